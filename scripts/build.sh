@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (or build-asan/ with --asan). Used by run.sh, test.sh and bench.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+dir=build
+args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+for a in "$@"; do
+  case "$a" in
+    --asan) dir=build-asan; args+=(-DZV_ASAN=ON) ;;
+    --release) args=(-DCMAKE_BUILD_TYPE=Release) ;;
+    *) echo "build.sh: unknown option $a" >&2; exit 2 ;;
+  esac
+done
+
+cmake -S . -B "$dir" -G Ninja "${args[@]}" >/dev/null
+cmake --build "$dir" -j"$(nproc)"
+echo "$dir"

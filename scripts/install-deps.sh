@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the build, the program, the tests and the benchmarks need.
+# Idempotent: packages already present are skipped, so a second run is quick and needs no network.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config ccache
+  # Qt 6
+  qt6-base-dev libqt6sql6-sqlite libgl-dev fonts-dejavu-core
+  # audio engine
+  portaudio19-dev libfluidsynth-dev libmpg123-dev libsndfile1-dev libsoundtouch-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev libsamplerate0-dev
+  # zip archives, external MIDI
+  libzip-dev librtmidi-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  sox libsox-fmt-mp3 lame mpg123 fluidsynth timgm6mb-soundfont fluid-soundfont-gm
+  # fuzzing (scripts/fuzz.sh)
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test. --asan builds with AddressSanitizer and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+dir=$(bash scripts/build.sh "$@" | tail -n 1)
+
+export QT_QPA_PLATFORM=offscreen
+cd "$dir"
+ctest --output-on-failure -j"$(nproc)" --timeout 600

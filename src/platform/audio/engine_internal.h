@@ -1,0 +1,36 @@
+// What the engine's own modules (MIDI streams, user-file streams, effects) share with its core:
+// the engine lock, the handle counter, the calling thread's error, and streams made from a source.
+#pragma once
+
+#include "audio.h"
+#include "source.h"
+
+#include <memory>
+#include <mutex>
+
+namespace zv::audio::detail {
+
+// The one engine lock; re-entrant so that mix-time syncs can call the engine from inside the mix.
+std::recursive_mutex& engineLock();
+
+// A new handle from the one counter (never reused).
+Handle nextHandle();
+
+// Sets the calling thread's error code; returns `result` so that calls can end with `return fail(...)`.
+template <class T>
+T fail(int code, T result);
+void setError(int code);
+
+// Makes a stream of `source` (decode or playable by `flags`); 0 with kErrMem on failure.
+Handle createStream(std::unique_ptr<Source> source, std::uint32_t flags);
+
+// The source behind a stream handle, or null (error kErrHandle). Call with engineLock() held.
+Source* sourceOf(Handle stream);
+
+template <class T>
+T fail(int code, T result) {
+  setError(code);
+  return result;
+}
+
+}  // namespace zv::audio::detail

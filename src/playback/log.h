@@ -1,0 +1,26 @@
+// The developer log and the user's message box: the routines every subsystem reports through.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace zv {
+
+// One line "tag log: text" when the option LOG_ON is set; nothing otherwise. Safe from any thread.
+void LogTag(const QString& tag, const QString& text);
+void LogMsg(const QString& text);
+void LogInt(const QString& tag, std::int32_t value);
+void LogInt64(const QString& tag, std::uint32_t value);
+void LogBool(const QString& tag, bool value);
+
+// Shows an information box with one OK button. Safe from any thread; never runs a nested event loop.
+void ShowInfoMessage(const QString& text);
+
+// Splits at one delimiter; a part in double quotes may hold the delimiter ("" is one quote).
+void SplitDelimited(QChar delimiter, const QString& text, QStringList& list);
+
+// 187 -> "03:07"; minutes are never cut to two digits.
+QString SecondsToMinSec(std::int32_t seconds);
+
+}  // namespace zv
