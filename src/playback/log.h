@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace zv {
 
@@ -14,8 +15,17 @@ void LogInt(const QString& tag, std::int32_t value);
 void LogInt64(const QString& tag, std::uint32_t value);
 void LogBool(const QString& tag, bool value);
 
+// Log lines also go to this file (appended; empty path: platform log only). Safe from any thread.
+void SetLogFilePath(const QString& path);
+
 // Shows an information box with one OK button. Safe from any thread; never runs a nested event loop.
+// The text reaches the presenter later, on the GUI thread, through the application's event queue.
 void ShowInfoMessage(const QString& text);
+
+// What actually shows the box: the shell installs a non-modal window, tests a recorder. Called on the GUI
+// thread only. Without one the text goes to the platform log. Returns the presenter it replaces.
+using InfoMessagePresenter = std::function<void(const QString& text)>;
+InfoMessagePresenter SetInfoMessagePresenter(InfoMessagePresenter presenter);
 
 // Splits at one delimiter; a part in double quotes may hold the delimiter ("" is one quote).
 void SplitDelimited(QChar delimiter, const QString& text, QStringList& list);
