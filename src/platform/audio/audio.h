@@ -41,6 +41,9 @@ enum Error : int {
 };
 int errorCode();
 
+// Where the engine's own warnings go (ALSA, PortAudio, mpg123); by default nowhere.
+void setLogHandler(std::function<void(const std::string& line)> handler);
+
 // Flags of init, stream creation and channelFlags.
 enum Flag : std::uint32_t {
   kDeviceMono = 0x2,          // init: each stream is downmixed before its pan

@@ -13,6 +13,9 @@ namespace zv::audio::detail {
 // The one engine lock; re-entrant so that mix-time syncs can call the engine from inside the mix.
 std::recursive_mutex& engineLock();
 
+// Sends one line to the log handler of setLogHandler.
+void log(const std::string& line);
+
 // A new handle from the one counter (never reused).
 Handle nextHandle();
 

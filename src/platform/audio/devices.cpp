@@ -1,0 +1,318 @@
+// Output devices: the "no sound" clock, PortAudio outputs, manual devices for tests, and the mix
+// of every playing stream on a device, one block at a time.
+#include "engine_state.h"
+#include "sync_dispatch.h"
+
+#include <portaudio.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <thread>
+
+namespace zv::audio {
+
+namespace detail {
+
+namespace {
+
+std::function<void(const std::string&)>& logHandler() {
+  static std::function<void(const std::string&)> handler;
+  return handler;
+}
+
+struct Device {
+  int number = 0;
+  bool manual = false;
+  bool mono = false;
+  PaStream* stream = nullptr;
+  std::thread thread;
+  std::atomic<bool> stop{false};
+  std::vector<float> scratch;
+  std::vector<std::shared_ptr<Channel>> playing;
+};
+
+struct Devices {
+  std::map<int, std::unique_ptr<Device>> open;
+  std::vector<int> order;  // in the order they were opened
+  bool paReady = false;
+  std::vector<PaDeviceIndex> outputs;  // device n (n >= 1) is outputs[n - 1]
+};
+
+Devices& devices() {
+  static Devices d;
+  return d;
+}
+
+// ALSA prints its complaints on stderr where there is no sound card; they belong in our log.
+void alsaErrorHandler(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  log(std::string("ALSA: ") + text);
+}
+
+void quietAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))) set(alsaErrorHandler);
+}
+
+// Lists PortAudio's outputs once: the default output first (device 1), then the others.
+void ensurePortAudio() {
+  auto& d = devices();
+  if (d.paReady) return;
+  d.paReady = true;
+  quietAlsa();
+  if (Pa_Initialize() != paNoError) {
+    log("PortAudio: cannot initialise");
+    return;
+  }
+  const PaDeviceIndex def = Pa_GetDefaultOutputDevice();
+  if (def != paNoDevice) d.outputs.push_back(def);
+  for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+    if (info && info->maxOutputChannels > 0 && i != def) d.outputs.push_back(i);
+  }
+}
+
+std::int64_t blockFrames() { return std::max<std::int64_t>(64, std::int64_t(state().updatePeriodMs) * kSampleRate / 1000); }
+
+// Mixes one block of every playing stream of device `number` into `out` (stereo). Lock held.
+void renderBlock(Device& dev, float* out, std::int64_t frames) {
+  std::fill(out, out + frames * 2, 0.0f);
+  dev.playing.clear();
+  for (auto& [h, ch] : state().channels)
+    if (!ch->decode && effectiveDevice(*ch) == dev.number) dev.playing.push_back(ch);
+  for (auto& ch : dev.playing) {
+    if (ch->freed) continue;
+    if (ch->activity == kPlaying) {
+      if (ch->mixInto(out, frames, dev.mono, dev.scratch)) {
+        ch->activity = kStopped;
+        if (ch->flags & kStreamAutoFree) queueSync(PendingSync{nullptr, nullptr, 0, 0, 0, ch->handle});
+      }
+    } else {
+      ch->levelLeft = ch->levelRight = 0;
+    }
+    if (!ch->freed) ch->advanceSlides(frames);
+  }
+  dev.playing.clear();
+}
+
+void clockLoop(Device* dev) {
+  std::vector<float> buf;
+  auto next = std::chrono::steady_clock::now();
+  while (!dev->stop) {
+    const std::int64_t frames = blockFrames();
+    buf.resize(std::size_t(frames) * 2);
+    {
+      std::lock_guard lock(engineLock());
+      renderBlock(*dev, buf.data(), frames);
+    }
+    afterRender();
+    if (dev->stream) {
+      if (Pa_WriteStream(dev->stream, buf.data(), unsigned(frames)) != paNoError && dev->stream) {
+        // An underrun is harmless; anything else falls back to keeping time ourselves.
+      }
+      continue;
+    }
+    next += std::chrono::microseconds(frames * 1000000 / kSampleRate);
+    const auto now = std::chrono::steady_clock::now();
+    if (next < now - std::chrono::seconds(1)) next = now;  // the machine slept: do not race to catch up
+    std::this_thread::sleep_until(next);
+  }
+}
+
+bool openPortAudio(Device& dev) {
+  ensurePortAudio();
+  auto& d = devices();
+  if (dev.number < 1 || std::size_t(dev.number) > d.outputs.size()) return fail(kErrDevice, false);
+  PaStreamParameters out{};
+  out.device = d.outputs[std::size_t(dev.number - 1)];
+  out.channelCount = 2;
+  out.sampleFormat = paFloat32;
+  out.suggestedLatency = std::max(0.01, state().bufferMs / 1000.0);
+  if (Pa_OpenStream(&dev.stream, nullptr, &out, kSampleRate, paFramesPerBufferUnspecified, paNoFlag, nullptr,
+                    nullptr) != paNoError) {
+    dev.stream = nullptr;
+    return fail(kErrInit, false);
+  }
+  if (Pa_StartStream(dev.stream) != paNoError) {
+    Pa_CloseStream(dev.stream);
+    dev.stream = nullptr;
+    return fail(kErrStart, false);
+  }
+  return true;
+}
+
+void closeDevice(std::unique_ptr<Device> dev) {
+  dev->stop = true;
+  if (dev->thread.joinable()) dev->thread.join();
+  if (dev->stream) {
+    Pa_StopStream(dev->stream);
+    Pa_CloseStream(dev->stream);
+  }
+}
+
+}  // namespace
+
+void log(const std::string& line) {
+  if (auto& h = logHandler()) h(line);
+}
+
+int effectiveDevice(const Channel& ch) {
+  auto& d = devices();
+  const int wanted = ch.device == -1 ? (d.order.empty() ? 0 : d.order.front()) : ch.device;
+  return d.open.count(wanted) ? wanted : 0;
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+void setLogHandler(std::function<void(const std::string& line)> handler) {
+  std::lock_guard lock(engineLock());
+  logHandler() = std::move(handler);
+}
+
+bool init(int device, int freq, std::uint32_t flags) {
+  if (device == -1) device = 1;
+  if (device < 0 || freq <= 0) return fail(kErrIllegalParam, false);
+  std::lock_guard lock(engineLock());
+  auto& d = devices();
+  if (d.open.count(device)) return fail(kErrAlready, false);
+  auto dev = std::make_unique<Device>();
+  dev->number = device;
+  dev->manual = flags & kDeviceManual;
+  dev->mono = flags & kDeviceMono;
+  if (!dev->manual && device != 0 && !openPortAudio(*dev)) return false;
+  Device* raw = dev.get();
+  d.open[device] = std::move(dev);
+  d.order.push_back(device);
+  if (!raw->manual) {
+    startSyncThread();
+    raw->thread = std::thread(clockLoop, raw);
+  }
+  setError(kOk);
+  return true;
+}
+
+bool freeDevice(int device) {
+  std::unique_ptr<Device> dev;
+  {
+    std::lock_guard lock(engineLock());
+    auto& d = devices();
+    auto it = d.open.find(device);
+    if (it == d.open.end()) return fail(kErrInit, false);
+    dev = std::move(it->second);
+    d.open.erase(it);
+    d.order.erase(std::remove(d.order.begin(), d.order.end(), device), d.order.end());
+  }
+  closeDevice(std::move(dev));  // never join a mixer while holding the lock it needs
+  setError(kOk);
+  return true;
+}
+
+bool freeAll() {
+  std::vector<int> numbers;
+  {
+    std::lock_guard lock(engineLock());
+    for (auto& [n, dev] : devices().open) numbers.push_back(n);
+  }
+  for (int n : numbers) freeDevice(n);
+  stopSyncThread();
+  std::lock_guard lock(engineLock());
+  auto& st = state();
+  for (auto& [h, ch] : st.channels) {
+    ch->freed = true;
+    ch->activity = kStopped;
+  }
+  st.channels.clear();
+  st.syncOwner.clear();
+  st.fxOwner.clear();
+  st.pending.clear();
+  setError(kOk);
+  return true;
+}
+
+bool getDeviceInfo(int device, DeviceInfo& info) {
+  std::lock_guard lock(engineLock());
+  auto& d = devices();
+  info = DeviceInfo{};
+  if (device == 0) {
+    info.name = "No sound";
+  } else {
+    ensurePortAudio();
+    if (device < 0 || std::size_t(device) > d.outputs.size()) return fail(kErrDevice, false);
+    const PaDeviceInfo* pa = Pa_GetDeviceInfo(d.outputs[std::size_t(device - 1)]);
+    info.name = pa && pa->name ? pa->name : "";
+    info.isDefault = device == 1;
+  }
+  info.isOpen = d.open.count(device) > 0;
+  setError(kOk);
+  return true;
+}
+
+bool channelSetDevice(Handle channel, int device) {
+  std::lock_guard lock(engineLock());
+  auto ch = channelOf(channel);
+  if (!ch) return false;
+  if (device < 0) return fail(kErrDevice, false);
+  // Kept even when the device is not open: the stream then plays on the "no sound" clock.
+  ch->device = device;
+  if (!devices().open.count(device)) return fail(kErrInit, false);
+  setError(kOk);
+  return true;
+}
+
+int channelGetDevice(Handle channel) {
+  std::lock_guard lock(engineLock());
+  auto ch = channelOf(channel);
+  if (!ch) return -1;
+  setError(kOk);
+  return effectiveDevice(*ch);
+}
+
+bool setConfig(Config option, int value) {
+  std::lock_guard lock(engineLock());
+  switch (option) {
+    case Config::UpdatePeriodMs: state().updatePeriodMs = std::clamp(value, 5, 100); break;
+    case Config::BufferMs: state().bufferMs = std::clamp(value, 10, 5000); break;
+  }
+  setError(kOk);
+  return true;
+}
+
+int getConfig(Config option) {
+  std::lock_guard lock(engineLock());
+  return option == Config::UpdatePeriodMs ? state().updatePeriodMs : state().bufferMs;
+}
+
+std::int64_t renderDevice(int device, float* out, std::int64_t frames) {
+  constexpr std::int64_t kBlock = 512;
+  std::vector<float> block(kBlock * 2);
+  std::int64_t done = 0;
+  while (done < frames) {
+    const std::int64_t n = std::min(kBlock, frames - done);
+    {
+      std::lock_guard lock(engineLock());
+      auto& d = devices();
+      auto it = d.open.find(device);
+      if (it == d.open.end()) return fail(kErrInit, done);
+      if (!it->second->manual) return fail(kErrNotAvailable, done);
+      renderBlock(*it->second, block.data(), n);
+    }
+    if (out) std::copy(block.begin(), block.begin() + n * 2, out + done * 2);
+    done += n;
+    afterRender();  // the syncs of this block run before the next one is mixed
+  }
+  setError(kOk);
+  return done;
+}
+
+}  // namespace zv::audio

@@ -1,0 +1,39 @@
+// Streams from a file or from bytes in memory: WAV through libsndfile, everything else as MP3.
+#include "byte_reader.h"
+#include "engine_format.h"
+#include "engine_internal.h"
+#include "mp3_source.h"
+#include "wav_source.h"
+
+namespace zv::audio {
+
+namespace {
+
+Handle streamFromBytes(std::unique_ptr<detail::ByteReader> bytes, std::uint32_t flags) {
+  if (bytes->size() <= 0) return detail::fail(kErrFileForm, Handle(0));
+  std::unique_ptr<Source> source =
+      detail::looksLikeWav(*bytes) ? detail::openWav(std::move(bytes)) : detail::openMp3(std::move(bytes));
+  if (!source) return detail::fail(kErrFileForm, Handle(0));
+  if (!(flags & kSample16)) {
+    source = detail::toEngineFormat(std::move(source));
+  } else {
+    flags |= kStreamDecode;  // 16-bit samples at the file's own rate are for reading, not playing
+  }
+  return detail::createStream(std::move(source), flags);
+}
+
+}  // namespace
+
+Handle streamCreateFile(const std::string& path, std::uint32_t flags) {
+  auto bytes = detail::ByteReader::openFile(path);
+  if (!bytes) return detail::fail(kErrFileOpen, Handle(0));
+  return streamFromBytes(std::move(bytes), flags);
+}
+
+Handle streamCreateMemory(const void* data, std::size_t size, std::uint32_t flags) {
+  if (!data || size == 0) return detail::fail(kErrIllegalParam, Handle(0));
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  return streamFromBytes(detail::ByteReader::fromMemory(std::vector<std::uint8_t>(p, p + size)), flags);
+}
+
+}  // namespace zv::audio
