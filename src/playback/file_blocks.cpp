@@ -1,0 +1,144 @@
+#include "playback/file_blocks.h"
+
+#include "playback/code_page.h"
+#include "playback/file_error.h"
+#include "playback/text_decoding.h"
+#include "playback/whole_file.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace zv {
+namespace {
+
+std::int32_t clampToInt32(qsizetype n) { return std::int32_t(std::min<qsizetype>(n, INT32_MAX)); }
+
+// 1-based position of `needle` in `text` at or after the 1-based position `from`; 0 when absent.
+qsizetype textPos(const QString& text, const QString& needle, qsizetype from = 1) {
+  return text.indexOf(needle, from - 1) + 1;
+}
+
+QByteArray withInserted(const QByteArray& bytes, const QByteArray& insert, qsizetype position) {
+  QByteArray out;
+  out.reserve(bytes.size() + insert.size());
+  out.append(QByteArrayView(bytes).first(position));
+  out.append(insert);
+  out.append(QByteArrayView(bytes).sliced(position));
+  return out;
+}
+
+}  // namespace
+
+std::int32_t FindBytes(const QByteArray& data, const QByteArray& pattern, std::int32_t start) {
+  if (pattern.isEmpty()) return -1;
+  const qsizetype i = data.indexOf(pattern, std::max(start, 0));
+  return i < 0 ? -1 : clampToInt32(i + 1);
+}
+
+QString ReadFileTagSection(const QString& fileName, const QString& startTag, const QString& endTag,
+                           std::int32_t tailKB, std::int32_t minLen, std::int32_t headKB) {
+  if (startTag.isEmpty()) return {};
+  const QByteArray bytes = ReadWholeFile(fileName);
+  qsizetype from = 0, length = bytes.size();
+  if (tailKB > 0) {
+    // A file no longer than the tail is searched whole: short songs carry blocks too.
+    const qsizetype tail = qsizetype(tailKB) * 1024;
+    if (bytes.size() > tail) {
+      from = bytes.size() - tail;
+      length = tail;
+    }
+  } else if (headKB > 0) {
+    length = std::min<qsizetype>(qsizetype(headKB) * 1024, bytes.size());
+  }
+  const QString text = DecodeBytesAutoUTF8(bytes, clampToInt32(from), clampToInt32(length));
+
+  const qsizetype st = textPos(text, startTag);
+  if (st == 0) return {};
+  if (endTag.isEmpty()) {
+    if (length - st + startTag.size() < minLen) return {};
+    return text.mid(st - 1);
+  }
+  const qsizetype en = textPos(text, endTag, st);
+  if (en == 0 || en - st < minLen) return {};
+  const qsizetype count = en - st - endTag.size();
+  if (count <= 0) return {};
+  return text.mid(st + startTag.size() - 1, count);
+}
+
+QByteArray ReadFileByteSection(const QString& fileName, const QString& startTag, const QString& endTag,
+                               std::int32_t minFileKB) {
+  const QByteArray bytes = ReadWholeFile(fileName);
+  if (minFileKB > 0 && (bytes.size() <= qsizetype(minFileKB) * 1024 || endTag.isEmpty())) return {};
+  const QByteArray startBytes = ToCodePageBytes(startTag);
+  const std::int32_t s = FindBytes(bytes, startBytes, 0);
+  if (s <= 0) return {};
+  if (endTag.isEmpty()) return bytes.mid(s);
+  const std::int32_t e = FindBytes(bytes, ToCodePageBytes(endTag), s);
+  if (e <= s || e - s <= 20) return {};
+  const qsizetype count = qsizetype(e) - s - startBytes.size();
+  if (count <= 0) return {};
+  return bytes.mid(qsizetype(s) + startBytes.size(), count);
+}
+
+bool RemoveFileTagBlock(const QString& fileName, const QString& startTag, const QString& endTag) {
+  const QByteArray bytes = ReadWholeFile(fileName);
+  const std::int32_t s = FindBytes(bytes, ToCodePageBytes(startTag), 0);
+  if (s <= 0) return false;
+  const QByteArray endBytes = ToCodePageBytes(endTag);
+  const std::int32_t e = FindBytes(bytes, endBytes, s);
+  if (e <= 0) return false;
+  const qsizetype from = s - 1;
+  const qsizetype to = qsizetype(e) - 1 + endBytes.size();
+  if (to > bytes.size() || to <= from) return false;
+  QByteArray rest = bytes;
+  rest.remove(from, to - from);
+  ReplaceFileContents(fileName, rest);
+  return true;
+}
+
+std::int32_t RemoveFileTagBlocks(const QString& fileName, const QString& startTag, const QString& endTag,
+                                 std::int32_t count) {
+  std::int32_t removed = 0;
+  for (std::int32_t i = 0; i < count; ++i)
+    if (RemoveFileTagBlock(fileName, startTag, endTag)) ++removed;
+  return removed;
+}
+
+bool TruncateFileAtTag(const QString& fileName, const QString& tag, std::int64_t minTail, std::int64_t maxTail) {
+  const QByteArray bytes = ReadWholeFile(fileName);
+  const std::int32_t s = FindBytes(bytes, ToCodePageBytes(tag), 0);
+  if (s <= 0) return false;
+  const qsizetype cut = s - 1;
+  const std::int64_t tail = bytes.size() - cut;
+  if (tail < minTail || tail > maxTail) return false;
+  ReplaceFileContents(fileName, bytes.left(cut));
+  return true;
+}
+
+bool InsertBytesIntoFile(const QString& fileName, const QByteArray& bytes, std::int64_t position) {
+  if (bytes.isEmpty()) return true;
+  const QByteArray old = ReadWholeFile(fileName);
+  if (position < 0 || position > old.size()) return false;
+  ReplaceFileContents(fileName, withInserted(old, bytes, qsizetype(position)));
+  return true;
+}
+
+bool AppendTextToFile(const QString& fileName, const QString& text, bool ignoreId3v1) {
+  const QByteArray insert = ToCodePageBytes(text);
+  if (insert.isEmpty()) return true;
+  const QByteArray old = ReadWholeFile(fileName);
+  qsizetype position = old.size();
+  if (!ignoreId3v1 && old.size() > 127 && QByteArrayView(old).sliced(old.size() - 128, 3) == "TAG")
+    position -= 128;
+  ReplaceFileContents(fileName, withInserted(old, insert, position));
+  return true;
+}
+
+std::int64_t GetFileSizeBytes(const QString& fileName) {
+  QFile f(fileName);
+  if (!f.open(QIODevice::ReadOnly))
+    throw FileError(QStringLiteral("Cannot open %1: %2").arg(fileName, f.errorString()));
+  return f.size();
+}
+
+}  // namespace zv

@@ -1,0 +1,13 @@
+// Windows looked up by their object name, for modules that must not know the window classes.
+#pragma once
+
+#include <QString>
+
+namespace zv {
+
+// Brings the visible top-level window of that name to the front with the focus; nothing otherwise.
+void ActivateFormByName(const QString& name);
+// Shows or hides the top-level window of that name.
+void ShowFormByName(const QString& name, bool visible);
+
+}  // namespace zv

@@ -1,0 +1,33 @@
+#include "playback/temp_files.h"
+
+#include "playback/log.h"
+#include "playback/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <filesystem>
+
+namespace zv {
+
+void DeleteMatchingFiles(const QString& folder, const QString& mask) {
+  if (folder.isEmpty()) return;
+  // "*.*" means every file, names without a dot included.
+  const QString pattern = mask == QLatin1String("*.*") ? QStringLiteral("*") : mask;
+  const QDir dir(folder);
+  const auto entries = dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QFileInfo& fi : entries)
+    if (!fi.isDir()) QFile::remove(fi.absoluteFilePath());
+}
+
+void DeleteTempFolder() {
+  if (TempFolder.isEmpty()) return;
+  const std::filesystem::path path(QFile::encodeName(TempFolder).toStdString());
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, ec))) return;
+  std::filesystem::remove_all(path, ec);
+  if (ec)
+    LogMsg(QStringLiteral("Errore durante la cancellazione della directory: ") + QString::fromStdString(ec.message()));
+}
+
+}  // namespace zv
