@@ -1,0 +1,147 @@
+// The developer log, the queued information box and the two text helpers of the log module.
+#include "playback/log.h"
+#include "playback/options.h"
+#include "qstring_print.h"
+#include "test_support.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+
+namespace zv {
+namespace {
+
+std::mutex capturedMutex;
+QStringList captured;
+
+void capture(QtMsgType, const QMessageLogContext&, const QString& text) {
+  std::lock_guard lock(capturedMutex);
+  captured << text;
+}
+
+class LogLines : public ::testing::Test {
+protected:
+  void SetUp() override {
+    captured.clear();
+    old = qInstallMessageHandler(capture);
+  }
+  void TearDown() override {
+    qInstallMessageHandler(old);
+    LOG_ON = false;
+    SetLogFilePath(QString());
+  }
+  void logEveryKind() {
+    LogMsg("abc");
+    LogTag("LOCALPATH", "/tmp/x");
+    LogBool("flag", true);
+    LogBool("flag", false);
+    LogInt("delta", -12);
+    LogInt64("total files", 4294967295u);
+    LogTag("", "100% done %s %1");
+  }
+  QtMessageHandler old = nullptr;
+};
+
+TEST_F(LogLines, SilentUnlessLogOn) {
+  LOG_ON = false;
+  logEveryKind();
+  EXPECT_TRUE(captured.isEmpty());
+}
+
+TEST_F(LogLines, LineFormOfEveryRoutineToPlatformLogAndFile) {
+  test::TempDir dir;
+  const QString path = QString::fromStdString(dir.file("zonvale.log"));
+  SetLogFilePath(path);
+  LOG_ON = true;
+  logEveryKind();
+  const QStringList expected{" log: abc",        "LOCALPATH log: /tmp/x",        "flag log: True",
+                             "flag log: False",  "delta log: -12",               "total files log: 4294967295",
+                             " log: 100% done %s %1"};
+  EXPECT_EQ(captured, expected);
+  SetLogFilePath(QString());  // closes the file
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), expected.size());
+  for (int i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].endsWith(expected[i])) << lines[i].toStdString();
+}
+
+TEST_F(LogLines, CallsFromManyThreadsAllArrive) {
+  LOG_ON = true;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([t] {
+      for (int i = 0; i < 100; ++i) LogInt(QStringLiteral("thread %1").arg(t), i);
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(captured.size(), 400);
+}
+
+class InfoBox : public ::testing::Test {
+protected:
+  void SetUp() override {
+    previous = SetInfoMessagePresenter([this](const QString& text) {
+      shown << text;
+      onGuiThread.push_back(QThread::currentThread() == QCoreApplication::instance()->thread());
+    });
+  }
+  void TearDown() override { SetInfoMessagePresenter(previous); }
+  QStringList shown;
+  std::vector<bool> onGuiThread;
+  InfoMessagePresenter previous;
+};
+
+TEST_F(InfoBox, ReturnsAtOnceAndShowsLaterOnTheGuiThread) {
+  ShowInfoMessage("first");
+  EXPECT_TRUE(shown.isEmpty());  // no nested event loop inside the call
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(shown, QStringList{"first"});
+}
+
+TEST_F(InfoBox, CallsFromWorkerThreadsAreQueuedToTheGuiThread) {
+  std::thread worker([] {
+    ShowInfoMessage("from a worker");
+    ShowInfoMessage("File Error!! Invalid ZMT FILE");
+  });
+  worker.join();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(shown, (QStringList{"from a worker", "File Error!! Invalid ZMT FILE"}));
+  EXPECT_EQ(onGuiThread, (std::vector<bool>{true, true}));
+}
+
+TEST(SplitDelimited, Parts) {
+  struct Case {
+    QChar delimiter;
+    QString text;
+    QStringList parts;
+  };
+  const Case cases[] = {
+      {u'.', "1.2.10", {"1", "2", "10"}},
+      {u'|', "a||b|", {"a", "", "b", ""}},
+      {u'|', "", {}},
+      {u'|', "|", {"", ""}},
+      {u'|', "\"x|y\"|z", {"x|y", "z"}},
+      {u'|', "\"say \"\"hi\"\"\"|z", {"say \"hi\"", "z"}},
+      {u'|', "\"ab\"cd|e", {"ab", "e"}},
+      {u'|', " a b |\tc", {" a b ", "\tc"}},
+      {u'|', "\"open|rest", {"open|rest"}},
+      {u'|', "x\"y|z", {"x\"y", "z"}},
+  };
+  for (const Case& c : cases) {
+    QStringList list{"stale"};
+    SplitDelimited(c.delimiter, c.text, list);
+    EXPECT_EQ(list, c.parts) << c.text.toStdString();
+  }
+}
+
+TEST(SecondsToMinSec, Texts) {
+  const std::pair<int, const char*> cases[] = {{0, "00:00"}, {59, "00:59"}, {187, "03:07"},
+                                               {3725, "62:05"}, {6000, "100:00"}};
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(SecondsToMinSec(seconds), QString(text)) << seconds;
+}
+
+}  // namespace
+}  // namespace zv
