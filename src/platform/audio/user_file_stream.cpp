@@ -1,0 +1,17 @@
+// streamCreateFileUser: a decode stream over the caller's callbacks, decoded with FFmpeg.
+#include "audio.h"
+#include "engine_format.h"
+#include "engine_internal.h"
+#include "ffmpeg_source.h"
+
+namespace zv::audio {
+
+Handle streamCreateFileUser(FileProcs procs, std::uint32_t flags) {
+  // Opened outside the engine lock: probing and decoding the first frame may take a while.
+  int error = kOk;
+  auto source = detail::FfmpegSource::open(std::move(procs), error);
+  if (!source) return detail::fail(error, Handle(0));
+  return detail::createStream(detail::toEngineFormat(std::move(source)), flags);
+}
+
+}  // namespace zv::audio
