@@ -1,0 +1,126 @@
+// Recording from an input device through PortAudio: one recording at a time, float samples handed
+// to the caller's procedure on PortAudio's thread until it returns false or the device is freed.
+#include "audio.h"
+#include "engine_internal.h"
+
+#include <portaudio.h>
+
+#include <mutex>
+
+namespace zv::audio {
+namespace {
+
+struct Recorder {
+  bool ready = false;  // recordInit succeeded: we hold a PortAudio reference and a device
+  PaDeviceIndex device = paNoDevice;
+  PaStream* stream = nullptr;
+  Handle handle = 0;
+  RecordProc proc;  // set before the stream starts, cleared after it stopped
+};
+
+std::mutex& recorderLock() {
+  static std::mutex m;
+  return m;
+}
+
+Recorder& recorder() {
+  static Recorder r;
+  return r;
+}
+
+int deliver(const void* input, void*, unsigned long frames, const PaStreamCallbackTimeInfo*,
+            PaStreamCallbackFlags, void* user) {
+  auto* r = static_cast<Recorder*>(user);
+  if (!input) return paContinue;
+  return r->proc(r->handle, static_cast<const float*>(input), int(frames)) ? paContinue : paComplete;
+}
+
+// The default input for -1, else the n-th device that has inputs.
+PaDeviceIndex inputDevice(int device) {
+  if (device == -1) return Pa_GetDefaultInputDevice();
+  for (PaDeviceIndex i = 0, n = 0; device >= 0 && i < Pa_GetDeviceCount(); ++i) {
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+    if (info && info->maxInputChannels > 0 && n++ == device) return i;
+  }
+  return paNoDevice;
+}
+
+// Stops and closes the recording stream, if any, and forgets its procedure.
+void closeStream(Recorder& r) {
+  if (r.stream) {
+    Pa_StopStream(r.stream);  // waits for a running callback
+    Pa_CloseStream(r.stream);
+  }
+  r.stream = nullptr;
+  r.proc = nullptr;
+  r.handle = 0;
+}
+
+}  // namespace
+
+bool recordInit(int device) {
+  std::lock_guard lock(recorderLock());
+  auto& r = recorder();
+  if (r.ready) return detail::fail(kErrAlready, false);
+  // Asking for an output's name brings PortAudio up the engine's way, ALSA's complaints going to our log.
+  DeviceInfo ignored;
+  getDeviceInfo(1, ignored);
+  if (Pa_Initialize() != paNoError) return detail::fail(kErrDriver, false);
+  const PaDeviceIndex chosen = inputDevice(device);
+  if (chosen == paNoDevice) {
+    Pa_Terminate();
+    detail::log("recording: no input device");
+    return detail::fail(kErrDevice, false);
+  }
+  r.ready = true;
+  r.device = chosen;
+  detail::setError(kOk);
+  return true;
+}
+
+Handle recordStart(int freq, int channels, RecordProc proc) {
+  std::lock_guard lock(recorderLock());
+  auto& r = recorder();
+  if (!r.ready) return detail::fail(kErrInit, Handle(0));
+  if (freq <= 0 || channels <= 0 || !proc) return detail::fail(kErrIllegalParam, Handle(0));
+  if (r.stream) {
+    if (Pa_IsStreamActive(r.stream) == 1) return detail::fail(kErrAlready, Handle(0));
+    closeStream(r);  // its procedure ended it: the device is free again
+  }
+  const PaDeviceInfo* info = Pa_GetDeviceInfo(r.device);
+  if (!info) return detail::fail(kErrDevice, Handle(0));
+  PaStreamParameters in{};
+  in.device = r.device;
+  in.channelCount = channels;
+  in.sampleFormat = paFloat32;
+  in.suggestedLatency = info->defaultLowInputLatency;
+  if (Pa_IsFormatSupported(&in, nullptr, freq) != paFormatIsSupported) return detail::fail(kErrFormat, Handle(0));
+
+  r.proc = std::move(proc);
+  r.handle = detail::nextHandle();
+  if (Pa_OpenStream(&r.stream, &in, nullptr, freq, paFramesPerBufferUnspecified, paNoFlag, deliver, &r) != paNoError) {
+    r.stream = nullptr;
+    closeStream(r);
+    return detail::fail(kErrFormat, Handle(0));
+  }
+  if (Pa_StartStream(r.stream) != paNoError) {
+    closeStream(r);
+    return detail::fail(kErrStart, Handle(0));
+  }
+  detail::setError(kOk);
+  return r.handle;
+}
+
+bool recordFree() {
+  std::lock_guard lock(recorderLock());
+  auto& r = recorder();
+  if (!r.ready) return detail::fail(kErrInit, false);
+  closeStream(r);
+  r.ready = false;
+  r.device = paNoDevice;
+  Pa_Terminate();
+  detail::setError(kOk);
+  return true;
+}
+
+}  // namespace zv::audio
