@@ -1,0 +1,86 @@
+-- The song database as first created (schema version 0); the numbered scripts beside bring it up to date.
+-- Booleans are 'Y'/'N'; per-channel settings are texts of 16 comma-ended items. Declared sizes are characters.
+
+CREATE TABLE SONGS (
+  ID             INTEGER NOT NULL PRIMARY KEY,
+  ID_SONGLIST    INTEGER NOT NULL,
+  FILENAME       VARCHAR(255) NOT NULL,
+  TITLE          VARCHAR(200) NOT NULL,
+  SINGER         VARCHAR(200),
+  AUTHOR         VARCHAR(200),
+  MIME           VARCHAR(10) NOT NULL,
+  KARAOKE        CHAR(1),
+  CHORDS         CHAR(1),
+  TRANSPOSE      INTEGER DEFAULT 0,
+  TEMPO_OLD      INTEGER,
+  TEMPO_NEW      INTEGER,
+  MASK_CHANNELS  VARCHAR(100),
+  PATCH          VARCHAR(100),
+  VOLUME         VARCHAR(100),
+  BALANCE        VARCHAR(100),
+  REVERB         VARCHAR(100),
+  CHORUS         VARCHAR(100),
+  KEY_SHIFT      VARCHAR(100),
+  VELOCITY       VARCHAR(100),
+  MD5            VARCHAR(50),
+  IS_MIDI        CHAR(1),
+  IS_VIDEO       CHAR(1),
+  IS_AUDIO       CHAR(1),
+  IS_DOCUMENT    CHAR(1),
+  PROG           INTEGER NOT NULL,
+  LSB            VARCHAR(100),
+  MSB            VARCHAR(100),
+  MEDIA1         VARCHAR(255),
+  MEDIA2         VARCHAR(255),
+  GENERAL_VOLUME INTEGER,
+  START_POS      INTEGER NOT NULL DEFAULT 0,
+  END_POS        INTEGER NOT NULL DEFAULT 0,
+  EDITED         CHAR(1) NOT NULL DEFAULT 'N'
+);
+
+CREATE TABLE SONGLISTS (
+  ID            INTEGER NOT NULL PRIMARY KEY,
+  NAME          VARCHAR(100) NOT NULL,
+  INTERNAL_NAME VARCHAR(10) NOT NULL,
+  MELODY        CHAR(1) DEFAULT 'N',
+  STOP_AFTER    CHAR(1) DEFAULT 'N',
+  RANDOM        CHAR(1) DEFAULT 'N',
+  LOOP          CHAR(1) DEFAULT 'N',
+  CONTROL_KEY   CHAR(1) DEFAULT 'N',
+  SHIFT_KEY     CHAR(1) DEFAULT 'N',
+  SORT_FIELD_1  VARCHAR(50),
+  SORT_FIELD_2  VARCHAR(50),
+  SORT_FIELD_3  VARCHAR(50),
+  SORT_ORDER_1  CHAR(10),
+  SORT_ORDER_2  CHAR(10),
+  SORT_ORDER_3  CHAR(10),
+  NR_SONGS      INTEGER NOT NULL DEFAULT 0,
+  NR_MIDI       INTEGER NOT NULL DEFAULT 0,
+  NR_AUDIO      INTEGER NOT NULL DEFAULT 0,
+  NR_VIDEO      INTEGER NOT NULL DEFAULT 0,
+  NR_DOCUMENT   INTEGER NOT NULL DEFAULT 0,
+  USE_DEFAULT   CHAR(1) DEFAULT 'N'
+);
+
+-- Row 0 is the default order of every list without one of its own; the version is read through it.
+INSERT INTO SONGLISTS (ID, NAME, INTERNAL_NAME, SORT_FIELD_1, SORT_ORDER_1, SORT_FIELD_2, SORT_ORDER_2,
+                       SORT_FIELD_3, SORT_ORDER_3)
+VALUES (0, 'Default Order', 'DEFAULT', 'TITLE', 'ASC', '', 'ASC', '', 'ASC');
+
+-- Rows 1..40: F1..F10 with no modifier, Shift, Ctrl, Shift+Ctrl (ID = 10 x modifier + key).
+WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 40)
+INSERT INTO SONGLISTS (ID, NAME, INTERNAL_NAME, CONTROL_KEY, SHIFT_KEY, SORT_FIELD_1, SORT_ORDER_1,
+                       SORT_FIELD_2, SORT_ORDER_2, SORT_FIELD_3, SORT_ORDER_3)
+SELECT I,
+       'Songlist ' || I,
+       CASE (I - 1) / 10 WHEN 0 THEN '' WHEN 1 THEN 'S' WHEN 2 THEN 'C' ELSE 'SC' END || 'F' || ((I - 1) % 10 + 1),
+       CASE WHEN (I - 1) / 10 >= 2 THEN 'Y' ELSE 'N' END,
+       CASE WHEN (I - 1) / 10 IN (1, 3) THEN 'Y' ELSE 'N' END,
+       '', 'ASC', '', 'ASC', '', 'ASC'
+FROM N;
+
+CREATE TABLE ZV_GENERATORS (
+  NAME  VARCHAR(63) NOT NULL PRIMARY KEY,
+  VALUE INTEGER NOT NULL
+);
+INSERT INTO ZV_GENERATORS (NAME, VALUE) VALUES ('GEN_SONGS', 0);
