@@ -16,6 +16,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   sox libsox-fmt-mp3 lame mpg123 ffmpeg fluidsynth timgm6mb-soundfont fluid-soundfont-gm
+  # the program's sound banks are made from these
+  fluid-soundfont-gs
   # fuzzing (scripts/fuzz.sh)
   clang libclang-rt-14-dev
 )

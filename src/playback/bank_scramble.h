@@ -1,0 +1,31 @@
+// The byte scramble of the program's sound-bank files: each 8-byte block is XORed with a key drawn
+// from its position, so a bank is no plain SoundFont on disk. Applying it twice gives the input back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace zv {
+
+inline std::uint64_t BankKeyAt(std::uint64_t block) {
+  std::uint64_t x = block * 0x9E3779B97F4A7C15ull + 0x5A17C0DE2D9A41B3ull;
+  x ^= x >> 31;
+  x *= 0xBF58476D1CE4E5B9ull;
+  x ^= x >> 29;
+  return x;
+}
+
+inline void ScrambleBankBytes(std::uint8_t* data, std::size_t size) {
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    word ^= BankKeyAt(i / 8);
+    std::memcpy(data + i, &word, 8);
+  }
+  const std::uint64_t tail = BankKeyAt(i / 8);
+  for (std::size_t k = 0; i + k < size; ++k) data[i + k] ^= std::uint8_t(tail >> (8 * k));
+}
+
+}  // namespace zv
