@@ -5,6 +5,7 @@
 #include "playback/log.h"
 #include "playback/options.h"
 #include "playback/paths.h"
+#include "platform/db/generator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,6 +77,24 @@ int TDMMain::GetSongCount() {
   bool ok = false;
   const QVariant n = DB.scalar(QSongsRecordCountSql, {}, &ok);
   return ok ? n.toInt() : 0;
+}
+
+std::optional<qint64> TDMMain::NextSongId() {
+  const QString name = QStringLiteral("GEN_SONGS");
+  if (!db::GeneratorExists(DB, name) && !db::CreateGenerator(DB, name)) return std::nullopt;
+  bool ok = false;
+  const QVariant v = DB.scalar(QStringLiteral("UPDATE ZV_GENERATORS SET VALUE = "
+                                              "max(VALUE, (SELECT coalesce(max(ID), 0) FROM SONGS)) + 1 "
+                                              "WHERE NAME = ? RETURNING VALUE"),
+                               {name}, &ok);
+  if (!ok || !v.isValid()) return std::nullopt;
+  return v.toLongLong();
+}
+
+bool TDMMain::ResetSongIds() {
+  const QString name = QStringLiteral("GEN_SONGS");
+  if (!db::GeneratorExists(DB, name)) return db::CreateGenerator(DB, name);
+  return db::SetGenerator(DB, name, 0);
 }
 
 bool TDMMain::UpgradeDatabase() { return UpgradeDatabase(BuiltInUpgradeSteps()); }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zv {
@@ -32,6 +33,12 @@ public:
   bool Connected() const { return DB.isOpen(); }
 
   int GetSongCount();  // 0 on error
+
+  // The next song ID from GEN_SONGS, never one a stored song already has (a copied-in database may hold
+  // rows the counter has not seen); nothing on error. Use inside the writer's transaction.
+  std::optional<qint64> NextSongId();
+  // Sets GEN_SONGS back (after every song was deleted).
+  bool ResetSongIds();
 
   // Brings the schema to kNewestSchemaVersion in one transaction. A failed script leaves the database and
   // its version as they were, is shown to the user and logged, and gives False.

@@ -231,3 +231,16 @@ TEST_F(DatabaseTest, AMissingTemplateCreatesNothing) {
   EXPECT_TRUE(dm.LastError().contains("template"));
   EXPECT_FALSE(QFile::exists(livePath));
 }
+
+TEST_F(DatabaseTest, SongIdsNeverCollideWithStoredRows) {
+  makeDatabaseAt("20260630");  // two songs, IDs 1 and 2, that the counter never handed out
+  TDMMain dm;
+  ASSERT_TRUE(dm.OpenDatabase(templatePath, livePath));
+  EXPECT_EQ(dm.NextSongId(), 3);
+  EXPECT_EQ(dm.NextSongId(), 4);
+  dm.DB.exec("INSERT INTO SONGS (ID, ID_SONGLIST, FILENAME, TITLE, MIME, PROG) VALUES (40, 1, 'f', 't', 'MID', 400)");
+  EXPECT_EQ(dm.NextSongId(), 41);
+  dm.DB.exec("DELETE FROM SONGS");
+  ASSERT_TRUE(dm.ResetSongIds());
+  EXPECT_EQ(dm.NextSongId(), 1);
+}
