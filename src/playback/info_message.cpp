@@ -1,10 +1,10 @@
 // The user's information box: callable from any thread, shown later on the GUI thread, never modal.
 #include "playback/log.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDebug>
+#include <QMessageBox>
 #include <QMetaObject>
-#include <QThread>
 #include <mutex>
 
 namespace zv {
@@ -20,6 +20,14 @@ InfoMessagePresenter& presenter() {
   return p;
 }
 
+// A window-less box that lets the program run on: no event loop of its own, nothing blocked behind it.
+void showBox(const QString& text) {
+  auto* box = new QMessageBox(QMessageBox::Information, QCoreApplication::applicationName(), text, QMessageBox::Ok);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
+}
+
 void present(const QString& text) {
   InfoMessagePresenter show;
   {
@@ -28,8 +36,10 @@ void present(const QString& text) {
   }
   if (show)
     show(text);
+  else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    showBox(text);
   else
-    qWarning().noquote() << "ShowInfoMessage:" << text;
+    qWarning().noquote() << "ShowInfoMessage:" << text;  // no widgets in this process
 }
 
 }  // namespace

@@ -22,8 +22,9 @@ void SetLogFilePath(const QString& path);
 // The text reaches the presenter later, on the GUI thread, through the application's event queue.
 void ShowInfoMessage(const QString& text);
 
-// What actually shows the box: the shell installs a non-modal window, tests a recorder. Called on the GUI
-// thread only. Without one the text goes to the platform log. Returns the presenter it replaces.
+// What actually shows the box, called on the GUI thread only. Without one (the default) a non-modal
+// information box is shown, or, in a process without widgets, the text goes to the platform log. Tests
+// install a recorder. Returns the presenter it replaces.
 using InfoMessagePresenter = std::function<void(const QString& text)>;
 InfoMessagePresenter SetInfoMessagePresenter(InfoMessagePresenter presenter);
 

@@ -4,7 +4,8 @@
 #include "qstring_print.h"
 #include "test_support.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMessageBox>
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -110,6 +111,22 @@ TEST_F(InfoBox, CallsFromWorkerThreadsAreQueuedToTheGuiThread) {
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(shown, (QStringList{"from a worker", "File Error!! Invalid ZMT FILE"}));
   EXPECT_EQ(onGuiThread, (std::vector<bool>{true, true}));
+}
+
+TEST(InfoBoxWindow, DefaultIsANonModalBoxWithTheText) {
+  const InfoMessagePresenter none;
+  const InfoMessagePresenter saved = SetInfoMessagePresenter(none);
+  ShowInfoMessage("ERROR :Cannot save Options");
+  QCoreApplication::sendPostedEvents();
+  SetInfoMessagePresenter(saved);
+  QMessageBox* found = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->text() == "ERROR :Cannot save Options") found = box;
+  ASSERT_NE(found, nullptr);
+  EXPECT_TRUE(found->isVisible());
+  EXPECT_FALSE(found->isModal());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  found->close();  // deletes itself
 }
 
 TEST(SplitDelimited, Parts) {
