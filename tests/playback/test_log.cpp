@@ -1,6 +1,7 @@
 // The developer log, the queued information box and the two text helpers of the log module.
 #include "playback/log.h"
 #include "playback/options.h"
+#include "log_capture.h"
 #include "qstring_print.h"
 #include "test_support.h"
 
@@ -9,59 +10,37 @@
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <thread>
 
 namespace zv {
 namespace {
 
-std::mutex capturedMutex;
-QStringList captured;
-
-void capture(QtMsgType, const QMessageLogContext&, const QString& text) {
-  std::lock_guard lock(capturedMutex);
-  captured << text;
+void logEveryKind() {
+  LogMsg("abc");
+  LogTag("LOCALPATH", "/tmp/x");
+  LogBool("flag", true);
+  LogBool("flag", false);
+  LogInt("delta", -12);
+  LogInt64("total files", 4294967295u);
+  LogTag("", "100% done %s %1");
 }
 
-class LogLines : public ::testing::Test {
-protected:
-  void SetUp() override {
-    captured.clear();
-    old = qInstallMessageHandler(capture);
-  }
-  void TearDown() override {
-    qInstallMessageHandler(old);
-    LOG_ON = false;
-    SetLogFilePath(QString());
-  }
-  void logEveryKind() {
-    LogMsg("abc");
-    LogTag("LOCALPATH", "/tmp/x");
-    LogBool("flag", true);
-    LogBool("flag", false);
-    LogInt("delta", -12);
-    LogInt64("total files", 4294967295u);
-    LogTag("", "100% done %s %1");
-  }
-  QtMessageHandler old = nullptr;
-};
-
-TEST_F(LogLines, SilentUnlessLogOn) {
-  LOG_ON = false;
+TEST(LogLines, SilentUnlessLogOn) {
+  test::LogCapture log(false);
   logEveryKind();
-  EXPECT_TRUE(captured.isEmpty());
+  EXPECT_TRUE(log.lines().isEmpty());
 }
 
-TEST_F(LogLines, LineFormOfEveryRoutineToPlatformLogAndFile) {
+TEST(LogLines, LineFormOfEveryRoutineToPlatformLogAndFile) {
   test::TempDir dir;
   const QString path = QString::fromStdString(dir.file("zonvale.log"));
   SetLogFilePath(path);
-  LOG_ON = true;
+  test::LogCapture log;
   logEveryKind();
   const QStringList expected{" log: abc",        "LOCALPATH log: /tmp/x",        "flag log: True",
                              "flag log: False",  "delta log: -12",               "total files log: 4294967295",
                              " log: 100% done %s %1"};
-  EXPECT_EQ(captured, expected);
+  EXPECT_EQ(log.lines(), expected);
   SetLogFilePath(QString());  // closes the file
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -70,15 +49,15 @@ TEST_F(LogLines, LineFormOfEveryRoutineToPlatformLogAndFile) {
   for (int i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].endsWith(expected[i])) << lines[i].toStdString();
 }
 
-TEST_F(LogLines, CallsFromManyThreadsAllArrive) {
-  LOG_ON = true;
+TEST(LogLines, CallsFromManyThreadsAllArrive) {
+  test::LogCapture log;
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([t] {
       for (int i = 0; i < 100; ++i) LogInt(QStringLiteral("thread %1").arg(t), i);
     });
   for (auto& th : threads) th.join();
-  EXPECT_EQ(captured.size(), 400);
+  EXPECT_EQ(log.lines().size(), 400);
 }
 
 class InfoBox : public ::testing::Test {
