@@ -25,23 +25,13 @@ void JsonTextWriter::separate() {
   needComma_ = false;
 }
 
-void JsonTextWriter::beginObject() {
+void JsonTextWriter::open(char bracket) {
   separate();
-  out_ += '{';
+  out_ += bracket;
 }
 
-void JsonTextWriter::endObject() {
-  out_ += '}';
-  needComma_ = true;
-}
-
-void JsonTextWriter::beginArray() {
-  separate();
-  out_ += '[';
-}
-
-void JsonTextWriter::endArray() {
-  out_ += ']';
+void JsonTextWriter::close(char bracket) {
+  out_ += bracket;
   needComma_ = true;
 }
 

@@ -10,10 +10,10 @@ namespace zv {
 
 class JsonTextWriter {
 public:
-  void beginObject();
-  void endObject();
-  void beginArray();
-  void endArray();
+  void beginObject() { open('{'); }
+  void endObject() { close('}'); }
+  void beginArray() { open('['); }
+  void endArray() { close(']'); }
   void key(const QString& name);  // the member name of the next value inside an object
   void value(bool v);
   void value(std::int64_t v);
@@ -23,6 +23,8 @@ public:
 
 private:
   void separate();
+  void open(char bracket);
+  void close(char bracket);
   void appendString(const QString& s);
   QByteArray out_;
   bool needComma_ = false;
