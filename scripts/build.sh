@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or build-asan/ with --asan). Used by run.sh, test.sh and bench.sh.
+# Configures and builds into build/ (build-asan/ with --asan, build-release/ with --release). Used by run.sh, test.sh and bench.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,7 +8,7 @@ args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 for a in "$@"; do
   case "$a" in
     --asan) dir=build-asan; args+=(-DZV_ASAN=ON) ;;
-    --release) args=(-DCMAKE_BUILD_TYPE=Release) ;;
+    --release) dir=build-release; args=(-DCMAKE_BUILD_TYPE=Release) ;;
     *) echo "build.sh: unknown option $a" >&2; exit 2 ;;
   esac
 done

@@ -1,0 +1,103 @@
+// Shared by the benchmark programs: fixtures made by scripts/bench.sh, timed runs of reference tools,
+// and a closing summary of ours/reference speed ratios and time limits.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zv::bench {
+
+// A fixture file made by scripts/bench.sh in $ZV_BENCH_FIXTURES; empty (and the benchmark marked
+// failed) when it is missing.
+inline std::string fixture(benchmark::State& state, const std::string& name) {
+  const char* dir = std::getenv("ZV_BENCH_FIXTURES");
+  const std::string path = std::string(dir ? dir : ".") + "/" + name;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    std::fclose(f);
+    return path;
+  }
+  state.SkipWithError(("missing fixture " + path + " (run scripts/bench.sh)").c_str());
+  return {};
+}
+
+// Times a shell command line per iteration (a reference tool on the same fixture).
+inline void runCommand(benchmark::State& state, const std::string& commandLine) {
+  for (auto _ : state) {
+    if (std::system(commandLine.c_str()) != 0) {
+      state.SkipWithError(("failed: " + commandLine).c_str());
+      break;
+    }
+  }
+}
+
+// Ours against a reference: ratio of speeds (reference time / our time), higher is better.
+struct Ratio {
+  std::string label;
+  std::string ours;       // benchmark names as registered
+  std::string reference;
+  double goal;            // the ratio we aim for at least
+};
+
+// A time that must stay under a limit.
+struct Limit {
+  std::string label;
+  std::string benchmark;
+  double maxSeconds;
+};
+
+// The console report, also keeping each benchmark's real time per iteration for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
+        seconds_[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // Seconds per iteration, or a negative value when the benchmark did not run.
+  double seconds(const std::string& name) const {
+    auto it = seconds_.find(name);
+    return it == seconds_.end() ? -1.0 : it->second;
+  }
+
+private:
+  std::map<std::string, double> seconds_;
+};
+
+// Runs the registered benchmarks, then prints one line per ratio and limit. Exit code 0.
+inline int runWithSummary(int argc, char** argv, const std::vector<Ratio>& ratios, const std::vector<Limit>& limits) {
+  benchmark::Initialize(&argc, argv);
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf("\nsummary\n");
+  for (const Ratio& r : ratios) {
+    const double ours = reporter.seconds(r.ours), ref = reporter.seconds(r.reference);
+    if (ours <= 0 || ref <= 0) {
+      std::printf("  %-34s not measured\n", r.label.c_str());
+      continue;
+    }
+    const double ratio = ref / ours;
+    std::printf("  %-34s %6.2fx the reference's speed (goal %.2fx) %s\n", r.label.c_str(), ratio, r.goal,
+                ratio >= r.goal ? "ok" : "BELOW GOAL");
+  }
+  for (const Limit& l : limits) {
+    const double s = reporter.seconds(l.benchmark);
+    if (s < 0) {
+      std::printf("  %-34s not measured\n", l.label.c_str());
+      continue;
+    }
+    std::printf("  %-34s %8.3f ms (limit %.1f ms) %s\n", l.label.c_str(), s * 1e3, l.maxSeconds * 1e3,
+                s <= l.maxSeconds ? "ok" : "OVER LIMIT");
+  }
+  return 0;
+}
+
+}  // namespace zv::bench

@@ -1,0 +1,101 @@
+// The engine against the reference tools on a 3-minute MP3: decode (mpg123), tempo 1.2 with pitch
+// +2 semitones (sox), and the time from play to the first rendered block.
+#include "bench_support.h"
+#include "platform/audio/audio.h"
+
+#include <vector>
+
+namespace {
+
+using namespace zv::audio;
+
+constexpr const char* kSong = "song-3min.mp3";
+
+// Pulls a decode stream to its end in blocks of 64 KiB.
+std::int64_t drain(Handle h) {
+  std::vector<float> block(8192 * 2);
+  std::int64_t total = 0;
+  for (std::int64_t got; (got = channelGetData(h, block.data(), std::int64_t(block.size() * sizeof(float)))) > 0;)
+    total += got;
+  return total;
+}
+
+void engineDecode(benchmark::State& state) {
+  const std::string path = zv::bench::fixture(state, kSong);
+  if (path.empty()) return;
+  for (auto _ : state) {
+    const Handle h = streamCreateFile(path, kStreamDecode);
+    if (!h) {
+      state.SkipWithError("the engine cannot open the fixture");
+      break;
+    }
+    benchmark::DoNotOptimize(drain(h));
+    streamFree(h);
+  }
+}
+
+void mpg123Decode(benchmark::State& state) {
+  const std::string path = zv::bench::fixture(state, kSong);
+  if (!path.empty()) zv::bench::runCommand(state, "mpg123 -q -s '" + path + "' > /dev/null");
+}
+
+void engineTempoPitch(benchmark::State& state) {
+  const std::string path = zv::bench::fixture(state, kSong);
+  if (path.empty()) return;
+  for (auto _ : state) {
+    const Handle tempo = tempoCreate(streamCreateFile(path, kStreamDecode), kStreamDecode | kFxFreeSource);
+    if (!tempo) {
+      state.SkipWithError("the engine cannot make the tempo stream");
+      break;
+    }
+    channelSetAttribute(tempo, Attrib::Tempo, 20.0f);
+    channelSetAttribute(tempo, Attrib::TempoPitch, 2.0f);
+    benchmark::DoNotOptimize(drain(tempo));
+    streamFree(tempo);
+  }
+}
+
+void soxTempoPitch(benchmark::State& state) {
+  const std::string path = zv::bench::fixture(state, kSong);
+  if (!path.empty()) zv::bench::runCommand(state, "sox '" + path + "' -t f32 /dev/null tempo 1.2 pitch 200");
+}
+
+// From channelPlay until the first block of a fresh MP3 stream is rendered on a manual device.
+void enginePlayToFirstBlock(benchmark::State& state) {
+  const std::string path = zv::bench::fixture(state, kSong);
+  if (path.empty()) return;
+  if (!init(0, kSampleRate, kDeviceManual)) {
+    state.SkipWithError("cannot open the manual device");
+    return;
+  }
+  const std::int64_t blockFrames = std::int64_t(getConfig(Config::UpdatePeriodMs)) * kSampleRate / 1000;
+  std::vector<float> out(std::size_t(blockFrames) * kChannels);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const Handle h = streamCreateFile(path, 0);
+    state.ResumeTiming();
+    channelPlay(h, true);
+    benchmark::DoNotOptimize(renderDevice(0, out.data(), blockFrames));
+    state.PauseTiming();
+    streamFree(h);
+    state.ResumeTiming();
+  }
+  freeAll();
+}
+
+}  // namespace
+
+BENCHMARK(engineDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(mpg123Decode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(engineTempoPitch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(soxTempoPitch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(enginePlayToFirstBlock)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(50);
+
+int main(int argc, char** argv) {
+  return zv::bench::runWithSummary(argc, argv,
+                                   {
+                                       {"MP3 decode vs mpg123", "engineDecode", "mpg123Decode", 0.9},
+                                       {"tempo 1.2 + pitch +2 vs sox", "engineTempoPitch", "soxTempoPitch", 1.0},
+                                   },
+                                   {{"play to first rendered block", "enginePlayToFirstBlock", 0.020}});
+}

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds in Release (build-release/), makes the benchmark fixtures once, then runs every benchmark
+# program; each prints its figures and a summary against the reference tools. Not part of CI.
+# Arguments go to every program (e.g. --benchmark_filter=tempo).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+dir=$(bash scripts/build.sh --release | tail -n 1)
+fixtures="$PWD/$dir/bench-fixtures"
+mkdir -p "$fixtures"
+
+# fixture NAME COMMANDS: runs COMMANDS (shell text) to write "$out", unless NAME was made before.
+# "$tmp" is a scratch prefix; a fixture is only kept once its commands succeeded.
+fixture() {
+  local name=$1 commands=$2
+  [ -s "$fixtures/$name" ] && return 0
+  echo "bench.sh: making $name" >&2
+  local out="$fixtures/part-$name" tmp="$fixtures/tmp-$name"
+  (out=$out tmp=$tmp; eval "$commands")
+  rm -f "$tmp".*
+  mv "$out" "$fixtures/$name"
+}
+
+# A 3-minute stereo MP3: a slow sweep on the left, pink noise on the right, with some movement.
+fixture song-3min.mp3 '
+  sox -n -r 44100 -c 2 -b 16 "$tmp.wav" synth 180 sine 110-880 pinknoise tremolo 2 40 gain -6
+  lame --quiet -b 192 "$tmp.wav" "$out"'
+
+status=0
+for program in "$dir"/bench/bench_*; do
+  [ -f "$program" ] && [ -x "$program" ] || continue
+  echo "== $(basename "$program")"
+  ZV_BENCH_FIXTURES="$fixtures" "$program" "$@" || status=1
+done
+exit $status
