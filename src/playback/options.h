@@ -23,8 +23,9 @@ inline constexpr std::array<std::uint32_t, 5> ScrollTimes{0, 150, 300, 500, 750}
 inline const QString ProgramVersionText = QStringLiteral("1.2.10");
 
 // The options, in the order of the file: X(kind, type, name, default, lowest, highest). Values read from
-// the file are clamped to [lowest, highest] so that no option indexes outside a table; ANY: no range.
-// SCROLL options hold one of ScrollTimes. Atomics are read by the audio engine's sync threads.
+// the file are clamped to [lowest, highest] so that no option indexes outside a table; ANY (defined by
+// whoever expands the list with the range) means no range. SCROLL options hold one of ScrollTimes.
+// Atomics are read by the audio engine's sync threads.
 #define ZV_OPTION_LIST(X) \
   X(BOOL, bool, FULLSCREEN_MIXER, false, ANY, ANY) \
   X(BOOL, bool, FULLSCREEN_SONGLIST, false, ANY, ANY) \
