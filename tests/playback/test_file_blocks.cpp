@@ -3,9 +3,9 @@
 #include "playback/file_blocks.h"
 #include "playback/file_error.h"
 #include "qstring_print.h"
+#include "qt_file_fixtures.h"
 #include "test_support.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -20,18 +20,10 @@ QByteArray audioLike(qsizetype size) {
 }
 
 QString write(const TempDir& dir, const std::string& name, const QByteArray& bytes) {
-  const QString path = QString::fromStdString(dir.file(name));
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
-  f.write(bytes);
-  return path;
+  return test::writeFileBytes(QString::fromStdString(dir.file(name)), bytes);
 }
 
-QByteArray slurp(const QString& path) {
-  QFile f(path);
-  f.open(QIODevice::ReadOnly);
-  return f.readAll();
-}
+QByteArray slurp(const QString& path) { return test::readFileBytes(path); }
 
 QByteArray id3v1() { return "TAG" + QByteArray(125, 'x'); }
 

@@ -4,6 +4,7 @@
 #include "playback/options.h"
 #include "playback/paths.h"
 #include "playback/temp_files.h"
+#include "qt_file_fixtures.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -15,11 +16,7 @@
 namespace zv {
 namespace {
 
-void touch(const QString& path) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
-}
+void touch(const QString& path) { test::writeFileBytes(path, {}); }
 
 QStringList namesIn(const QString& folder) { return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name); }
 

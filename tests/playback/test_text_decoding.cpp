@@ -2,9 +2,9 @@
 #include "playback/code_page.h"
 #include "playback/text_decoding.h"
 #include "qstring_print.h"
+#include "qt_file_fixtures.h"
 #include "test_support.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -53,14 +53,10 @@ TEST(TextDecoding, LoadTextFileAutoEncoding) {
       {"cp1252", "Perch\xE9 l'amore \x80 \xE8 qui"},
   };
   for (const auto& c : cases) {
-    const QString path = QString::fromStdString(dir.file(c.name));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(c.bytes);
-    f.close();
+    const QString path = test::writeFileBytes(QString::fromStdString(dir.file(c.name)), c.bytes);
     EXPECT_EQ(LoadTextFileAutoEncoding(path), text) << c.name;
   }
-  QFile(QString::fromStdString(dir.file("empty"))).open(QIODevice::WriteOnly);
+  test::writeFileBytes(QString::fromStdString(dir.file("empty")), {});
   EXPECT_EQ(LoadTextFileAutoEncoding(QString::fromStdString(dir.file("empty"))), "");
   EXPECT_EQ(LoadTextFileAutoEncoding(QString::fromStdString(dir.file("missing"))), "");
 }

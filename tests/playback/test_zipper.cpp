@@ -4,6 +4,7 @@
 #include "playback/options.h"
 #include "playback/zipper.h"
 #include "qstring_print.h"
+#include "qt_file_fixtures.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -35,20 +36,9 @@ protected:
     LOG_ON.store(oldLogOn);
     qInstallMessageHandler(oldHandler);
   }
-  QString file(const std::string& name, const QByteArray& bytes) {
-    const QString path = QString::fromStdString(dir.file(name));
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-    return path;
-  }
+  QString file(const std::string& name, const QByteArray& bytes) { return test::writeFileBytes(path(name), bytes); }
   QString path(const std::string& name) const { return QString::fromStdString(dir.file(name)); }
-  static QByteArray slurp(const QString& p) {
-    QFile f(p);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-  }
+  static QByteArray slurp(const QString& p) { return test::readFileBytes(p); }
   static bool logged(const QString& line) { return lines.contains(line); }
 
   test::TempDir dir;

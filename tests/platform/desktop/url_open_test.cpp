@@ -1,11 +1,11 @@
 // Opening targets on the desktop: which targets are handed over, as one address each, and revealing files.
 #include "platform/desktop/url_open.h"
+#include "qt_file_fixtures.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace zv;
@@ -15,11 +15,7 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-QString touch(const TempDir& dir, const std::string& name) {
-  QFile f(q(dir.file(name)));
-  f.open(QIODevice::WriteOnly);
-  return f.fileName();
-}
+QString touch(const TempDir& dir, const std::string& name) { return zv::test::writeFileBytes(q(dir.file(name)), {}); }
 
 // Records what would have gone to the desktop, for the life of the test.
 struct Recorder {

@@ -1,5 +1,6 @@
 // Zip archives: round trips, the classic password, flat extraction, refused member names, damaged input.
 #include "platform/zip/zip_archive.h"
+#include "qt_file_fixtures.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -16,18 +17,10 @@ namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 QString makeFile(const TempDir& dir, const std::string& name, const QByteArray& bytes) {
-  const QString path = q(dir.file(name));
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile f(path);
-  f.open(QIODevice::WriteOnly);
-  f.write(bytes);
-  return path;
+  return zv::test::writeFileBytes(q(dir.file(name)), bytes);
 }
 
-QByteArray slurp(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+QByteArray slurp(const QString& path) { return zv::test::readFileBytes(path); }
 
 QByteArray compressible() { return QByteArray("karaoke line ").repeated(2000); }
 
