@@ -3,6 +3,7 @@
 #include "library/data_module.h"
 #include "library/database_template.h"
 #include "library/settings_config.h"
+#include "library/songs_columns.h"
 #include "platform/db/cursor.h"
 #include "platform/db/generator.h"
 #include "playback/log.h"
@@ -243,4 +244,20 @@ TEST_F(DatabaseTest, SongIdsNeverCollideWithStoredRows) {
   dm.DB.exec("DELETE FROM SONGS");
   ASSERT_TRUE(dm.ResetSongIds());
   EXPECT_EQ(dm.NextSongId(), 1);
+}
+
+TEST_F(DatabaseTest, StoredSortTextsCanOnlyNameRealColumns) {
+  db::Database db;
+  ASSERT_TRUE(db.open(templatePath));
+  QStringList actual;
+  db::Cursor c = db.query("SELECT name FROM pragma_table_info('SONGS')");
+  while (c.next()) actual << c.text("name");
+  EXPECT_EQ(actual, SongsColumnNames());
+
+  EXPECT_EQ(SongsColumnName(" title "), "TITLE");
+  EXPECT_EQ(SongsColumnName("PROG"), "PROG");
+  for (const char* bad : {"TITLE; DROP TABLE SONGS", "UPPER(TITLE)", "", "1"}) EXPECT_TRUE(SongsColumnName(bad).isEmpty()) << bad;
+  EXPECT_EQ(SortOrderText("desc      "), "DESC");  // fixed-length texts come back padded
+  EXPECT_EQ(SortOrderText("ASC"), "ASC");
+  for (const char* bad : {"ASC, ID", "", "UP"}) EXPECT_TRUE(SortOrderText(bad).isEmpty()) << bad;
 }
