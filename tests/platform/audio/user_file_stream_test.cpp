@@ -26,7 +26,7 @@ FileProcs procsOver(const std::shared_ptr<MemoryFile>& file) {
   p.read = [file](void* buffer, std::uint32_t bytes) {
     const std::uint64_t size = file->bytes.size();
     const auto n = std::uint32_t(std::min<std::uint64_t>(bytes, file->pos < size ? size - file->pos : 0));
-    std::memcpy(buffer, file->bytes.data() + file->pos, n);
+    if (n > 0) std::memcpy(buffer, file->bytes.data() + file->pos, n);
     file->pos += n;
     return n;
   };
@@ -94,6 +94,13 @@ TEST_F(UserFileStreamTest, AacInMemoryDecodesAtItsLengthAndTone) {
     EXPECT_EQ(file->closes, 0);
     EXPECT_TRUE(streamFree(h));
     EXPECT_EQ(file->closes, 1);
+
+    // 16-bit samples at the stream's own rate and channels: the same time in other bytes.
+    auto again = std::make_shared<MemoryFile>(MemoryFile{file->bytes});
+    const Handle own = streamCreateFileUser(procsOver(again), kSample16);
+    ASSERT_NE(own, 0u);
+    EXPECT_NEAR(double(channelGetLength(own)) / (2.0 * c.channels * c.rate), lengthSeconds, 0.001);
+    streamFree(own);
   }
 }
 
