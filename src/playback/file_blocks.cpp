@@ -38,24 +38,26 @@ std::int32_t FindBytes(const QByteArray& data, const QByteArray& pattern, std::i
 QString ReadFileTagSection(const QString& fileName, const QString& startTag, const QString& endTag,
                            std::int32_t tailKB, std::int32_t minLen, std::int32_t headKB) {
   if (startTag.isEmpty()) return {};
-  const QByteArray bytes = ReadWholeFile(fileName);
-  qsizetype from = 0, length = bytes.size();
+  const std::int64_t size = GetFileSizeBytes(fileName);
+  std::int64_t from = 0, length = size;
   if (tailKB > 0) {
     // A file no longer than the tail is searched whole: short songs carry blocks too.
-    const qsizetype tail = qsizetype(tailKB) * 1024;
-    if (bytes.size() > tail) {
-      from = bytes.size() - tail;
+    const std::int64_t tail = std::int64_t(tailKB) * 1024;
+    if (size > tail) {
+      from = size - tail;
       length = tail;
     }
   } else if (headKB > 0) {
-    length = std::min<qsizetype>(qsizetype(headKB) * 1024, bytes.size());
+    length = std::min<std::int64_t>(std::int64_t(headKB) * 1024, size);
   }
-  const QString text = DecodeBytesAutoUTF8(bytes, clampToInt32(from), clampToInt32(length));
+  // Only the window is read: song start looks into the tail of every audio file.
+  const QByteArray window = ReadFileRange(fileName, from, length);
+  const QString text = DecodeBytesAutoUTF8(window, 0, clampToInt32(window.size()));
 
   const qsizetype st = textPos(text, startTag);
   if (st == 0) return {};
   if (endTag.isEmpty()) {
-    if (length - st + startTag.size() < minLen) return {};
+    if (window.size() - st + startTag.size() < minLen) return {};
     return text.mid(st - 1);
   }
   const qsizetype en = textPos(text, endTag, st);

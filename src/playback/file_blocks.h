@@ -1,7 +1,8 @@
 // Text and byte blocks inside song files (sync text, Lyrics3 and chord blocks, ID3 neighbours): finding a
 // block between its markers, reading it, removing it, and inserting bytes. Markers are 8-bit code page
-// texts. Every routine works on the whole file in memory; a changed file is written to a temporary file
-// and renamed over the song only when all of it was written. Failures to read or write raise FileError.
+// texts. The routines work on the whole file in memory (the text section reader on its window only); a
+// changed file is written to a temporary file and renamed over the song only when all of it was written.
+// Failures to read or write raise FileError.
 #pragma once
 
 #include <QByteArray>

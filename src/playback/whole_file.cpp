@@ -7,14 +7,33 @@
 
 namespace zv {
 
+namespace {
+
+void openForReading(QFile& f) {
+  if (!f.open(QIODevice::ReadOnly))
+    throw FileError(QStringLiteral("Cannot open %1: %2").arg(f.fileName(), f.errorString()));
+}
+
+QByteArray checked(QFile& f, QByteArray bytes) {
+  if (f.error() != QFileDevice::NoError)
+    throw FileError(QStringLiteral("Cannot read %1: %2").arg(f.fileName(), f.errorString()));
+  return bytes;
+}
+
+}  // namespace
+
 QByteArray ReadWholeFile(const QString& fileName) {
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly))
-    throw FileError(QStringLiteral("Cannot open %1: %2").arg(fileName, f.errorString()));
-  QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError)
-    throw FileError(QStringLiteral("Cannot read %1: %2").arg(fileName, f.errorString()));
-  return bytes;
+  openForReading(f);
+  return checked(f, f.readAll());
+}
+
+QByteArray ReadFileRange(const QString& fileName, qint64 from, qint64 length) {
+  QFile f(fileName);
+  openForReading(f);
+  if (from < 0 || length <= 0 || from >= f.size()) return {};
+  if (!f.seek(from)) return checked(f, {});
+  return checked(f, f.read(length));
 }
 
 void ReplaceFileContents(const QString& fileName, const QByteArray& bytes) {

@@ -8,6 +8,8 @@ namespace zv {
 
 // Raises FileError naming the file when it cannot be opened or read.
 QByteArray ReadWholeFile(const QString& fileName);
+// `length` bytes from the 0-based offset `from` (fewer at the end of the file); raises like ReadWholeFile.
+QByteArray ReadFileRange(const QString& fileName, qint64 from, qint64 length);
 
 // Writes `bytes` to a temporary file beside `fileName` and renames it over the old file only when all of
 // it was written; raises FileError otherwise, leaving the old file as it was.

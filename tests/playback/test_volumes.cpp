@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -55,20 +56,27 @@ TEST(Volumes, SelectFolderDialogOkAndCancel) {
   const QString chosen = QString::fromStdString(dir.file("sync"));
   QDir().mkpath(chosen);
 
-  auto answer = [&](bool ok) {
-    QTimer::singleShot(0, [=] {
-      auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      ASSERT_NE(dlg, nullptr);
+  // Answers the dialog once it is up; a missing dialog fails the test instead of leaving it open forever.
+  std::function<void(bool, int)> answer = [&](bool ok, int triesLeft) {
+    QTimer::singleShot(10, [=, &answer] {
+      QFileDialog* dlg = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dlg = d;
+      if (!dlg) {
+        if (triesLeft > 0) return answer(ok, triesLeft - 1);
+        ADD_FAILURE() << "no folder dialog";
+        return;
+      }
       if (!ok) return dlg->reject();
       dlg->setDirectory(chosen);
       static_cast<QDialog*>(dlg)->accept();
     });
   };
   QString folder = start;
-  answer(false);
+  answer(false, 200);
   EXPECT_FALSE(SelectFolderDialog("Choose the sync folder", folder));
   EXPECT_EQ(folder, start);
-  answer(true);
+  answer(true, 200);
   EXPECT_TRUE(SelectFolderDialog("Choose the sync folder", folder));
   EXPECT_EQ(QDir(folder), QDir(chosen));
 }

@@ -68,7 +68,13 @@ TEST_F(Zipper, PackageRoundTripWithPassword) {
   EXPECT_EQ(slurp(target + "/drums.wav"), slurp(track));
 
   EXPECT_THROW(ExtractZipArchive(package, "wrong", path("other")), FileError);
-  EXPECT_THROW(ExtractZipArchive(file("broken.zmt", "PK\x03\x04 not really"), "s3cret-pw", path("other")), FileError);
+  try {
+    ExtractZipArchive(file("broken.zmt", "PK\x03\x04 not really"), "s3cret-pw", path("other"));
+    ADD_FAILURE() << "a damaged package was accepted";
+  } catch (const FileError& e) {
+    EXPECT_TRUE(e.message().contains("broken.zmt")) << e.what();
+    EXPECT_TRUE(logged("ERROR log: " + e.message()));
+  }
 }
 
 TEST_F(Zipper, MissingFileLeavesTheOldArchive) {
