@@ -58,6 +58,7 @@ bool TDMMain::OpenDatabase() { return OpenDatabase(TemplateDatabasePath(), Datab
 bool TDMMain::OpenDatabase(const QString& templatePath, const QString& livePath) {
   if (DB.isOpen()) return true;
   lastError_.clear();
+  if (livePath.isEmpty()) return fail(QStringLiteral("No path is set for the song database"));
   QString error;
   if (!QFileInfo::exists(livePath) && !copyTemplate(templatePath, livePath, error)) return fail(error);
   if (!DB.open(livePath)) return fail(DB.lastError());

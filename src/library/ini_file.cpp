@@ -1,6 +1,8 @@
 #include "library/ini_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -33,6 +35,7 @@ bool IniFile::load(const QString& path) {
 }
 
 bool IniFile::save(const QString& path) const {
+  QDir().mkpath(QFileInfo(path).absolutePath());  // a new account may have no Documents folder yet
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
   QTextStream out(&file);

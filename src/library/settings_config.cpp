@@ -2,7 +2,6 @@
 
 #include "library/ini_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 

@@ -72,6 +72,11 @@ TEST_F(SettingsTest, WriteAndReadKeys) {
   EXPECT_EQ(ReadSetting("grid", "sort_field", ""), "SINGER");
   EXPECT_EQ(ReadSetting("global", "grid_font", ""), "14");
   EXPECT_EQ(ReadSetting("grid", "sort_order", "ASC"), "ASC");
+  // A new account may have no Documents folder yet.
+  SettingsConfigPath = QString::fromStdString(dir.file("Documents/settings.config"));
+  EXPECT_TRUE(WriteSetting("grid", "grid_font", "12"));
+  EXPECT_EQ(ReadSetting("grid", "grid_font", ""), "12");
+  SettingsConfigPath = QString::fromStdString(dir.file("settings.config"));
   // A value with a line break stays one entry.
   ASSERT_TRUE(WriteSetting("global", "database_name", "a\nsort_field=evil"));
   EXPECT_EQ(ReadSetting("grid", "sort_field", ""), "SINGER");
