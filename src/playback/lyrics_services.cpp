@@ -1,18 +1,15 @@
 #include "lyrics_services.h"
 
+#include "service_slot.h"
+
 namespace zv {
 
 namespace {
-LyricsServices defaultServices;
-LyricsServices* installed = &defaultServices;
+ServiceSlot<LyricsServices> slot;
 }  // namespace
 
-LyricsServices& Lyrics() { return *installed; }
+LyricsServices& Lyrics() { return slot.get(); }
 
-LyricsServices* InstallLyricsServices(LyricsServices* services) {
-  LyricsServices* previous = installed == &defaultServices ? nullptr : installed;
-  installed = services ? services : &defaultServices;
-  return previous;
-}
+LyricsServices* InstallLyricsServices(LyricsServices* services) { return slot.install(services); }
 
 }  // namespace zv

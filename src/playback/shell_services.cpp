@@ -1,18 +1,15 @@
 #include "shell_services.h"
 
+#include "service_slot.h"
+
 namespace zv {
 
 namespace {
-ShellServices defaultServices;
-ShellServices* installed = &defaultServices;
+ServiceSlot<ShellServices> slot;
 }  // namespace
 
-ShellServices& Shell() { return *installed; }
+ShellServices& Shell() { return slot.get(); }
 
-ShellServices* InstallShellServices(ShellServices* services) {
-  ShellServices* previous = installed == &defaultServices ? nullptr : installed;
-  installed = services ? services : &defaultServices;
-  return previous;
-}
+ShellServices* InstallShellServices(ShellServices* services) { return slot.install(services); }
 
 }  // namespace zv
