@@ -107,8 +107,10 @@ bool TDMMain::UpgradeDatabase(const std::vector<UpgradeStep>& steps) {
   const QString version = ReadOrCreateSchemaVersion(DB);
   if (LOG_ON) ShowMessage(QStringLiteral("CURRENT DB VERSION ") + version);
   if (version == kNoSchemaVersion) {
+    const QString text = QStringLiteral("ERRORE UPDATE: the database version cannot be read - ") + DB.lastError();
     TRMain.Rollback();
-    return fail(QStringLiteral("The version of the database cannot be read: ") + DB.lastError());
+    ShowMessage(text);
+    return fail(text);
   }
 
   const UpgradeOutcome up = ApplyUpgrades(DB, steps, version);

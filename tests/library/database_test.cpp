@@ -261,3 +261,17 @@ TEST_F(DatabaseTest, StoredSortTextsCanOnlyNameRealColumns) {
   EXPECT_EQ(SortOrderText("ASC"), "ASC");
   for (const char* bad : {"ASC, ID", "", "UP"}) EXPECT_TRUE(SortOrderText(bad).isEmpty()) << bad;
 }
+
+TEST_F(DatabaseTest, AnUnreadableVersionIsAFailure) {
+  makeDatabaseAt("20260630");
+  {
+    db::Database db;
+    ASSERT_TRUE(db.open(livePath));
+    db.exec("DELETE FROM SONGLISTS WHERE ID = 0");  // the version is read through row 0
+  }
+  TDMMain dm;
+  ASSERT_TRUE(dm.OpenDatabase(templatePath, livePath));
+  EXPECT_FALSE(dm.UpgradeDatabase());
+  EXPECT_EQ(shownMessages().size(), 1);
+  EXPECT_EQ(version(dm), "20260630");
+}
