@@ -3,6 +3,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,13 @@ inline void runCommand(benchmark::State& state, const std::string& commandLine) 
   }
 }
 
+// Times `before 'fixture' after` per iteration: a reference tool run on a fixture of bench.sh.
+inline void runToolOn(benchmark::State& state, const std::string& fixtureName, const std::string& before,
+                      const std::string& after) {
+  const std::string path = fixture(state, fixtureName);
+  if (!path.empty()) runCommand(state, before + " '" + path + "' " + after);
+}
+
 // Ours against a reference: ratio of speeds (reference time / our time), higher is better.
 struct Ratio {
   std::string label;
@@ -53,6 +61,8 @@ struct Limit {
 // The console report, also keeping each benchmark's real time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
+  SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)

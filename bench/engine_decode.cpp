@@ -20,44 +20,41 @@ std::int64_t drain(Handle h) {
   return total;
 }
 
-void engineDecode(benchmark::State& state) {
+// Per iteration: a stream opened by `open` on the song, pulled to its end, freed.
+template <class Open>
+void decodeEach(benchmark::State& state, Open open) {
   const std::string path = zv::bench::fixture(state, kSong);
   if (path.empty()) return;
   for (auto _ : state) {
-    const Handle h = streamCreateFile(path, kStreamDecode);
+    const Handle h = open(path);
     if (!h) {
       state.SkipWithError("the engine cannot open the fixture");
       break;
     }
-    benchmark::DoNotOptimize(drain(h));
+    const std::int64_t bytes = drain(h);
     streamFree(h);
+    // Shows the output is whole (150 s for the tempo stream) in the report.
+    state.counters["audio_s"] = double(bytes) / (kFrameBytes * kSampleRate);
   }
 }
 
-void mpg123Decode(benchmark::State& state) {
-  const std::string path = zv::bench::fixture(state, kSong);
-  if (!path.empty()) zv::bench::runCommand(state, "mpg123 -q -s '" + path + "' > /dev/null");
+void engineDecode(benchmark::State& state) {
+  decodeEach(state, [](const std::string& path) { return streamCreateFile(path, kStreamDecode); });
 }
+
+void mpg123Decode(benchmark::State& state) { zv::bench::runToolOn(state, kSong, "mpg123 -q -s", "> /dev/null"); }
 
 void engineTempoPitch(benchmark::State& state) {
-  const std::string path = zv::bench::fixture(state, kSong);
-  if (path.empty()) return;
-  for (auto _ : state) {
+  decodeEach(state, [](const std::string& path) {
     const Handle tempo = tempoCreate(streamCreateFile(path, kStreamDecode), kStreamDecode | kFxFreeSource);
-    if (!tempo) {
-      state.SkipWithError("the engine cannot make the tempo stream");
-      break;
-    }
     channelSetAttribute(tempo, Attrib::Tempo, 20.0f);
     channelSetAttribute(tempo, Attrib::TempoPitch, 2.0f);
-    benchmark::DoNotOptimize(drain(tempo));
-    streamFree(tempo);
-  }
+    return tempo;
+  });
 }
 
 void soxTempoPitch(benchmark::State& state) {
-  const std::string path = zv::bench::fixture(state, kSong);
-  if (!path.empty()) zv::bench::runCommand(state, "sox '" + path + "' -t f32 /dev/null tempo 1.2 pitch 200");
+  zv::bench::runToolOn(state, kSong, "sox", "-t f32 /dev/null tempo 1.2 pitch 200");
 }
 
 // From channelPlay until the first block of a fresh MP3 stream is rendered on a manual device.
