@@ -148,6 +148,24 @@ TEST_F(UserFileStreamTest, CloseRunsOnceWhetherFreedDirectlyOrWithItsTempoStream
   EXPECT_EQ(second->closes, 1);
 }
 
+TEST_F(UserFileStreamTest, CutOffDataPlaysWhatIsThereOrIsRefused) {
+  // Raw AAC frames cut mid-frame: the whole frames before the cut decode.
+  auto adts = aac("adts", 44100, 2, 2.0, 440.0);
+  adts->bytes.resize(adts->bytes.size() / 2 + 37);
+  const Handle h = streamCreateFileUser(procsOver(adts), kStreamDecode);
+  ASSERT_NE(h, 0u);
+  EXPECT_NEAR(channelBytes2Seconds(h, std::int64_t(decodeAll(h).size() * sizeof(float))), 1.0, 0.1);
+  streamFree(h);
+  EXPECT_EQ(adts->closes, 1);
+
+  // An MP4 whose index (written last) is cut off cannot be read at all.
+  auto mp4 = aac("ipod", 44100, 2, 2.0, 440.0);
+  mp4->bytes.resize(mp4->bytes.size() / 2);
+  EXPECT_EQ(streamCreateFileUser(procsOver(mp4), kStreamDecode), 0u);
+  EXPECT_EQ(errorCode(), kErrFileForm);
+  EXPECT_EQ(mp4->closes, 1);
+}
+
 TEST_F(UserFileStreamTest, DataThatIsNotAudioIsRefusedAndClosed) {
   std::vector<std::uint8_t> garbage(64 * 1024);
   std::mt19937 random(7);
