@@ -21,7 +21,6 @@ enum TMediaFileType : std::uint8_t {
 };
 enum TKarType : std::uint8_t { ktNoKar, ktLyrics, ktText, ktID3v2, ktZV5Tag, krMLIVE, ktSysex, ktCDG, ktLRC };
 enum TExtraFile : std::uint8_t { efNone, efImage, efText, efPdf };
-enum TPlayNextMode : std::uint8_t { pnStart, pnFadeOut, pnMix1, pnMix2, pnMix3 };
 
 struct MEDIA_FILE {
   std::int32_t id = 0;
@@ -150,7 +149,7 @@ void ResetChannelMixer();
 inline std::atomic<audio::Handle> TimeSigSyncHandle{0}, EndSyncHandle{0}, SlideSyncHandle{0}, NoteSyncHandle{0},
     ProgramSyncHandle{0}, TempoSyncHandle{0}, EventSyncHandle{0}, BeatSyncHandle{0};
 
-// ---- fades, indexed by PLAYNEXT_MODE -----------------------------------------------------------
+// ---- fades, indexed by PLAYNEXT_MODE (TPlayNextMode of options.h) ----------------------------
 inline constexpr std::array<int, 5> FadeInTimes{0, 0, 3000, 100, 5000};
 inline constexpr std::array<int, 5> FadeOutTimes{0, 3000, 3000, 3000, 5000};
 
