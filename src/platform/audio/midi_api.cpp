@@ -1,0 +1,233 @@
+// The public MIDI calls of the engine (midi.h) over MIDI sources, fonts and the engine core.
+#include "midi.h"
+
+#include "engine_internal.h"
+#include "midi_fonts.h"
+#include "midi_source.h"
+#include "smf_reader.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+namespace zv::audio {
+namespace {
+
+using detail::fail;
+
+std::unique_lock<std::recursive_mutex> lockEngine() { return std::unique_lock(detail::engineLock()); }
+
+bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+Handle createFromSong(std::shared_ptr<const MidiSong> song, std::uint32_t flags, bool endless) {
+  auto synth = std::make_unique<MidiSynth>((flags & kMidiNoFx) == 0);
+  if (!synth->ok()) return fail(kErrInit, Handle(0));
+  synth->setFonts(detail::defaultMidiFonts());
+  MidiSequencer::Options options;
+  options.decayEnd = (flags & kMidiDecayEnd) != 0;
+  options.endless = endless;
+  auto source = std::make_unique<MidiSource>(std::move(song), std::move(synth), options);
+  MidiSource* raw = source.get();
+  const Handle h = detail::createStream(std::move(source), flags);
+  if (h != 0) raw->setHandle(h);
+  return h;
+}
+
+Handle createFromBytes(const std::uint8_t* data, std::size_t bytes, std::uint32_t flags) {
+  const smf::Result r = smf::read(data, bytes);
+  if (!r.ok()) return fail(kErrFileForm, Handle(0));
+  for (const std::string& w : r.file.warnings) std::fprintf(stderr, "MIDI file: %s\n", w.c_str());
+  auto song = std::make_shared<const MidiSong>(midiSongFromFile(r.file));
+  return createFromSong(std::move(song), flags, false);
+}
+
+MidiSource* midiSourceOf(Handle stream) {
+  Source* s = detail::sourceOf(stream);
+  if (!s) return nullptr;
+  auto* m = dynamic_cast<MidiSource*>(s);
+  if (!m) detail::setError(kErrIllegalType);
+  return m;
+}
+
+bool resolveFonts(const std::vector<MidiFont>& fonts, detail::MidiFontList& list) {
+  for (const MidiFont& f : fonts) {
+    auto ref = detail::midiFontOf(f.font);
+    if (!ref) return fail(kErrHandle, false);
+    list.push_back({std::move(ref), f.preset, f.bank});
+  }
+  return true;
+}
+
+}  // namespace
+
+Handle midiStreamCreateFile(const std::string& path, std::uint32_t flags) {
+  std::vector<std::uint8_t> bytes;
+  if (!readWholeFile(path, bytes)) return fail(kErrFileOpen, Handle(0));
+  auto lock = lockEngine();
+  return createFromBytes(bytes.data(), bytes.size(), flags);
+}
+
+Handle midiStreamCreateMemory(const void* data, std::size_t bytes, std::uint32_t flags) {
+  if (!data) return fail(kErrIllegalParam, Handle(0));
+  auto lock = lockEngine();
+  return createFromBytes(static_cast<const std::uint8_t*>(data), bytes, flags);
+}
+
+Handle midiStreamCreate(int channels, std::uint32_t flags) {
+  if (channels < 1 || channels > 16) return fail(kErrIllegalParam, Handle(0));
+  auto lock = lockEngine();
+  return createFromSong(std::make_shared<const MidiSong>(), flags, true);
+}
+
+Handle midiStreamCreateEvents(const std::vector<MidiEvent>& events, int ppqn, std::uint32_t flags) {
+  if (ppqn <= 0 || ppqn > 0x7FFF) return fail(kErrIllegalParam, Handle(0));
+  auto lock = lockEngine();
+  auto song = std::make_shared<const MidiSong>(midiSongFromEvents(events.data(), events.size(), ppqn));
+  return createFromSong(std::move(song), flags, false);
+}
+
+bool midiStreamEvent(Handle stream, int chan, std::uint32_t type, std::uint32_t param) {
+  auto lock = lockEngine();
+  MidiSource* m = midiSourceOf(stream);
+  if (!m) return false;
+  if (chan < 0 || chan > 15 || type == kMidiEventEnd || type > 0xFF) return fail(kErrIllegalParam, false);
+  m->sequencer().inject(type, chan, param);
+  detail::setError(kOk);
+  return true;
+}
+
+std::int64_t midiStreamGetEvent(Handle stream, int chan, std::uint32_t type) {
+  auto lock = lockEngine();
+  MidiSource* m = midiSourceOf(stream);
+  if (!m) return -1;
+  const std::int64_t v = m->sequencer().eventValue(chan, type);
+  if (v < 0) return fail(kErrIllegalParam, std::int64_t(-1));
+  detail::setError(kOk);
+  return v;
+}
+
+bool midiStreamGetEvents(Handle stream, int track, std::uint32_t type, std::vector<MidiEvent>& events) {
+  auto lock = lockEngine();
+  events.clear();
+  MidiSource* m = midiSourceOf(stream);
+  if (!m) return false;
+  const MidiSong& song = m->sequencer().song();
+  if (track >= song.trackCount) return fail(kErrIllegalParam, false);
+  for (const MidiSongItem& it : song.items) {
+    if (it.kind != MidiSongItem::Event || (type != 0 && it.type != type) || (track >= 0 && it.track != track)) continue;
+    events.push_back(song.eventOf(it));
+  }
+  detail::setError(kOk);
+  return true;
+}
+
+bool midiStreamGetMarks(Handle stream, int track, std::uint32_t type, std::vector<MidiMark>& marks) {
+  auto lock = lockEngine();
+  marks.clear();
+  MidiSource* m = midiSourceOf(stream);
+  if (!m) return false;
+  if (type >= kMidiMarkTypeCount) return fail(kErrIllegalParam, false);
+  for (const MidiMark& mark : m->sequencer().song().marks[type])
+    if (track < 0 || mark.track == track) marks.push_back(mark);
+  detail::setError(kOk);
+  return true;
+}
+
+bool midiStreamGetMark(Handle stream, std::uint32_t type, std::uint32_t index, MidiMark& mark) {
+  auto lock = lockEngine();
+  MidiSource* m = midiSourceOf(stream);
+  if (!m) return false;
+  if (type >= kMidiMarkTypeCount) return fail(kErrIllegalParam, false);
+  const auto& list = m->sequencer().song().marks[type];
+  if (index >= list.size()) return fail(kErrIllegalParam, false);
+  mark = list[index];
+  detail::setError(kOk);
+  return true;
+}
+
+bool midiStreamSetFilter(Handle stream, bool seeking, MidiFilterProc proc) {
+  auto lock = lockEngine();
+  MidiSource* m = midiSourceOf(stream);
+  if (!m) return false;
+  m->setFilter(std::move(proc), seeking);
+  detail::setError(kOk);
+  return true;
+}
+
+bool midiStreamSetChannelProc(Handle stream, int chan, MidiChannelProc proc) {
+  auto lock = lockEngine();
+  MidiSource* m = midiSourceOf(stream);
+  if (!m) return false;
+  if (chan < 0 || chan > 15) return fail(kErrIllegalParam, false);
+  m->sequencer().synth().setChannelProc(chan, std::move(proc));
+  detail::setError(kOk);
+  return true;
+}
+
+Handle midiFontInitMemory(const void* data, std::size_t bytes, std::uint32_t flags) {
+  auto lock = lockEngine();
+  int error = kOk;
+  auto font = detail::loadMidiFont(data, bytes, error);
+  if (!font) return fail(error, Handle(0));
+  detail::setError(kOk);
+  return detail::registerMidiFont(std::move(font));
+}
+
+Handle midiFontInit(const std::string& path, std::uint32_t flags) {
+  std::vector<std::uint8_t> bytes;
+  if (!readWholeFile(path, bytes)) return fail(kErrFileOpen, Handle(0));
+  return midiFontInitMemory(bytes.data(), bytes.size(), flags);
+}
+
+bool midiFontLoad(Handle font, int preset, int bank) {
+  auto lock = lockEngine();
+  if (!detail::midiFontOf(font)) return fail(kErrHandle, false);
+  detail::setError(kOk);
+  return true;
+}
+
+bool midiFontUnload(Handle font, int preset, int bank) { return midiFontLoad(font, preset, bank); }
+
+bool midiStreamLoadSamples(Handle stream) {
+  auto lock = lockEngine();
+  if (stream != 0 && !midiSourceOf(stream)) return false;
+  detail::setError(kOk);
+  return true;
+}
+
+bool midiFontGetPreset(Handle font, int preset, int bank, std::string& name) {
+  auto lock = lockEngine();
+  auto ref = detail::midiFontOf(font);
+  if (!ref) return fail(kErrHandle, false);
+  name = detail::midiPresetName(*ref, preset, bank);
+  if (name.empty()) return fail(kErrIllegalParam, false);
+  detail::setError(kOk);
+  return true;
+}
+
+bool midiFontFree(Handle font) {
+  auto lock = lockEngine();
+  if (!detail::unregisterMidiFont(font)) return fail(kErrHandle, false);
+  detail::setError(kOk);
+  return true;
+}
+
+bool midiStreamSetFonts(Handle stream, const std::vector<MidiFont>& fonts) {
+  auto lock = lockEngine();
+  detail::MidiFontList list;
+  MidiSource* m = nullptr;
+  if (stream != 0 && !(m = midiSourceOf(stream))) return false;
+  if (!resolveFonts(fonts, list)) return false;
+  if (m) m->sequencer().synth().setFonts(std::move(list));
+  else detail::defaultMidiFonts() = std::move(list);
+  detail::setError(kOk);
+  return true;
+}
+
+}  // namespace zv::audio

@@ -1,0 +1,67 @@
+// One FluidSynth synth of a MIDI stream: no audio driver, one output group per MIDI channel
+// (so that each channel can have its own gain and processing), fonts shared through midi_fonts.
+#pragma once
+
+#include "midi_fonts.h"
+
+#include <fluidsynth/types.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace zv::audio {
+
+// Processes one channel's dry stereo output in place (interleaved, `frames` frames).
+using MidiChannelProc = std::function<void(float* stereo, int frames)>;
+
+class MidiSynth {
+public:
+  explicit MidiSynth(bool effects);
+  ~MidiSynth();
+  MidiSynth(const MidiSynth&) = delete;
+  MidiSynth& operator=(const MidiSynth&) = delete;
+
+  bool ok() const { return synth_ != nullptr; }
+  void setFonts(detail::MidiFontList fonts);
+  const detail::MidiFontList& fonts() const { return fonts_; }
+
+  // Channel messages with the synth's own numbering (keys already transposed).
+  void noteOn(int chan, int key, int velocity);
+  void noteOff(int chan, int key);
+  void control(int chan, int number, int value);
+  void program(int chan, int program);
+  void pitchBend(int chan, int value);
+  void pitchRange(int chan, int semitones);
+  void channelPressure(int chan, int value);
+  void keyPressure(int chan, int key, int value);
+  void fineTune(int chan, int value);    // 0..16383, 8192 = none
+  void coarseTune(int chan, int value);  // semitones + 64
+  void setDrums(int chan, bool drums);
+  void sysex(const std::vector<std::uint8_t>& payload);
+  void reverbParam(std::uint32_t type, std::uint32_t value);
+  void allNotesOff();
+  void allSoundOff();
+  // Back to power-on state: programs 0, controllers at their defaults, drums on the tenth channel.
+  void reset();
+
+  void setChannelGain(int chan, float gain) { gain_[chan & 15] = gain; }
+  void setChannelProc(int chan, MidiChannelProc proc) { procs_[chan & 15] = std::move(proc); }
+  // Renders `frames` interleaved stereo frames into `out` (overwriting it).
+  void render(float* out, std::int64_t frames);
+  int activeVoices() const;
+
+private:
+  static constexpr int kChunk = 512;
+  fluid_synth_t* synth_ = nullptr;
+  fluid_sfont_t* proxy_ = nullptr;
+  detail::MidiFontList fonts_;
+  std::array<float, 16> gain_{};
+  std::array<MidiChannelProc, 16> procs_;
+  std::vector<float> buffers_;  // 32 dry buffers, then reverb/chorus left and right
+  std::vector<float> channelScratch_;
+  bool effects_;
+};
+
+}  // namespace zv::audio
