@@ -1,0 +1,40 @@
+// What the player core asks of the media windows: the video engine and the YouTube player.
+// The media layer installs the real services; until then videos and YouTube songs do nothing.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zv {
+
+class MediaServices {
+public:
+  virtual ~MediaServices() = default;
+
+  // Video engine.
+  virtual void VideoLoad() {}
+  virtual void VideoPlay() {}
+  virtual void VideoPause() {}
+  virtual void VideoStop() {}
+  virtual void VideoSeek(std::int64_t /*position in 100 ns*/) {}
+  virtual void VideoSafeStop() {}
+
+  // YouTube player.
+  virtual bool YoutubeWindowExists() { return false; }
+  virtual void YoutubePlay(const QString& /*code*/) {}
+  virtual void YoutubeSeekBy(int /*seconds*/) {}
+  virtual void YoutubeSeekTo(int /*seconds*/) {}
+  virtual void YoutubeSeekPercent(float /*percent*/) {}
+  virtual void YoutubeStop() {}
+  virtual void YoutubeVolumeSet(int /*percent*/) {}
+  virtual QString ReadYtbLink(const QString& /*path*/) { return {}; }
+};
+
+MediaServices& Media();
+MediaServices* InstallMediaServices(MediaServices* services);
+
+inline bool VideoEndArmed = false;
+inline QString YtbCatalogSongTitle;
+
+}  // namespace zv
