@@ -26,9 +26,8 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
 }
 
 Handle createFromSong(std::shared_ptr<const MidiSong> song, std::uint32_t flags, bool endless) {
-  auto synth = std::make_unique<MidiSynth>((flags & kMidiNoFx) == 0);
+  auto synth = std::make_unique<MidiSynth>((flags & kMidiNoFx) == 0, detail::defaultMidiFonts());
   if (!synth->ok()) return fail(kErrInit, Handle(0));
-  synth->setFonts(detail::defaultMidiFonts());
   MidiSequencer::Options options;
   options.decayEnd = (flags & kMidiDecayEnd) != 0;
   options.endless = endless;

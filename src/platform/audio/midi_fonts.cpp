@@ -13,7 +13,7 @@ namespace zv::audio::detail {
 namespace {
 
 void fluidLog(int level, const char* message, void*) {
-  if (level <= FLUID_WARN) std::fprintf(stderr, "fluidsynth: %s\n", message);
+  if (level <= FLUID_ERR) std::fprintf(stderr, "fluidsynth: %s\n", message);
 }
 
 struct Settings {
@@ -21,7 +21,7 @@ struct Settings {
   Settings() {
     fluid_set_log_function(FLUID_PANIC, fluidLog, nullptr);
     fluid_set_log_function(FLUID_ERR, fluidLog, nullptr);
-    fluid_set_log_function(FLUID_WARN, fluidLog, nullptr);
+    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);  // e.g. a program the fonts lack: not our concern
     fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
     fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
     settings = new_fluid_settings();

@@ -22,7 +22,7 @@ int proxyFree(fluid_sfont_t* sfont) {
 
 }  // namespace
 
-MidiSynth::MidiSynth(bool effects) : effects_(effects) {
+MidiSynth::MidiSynth(bool effects, detail::MidiFontList fonts) : fonts_(std::move(fonts)), effects_(effects) {
   gain_.fill(1.0f);
   buffers_.assign(std::size_t(34) * kChunk, 0.0f);
   channelScratch_.assign(std::size_t(2) * kChunk, 0.0f);

@@ -18,7 +18,7 @@ using MidiChannelProc = std::function<void(float* stereo, int frames)>;
 
 class MidiSynth {
 public:
-  explicit MidiSynth(bool effects);
+  MidiSynth(bool effects, detail::MidiFontList fonts);
   ~MidiSynth();
   MidiSynth(const MidiSynth&) = delete;
   MidiSynth& operator=(const MidiSynth&) = delete;
