@@ -81,6 +81,7 @@ inline int ResumePositionMs = 0;
 inline std::int64_t AudioStartPos = 0;  // bytes of the playing stream
 inline QString ExtraFilePath;
 inline double LyricTimeOffset = 0.0;
+inline int SongLengthSec = 0;
 
 // ---- end-of-song hand-off -------------------------------------------------------------------
 inline std::atomic<bool> PlaybackEnded{false};
