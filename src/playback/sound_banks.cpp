@@ -1,0 +1,144 @@
+#include "sound_banks.h"
+
+#include "bank_scramble.h"
+#include "instrument_names.h"
+#include "log.h"
+#include "options.h"
+#include "run_mode.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace zv {
+
+namespace {
+
+QString presetName(int font, int program, int bank) {
+  std::string name;
+  if (!SoundFonts[std::size_t(font)].font || !audio::midiFontGetPreset(SoundFonts[std::size_t(font)].font, program, bank, name))
+    return {};
+  return QString::fromLatin1(name.c_str()).trimmed();
+}
+
+// Appends (program, bank) to a family row's list; a row holds at most 128.
+void addToFamily(int column, int& fill, int program, int bank) {
+  if (fill >= 128) return;
+  InstrumentFamilyTable[std::size_t(fill)][std::size_t(column)] = {std::uint8_t(program), std::uint8_t(bank)};
+  ++fill;
+}
+
+}  // namespace
+
+QString GetAppFilePath(const QString& name) {
+  const QString folder = AppFolder.isEmpty() ? QCoreApplication::applicationDirPath() : AppFolder;
+  return QDir(folder).filePath(name);
+}
+
+std::vector<std::uint8_t> LoadSoundBankFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const qint64 size = f.size();
+  std::vector<std::uint8_t> bytes(std::size_t(std::max<qint64>(0, size)));
+  if (size <= 0 || f.read(reinterpret_cast<char*>(bytes.data()), size) != size) return {};
+  ScrambleBankBytes(bytes.data(), bytes.size());
+  return bytes;
+}
+
+void FreeSoundBanks() {
+  for (auto& f : SoundFonts) {
+    if (f.font) {
+      audio::midiFontUnload(f.font, -1, 0);
+      audio::midiFontFree(f.font);
+    }
+    f = audio::MidiFont{};
+  }
+  for (auto& d : SoundBankData) std::vector<std::uint8_t>().swap(d);
+}
+
+bool LoadSoundBanks() {
+  FreeSoundBanks();
+  if (HostedMode) {
+    SoundBankCount = 2;
+  } else {
+    const QString extra = GetAppFilePath(kSoundBankFiles[2]);
+    LogMsg(QFileInfo::exists(extra) ? "sbankdrum EXIST" : "sbankdrum NOT EXIST");
+    LogMsg(extra);
+    SoundBankCount = 4;
+  }
+  if (!USE_ZSE) return false;
+
+  for (int i = 0; i < SoundBankCount; ++i) {
+    auto& data = SoundBankData[std::size_t(i)];
+    data = LoadSoundBankFile(GetAppFilePath(kSoundBankFiles[std::size_t(i)]));
+    LogMsg("sf put in mem");
+    SoundFonts[std::size_t(i)].font = data.empty() ? 0 : audio::midiFontInitMemory(data.data(), data.size(), 0);
+    std::vector<std::uint8_t>().swap(data);  // the font holds its samples now
+    LogMsg("init sfont");
+  }
+  audio::midiStreamLoadSamples(0);
+  for (int i = 0; i < SoundBankCount; ++i) {
+    if (!SoundFonts[std::size_t(i)].font) {
+      ShowInfoMessage("Error loading internal sounds. Reinstall the app");
+      return false;
+    }
+  }
+  std::vector<audio::MidiFont> fonts;
+  for (int i = 0; i < SoundBankCount; ++i) {
+    SoundFonts[std::size_t(i)].preset = -1;
+    SoundFonts[std::size_t(i)].bank = 0;
+    fonts.push_back(SoundFonts[std::size_t(i)]);
+  }
+  audio::midiStreamSetFonts(0, fonts);
+  for (int i = 0; i < SoundBankCount; ++i)
+    if (audio::midiFontLoad(SoundFonts[std::size_t(i)].font, -1, -1)) LogInt("Sfload OK", i);
+  readsoundSname();
+  return true;
+}
+
+void readsoundSname() {
+  ClearInstrumentFamilyTable();
+  LogMsg("readsoundSname start");
+  const bool all = SoundBankCount > 3;
+  for (int p = 0; p < 128; ++p) {
+    const int family = p / 8;
+    int fill = 0;
+    // Rows of a family fill from the top: find where this program's family list goes on.
+    while (fill < 128 && InstrumentFamilyTable[std::size_t(fill)][std::size_t(family)].Program != 255) ++fill;
+    const auto store = [&](int bank, const QString& name) {
+      PatchNames[std::size_t(p * 256 + bank)] = name;
+      if (name.size() > 2) addToFamily(family, fill, p, bank);
+    };
+    for (int b = 0; b < 64; ++b) store(b, presetName(0, p, b));
+    if (all) {
+      for (int b = 64; b < 128; ++b) {
+        const QString name = presetName(3, p, b);
+        PatchNames[std::size_t(p * 256 + b)] = name.isEmpty() ? QString() : "*" + name;
+        if (!name.isEmpty() && name.size() + 1 > 2) addToFamily(family, fill, p, b);
+      }
+      for (int b = 1; b < 128; ++b) {
+        const QString name = presetName(2, p, b);
+        if (name.size() > 2) {
+          PatchNames[std::size_t(p * 256 + b)] = name;
+          addToFamily(family, fill, p, b);
+        }
+      }
+    }
+  }
+  int kitRow = 0;
+  const auto kit = [&](int k, const QString& name) {
+    DrumKitNames[std::size_t(k)] = name;
+    if (name.size() > 2 && kitRow < 256) InstrumentFamilyTable[std::size_t(kitRow++)][128] = {std::uint8_t(k), 0};
+  };
+  for (int k = 0; k < 72; ++k) kit(k, presetName(1, k, 128));
+  if (all) {
+    for (int k = 72; k < 96; ++k) kit(k, presetName(2, k, 128));
+    for (int k = 96; k < 128; ++k) {
+      const QString name = presetName(3, k, 128);
+      kit(k, name.isEmpty() ? QString() : "*" + name);
+    }
+  }
+}
+
+}  // namespace zv

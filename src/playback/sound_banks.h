@@ -1,0 +1,34 @@
+// The synth's four sound banks beside the program: loaded (unscrambled in memory), made the default
+// fonts of every MIDI stream, and read for the names of their instruments and drum kits.
+#pragma once
+
+#include "platform/audio/midi.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace zv {
+
+inline constexpr std::array<const char*, 4> kSoundBankFiles{"H_dataI.gsf2", "H_dataD.gsf2", "H_dataB.gsf2",
+                                                            "H_dataAurelM.gsf2"};
+inline int SoundBankCount = 4;
+// The fonts keep their own copy of the samples, so the unscrambled bytes are released once loaded.
+inline std::array<std::vector<std::uint8_t>, 4> SoundBankData;
+inline std::array<audio::MidiFont, 4> SoundFonts{};
+
+// Where the program's own files lie; empty means the executable's folder (tests set it).
+inline QString AppFolder;
+QString GetAppFilePath(const QString& name);
+
+// The file's bytes, unscrambled; empty when the file cannot be read.
+std::vector<std::uint8_t> LoadSoundBankFile(const QString& path);
+// True when every bank needed was loaded and made the default fonts.
+bool LoadSoundBanks();
+void FreeSoundBanks();
+// PatchNames, DrumKitNames and InstrumentFamilyTable from the loaded fonts.
+void readsoundSname();
+
+}  // namespace zv
