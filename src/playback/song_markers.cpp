@@ -1,0 +1,107 @@
+#include "playback/song_markers.h"
+
+#include "platform/audio/midi.h"
+#include "playback/code_page.h"
+#include "playback/file_blocks.h"
+#include "playback/file_error.h"
+#include "playback/log.h"
+#include "playback/paths.h"
+#include "playback/player_state.h"
+#include "playback/zmt_package.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cmath>
+#include <vector>
+
+namespace zv {
+
+namespace {
+
+constexpr int kTailKB = 256;
+constexpr int kMinSectionLength = 20;
+constexpr int kMinMarkerText = 10;
+
+int addMarker(std::int32_t position, const QString& name) {
+  const int n = SongMarkerCount;
+  SongMarkers[std::size_t(n)].Position = position;
+  SongMarkers[std::size_t(n)].Name = name;
+  SongMarkerCount = n + 1;
+  return n + 1;
+}
+
+// The marker section of one file (its last 256 KiB, or all of it); empty when absent or unreadable.
+QString locatorSection(const QString& file, bool wholeFile) {
+  if (file.isEmpty() || !QFileInfo(file).isFile()) return {};
+  try {
+    return ReadFileTagSection(file, QStringLiteral("<ZV5LOCAT>"), QStringLiteral("/<ZV5LOCAT>"),
+                              wholeFile ? 0 : kTailKB, kMinSectionLength, 0);
+  } catch (const FileError&) {
+    return {};
+  }
+}
+
+QString firstLocatorText(bool useSideFile) {
+  const QString song = CurrentSong.filename;
+  std::vector<std::pair<QString, bool>> sources;  // file, searched whole
+  if (useSideFile) sources.emplace_back(QDir(StoreFolder).filePath(QFileInfo(song).fileName() + ".ztx"), true);
+  if (CurrentSong.tipo == mftZMT) {
+    const QString folder = ZmtFolder();
+    if (!folder.isEmpty()) sources.emplace_back(QDir(folder).filePath(kZmtSyncTextName), true);
+  }
+  sources.emplace_back(song, false);
+  for (const auto& [file, whole] : sources) {
+    const QString text = locatorSection(file, whole);
+    if (text.size() >= kMinMarkerText) return text;
+  }
+  return {};
+}
+
+}  // namespace
+
+void ClearMarkers() {
+  for (TSongMarker& m : SongMarkers) {
+    m.Position = 0;
+    m.Name.clear();
+  }
+  SongMarkerCount = 0;
+}
+
+int FillMarkersFromMidi() {
+  ClearMarkers();
+  const audio::Handle stream = CurrentStream();
+  std::vector<audio::MidiMark> marks;
+  if (!stream || !audio::midiStreamGetMarks(stream, -1, audio::kMidiMarkMarker, marks)) return 0;
+  for (const audio::MidiMark& mark : marks) {
+    if (SongMarkerCount >= kMaxSongMarkers) break;
+    const QString name = FromCodePageBytes(mark.text.data(), qsizetype(mark.text.size())).left(16);
+    const auto position = std::int32_t(std::trunc(audio::channelBytes2Seconds(stream, mark.pos) * 1000.0));
+    addMarker(position, name);
+    LogInt64(QStringLiteral("loc:") + name, std::uint32_t(position));
+  }
+  return SongMarkerCount;
+}
+
+int FillMarkersFromZmtHeader(const Tzmt& header) {
+  ClearMarkers();
+  for (int slot = 0; slot < Tzmt::kMarkerSlots; ++slot)
+    if (header.locPos(slot) > 0) addMarker(header.locPos(slot), header.locName(slot));
+  return SongMarkerCount;
+}
+
+int FillMarkersFromSyncText(bool useSideFile) {
+  ClearMarkers();
+  QString text = firstLocatorText(useSideFile);
+  if (text.isEmpty()) return 0;
+  text.replace(u'"', QStringLiteral("''"));
+  const QStringList fields = text.split(u'|');
+  for (qsizetype i = 0; i + 1 < fields.size() && SongMarkerCount < kMaxTextMarkers; i += 2) {
+    const int position = fields[i].trimmed().toInt();
+    if (position > 0) addMarker(position, fields[i + 1]);
+  }
+  return SongMarkerCount;
+}
+
+}  // namespace zv

@@ -1,0 +1,59 @@
+#include "playback/song_mixer.h"
+
+#include "platform/audio/midi.h"
+#include "playback/audio_routing.h"
+#include "playback/channel_sends.h"
+#include "playback/instrument_names.h"
+#include "playback/multitrack_mixer.h"
+#include "playback/options.h"
+#include "playback/player_state.h"
+#include "playback/shell_services.h"
+
+namespace zv {
+
+namespace {
+
+// A locked value goes to the built-in synth as an event (the external output gets its control change
+// once that output exists).
+void sendLocked(int channel, std::uint8_t lock, std::uint8_t value, std::uint32_t event) {
+  if (!lock || !USE_ZSE) return;
+  audio::midiStreamEvent(CurrentStream(), channel, event, value);
+}
+
+// Output 0 is the main device; 1..4 the routed outputs, whose pan mode 0 keeps both sides.
+bool outputKeepsOwnPan(int output) {
+  if (output <= 0 || output > 4) return true;
+  const TOutRoutingArray routing = AudioRouting ? AudioRouting->GetAudioRouting() : AUDIO_OUTPUTS;
+  return routing[std::size_t(output - 1)].PanMode == 0;
+}
+
+}  // namespace
+
+void ApplySongMixerSettings() {
+  Shell().SetSongVolumeControl(SongVolume);
+  Shell().SetSecondTrackVolumeControl(CompanionVolume);
+  Shell().SetStartPointField(StartPositionMs);
+
+  const bool midi = CurrentSong.tipo == mftMidi;
+  const bool package = CurrentSong.tipo == mftZMT;
+  for (int ch = 0; ch < 16; ++ch) {
+    const auto i = std::size_t(ch);
+    if (midi) {
+      if (ChannelProgramLock[i]) SendChannelProgram(ch);
+      sendLocked(ch, ChannelPanLock[i], ChannelPan[i], audio::kMidiEventPan);
+      sendLocked(ch, ChannelReverbLock[i], ChannelReverb[i], audio::kMidiEventReverb);
+      sendLocked(ch, ChannelChorusLock[i], ChannelChorus[i], audio::kMidiEventChorus);
+      if (!USE_ZSE) SendChannelVolume(ch);
+    } else if (package && METROAUDIO_MODE == 0 && outputKeepsOwnPan(ChannelOutput[i])) {
+      SetTrackPan(ch);
+    }
+  }
+  for (int ch = 0; ch < 16; ++ch) {
+    const auto i = std::size_t(ch);
+    if (ChannelProgramLock[i])
+      Shell().SetInstrumentCaption(ch, PatchNames[std::size_t(ChannelProgram[i]) * 256 + ChannelBank[i]]);
+  }
+  if (AudioRouting) AudioRouting->ApplySongAudioRouting();
+}
+
+}  // namespace zv
