@@ -1,0 +1,300 @@
+#include "karaoke_screen.h"
+
+#include "playback/options.h"
+#include "playback/player_state.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QRectF>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zv {
+
+namespace {
+
+constexpr float kLabelWidth = 2048;
+constexpr std::uint32_t kOwnerShadowColor = 0xFFA9A9A9;
+
+QString Line(int k) { return k >= 0 && k < kLyricLineCount ? LyricLines[std::size_t(k)] : QString(); }
+
+bool Showable(int c) { return c >= 0 && c < kDisplayLyricLines; }
+
+int Trunc(double v) { return int(std::trunc(v)); }
+
+}  // namespace
+
+TKaraokeScreen::TKaraokeScreen(TKaraokeLayout& layout, TFloatAnimation* animation)
+    : layout_(layout), animation_(animation) {
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    lines_[i] = {&layout.Fore[i], &layout.Back[i], &layout.Shadow[i]};
+  inited_ = true;
+}
+
+void TKaraokeScreen::Changed() {
+  if (OnChanged) OnChanged();
+}
+
+void TKaraokeScreen::StartScreen() {
+  const bool known = ModeLines >= 0 && ModeLines < int(KarSchemes.size());
+  const TKarScheme& scheme = KarSchemes[known ? std::size_t(ModeLines) : 0];
+  multiLine_ = ModeLines == 3;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    lines_[i].LabelFore->Visible = scheme[i];
+    lines_[i].LabelBack->Visible = scheme[i];
+    lines_[i].LabelShadow->Visible = scheme[i] && KaraokeShadow;
+    lines_[i].LabelBack->OwnerDrawn = multiLine_;
+  }
+  Changed();
+}
+
+void TKaraokeScreen::ApplyFont() {
+  const float size = float(KaraokeSize * 8 + 12);
+  for (auto& line : lines_)
+    for (TKaraokeLabel* label : {line.LabelFore, line.LabelBack, line.LabelShadow}) {
+      label->FontSize = size;
+      label->Bold = KaraokeBold;
+    }
+}
+
+void TKaraokeScreen::ApplyGeometry() {
+  const int h = Trunc(layout_.Height);
+  const int lh = Trunc(lines_[0].LabelBack->FontSize);
+  const int off = Trunc(h / 10.0);
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const TKaraokeLine& line = lines_[i];
+    line.LabelFore->Height = float(lh + 8);
+    line.LabelBack->Height = float(2 * lh + 8);  // room for one wrap
+    line.LabelShadow->Height = float(lh + 8);
+    for (TKaraokeLabel* label : {line.LabelFore, line.LabelBack, line.LabelShadow}) label->WordWrap = multiLine_;
+    const int y = Trunc(double(h) * double(i + 1) / 5.0) - off;
+    line.LabelFore->Y = float(y);
+    line.LabelBack->Y = float(y);
+    line.LabelShadow->Y = float(y + 2);
+  }
+  // One row pitch up: the slide ends with the new current line where the previous one stood.
+  if (animation_) animation_->StopValue = float(-2 * off);
+}
+
+void TKaraokeScreen::Resize() {
+  ApplyFont();
+  ApplyGeometry();
+  StretchLabels(ModeLines);
+}
+
+void TKaraokeScreen::FitRow(int row, int lineIndex, bool measured) {
+  const float w = layout_.Width;
+  const TKaraokeLine& line = lines_[std::size_t(row)];
+  float tw = w;
+  if (measured && lineIndex >= 0) tw = GetTextWidth(*line.LabelBack, Line(lineIndex)) + 10;
+  // An empty panel (not laid out yet) measures nothing: the row keeps its natural size.
+  const float scale = tw > 0 ? std::clamp(w / tw, 0.5f, 2.0f) : 1.0f;
+  const float x = CENTERED_KARAOKE ? float(Trunc((w - tw * scale) / 2)) : 0.0f;
+  for (TKaraokeLabel* label : {line.LabelFore, line.LabelBack}) {
+    label->Width = kLabelWidth;
+    label->X = x;
+    label->ScaleX = scale;
+  }
+  line.LabelBack->HorzAlign = TTextAlign::Leading;
+}
+
+void TKaraokeScreen::StretchLabels(int mode) {
+  const int c = CurrentLineIndex;
+  const bool measured = Showable(c);
+  if (mode == 1) {
+    FitRow(1, c, measured);
+    FitRow(2, c + 1, measured);
+  } else if (mode == 2) {
+    const int p = ((c % 4) + 4) % 4, base = c - p, o = p < 2 ? 0 : 2;
+    for (int k = 0; k < 4; ++k) FitRow((k + o) % 4, base + o + k, measured);
+  } else if (mode == 3 && !multiLine_) {
+    for (int i = 0; i < 6; ++i) FitRow(i, c - 2 + i, measured);
+  } else if (mode == 3) {
+    for (const TKaraokeLine& line : lines_) {
+      for (TKaraokeLabel* label : {line.LabelFore, line.LabelBack, line.LabelShadow}) {
+        label->X = 0;
+        label->Width = layout_.Width;
+        label->ScaleX = 1.0f;
+      }
+      line.LabelBack->HorzAlign = CENTERED_KARAOKE ? TTextAlign::Center : TTextAlign::Leading;
+    }
+  }
+  if (KaraokeShadow)
+    for (const TKaraokeLine& line : lines_) {
+      line.LabelShadow->ScaleX = line.LabelBack->ScaleX;
+      line.LabelShadow->Width = line.LabelBack->Width;
+      line.LabelShadow->X = line.LabelBack->X + 2;
+    }
+  Changed();
+}
+
+void TKaraokeScreen::ScrollLines(float duration) {
+  if (!animation_ || ModeLines != 3) return;
+  animation_->Duration = duration;
+  animation_->Start();
+  Changed();
+}
+
+void TKaraokeScreen::SetLineColors(int phase) {
+  auto back = [this](int row, std::uint32_t color) { lines_[std::size_t(row)].LabelBack->Color = color; };
+  switch (phase) {
+  case 0:
+    back(1, BackColor);
+    back(2, InactiveColor);
+    break;
+  case 1:
+  case 2: {
+    const std::uint32_t first = phase == 1 ? BackColor : InactiveColor;
+    const std::uint32_t second = phase == 1 ? InactiveColor : BackColor;
+    back(0, first), back(1, first), back(2, second), back(3, second);
+    break;
+  }
+  default:
+    for (int row = 0; row < 6; ++row) back(row, 0);  // transparent: the owner-drawn painter draws the text
+  }
+  for (const TKaraokeLine& line : lines_) line.LabelFore->Color = ForeColor;
+}
+
+void TKaraokeScreen::DrawKaraoke() {
+  const int c = CurrentLineIndex;
+  if (!Showable(c) || ModeLines < 1 || ModeLines > 3) return;
+  auto fore = [this](int row) -> QString& { return lines_[std::size_t(row)].LabelFore->Text; };
+  auto back = [this](int row) -> QString& { return lines_[std::size_t(row)].LabelBack->Text; };
+  auto copyShadows = [this](int first, int last) {
+    for (int row = first; row <= last; ++row)
+      lines_[std::size_t(row)].LabelShadow->Text = lines_[std::size_t(row)].LabelBack->Text;
+  };
+
+  if (ModeLines == 1) {
+    SetLineColors(0);
+    fore(1) = SungText;
+    back(1) = Line(c);
+    back(2) = Line(c + 1);
+    sungRow_ = 1;
+    if (KaraokeShadow && lines_[1].LabelFore->Visible) copyShadows(1, 2);
+  } else if (ModeLines == 2) {
+    const int p = c % 4;
+    SetLineColors(p < 2 ? 1 : 2);
+    // Block A (rows 0-1) and block B (rows 2-3): the waiting block already shows the lines after the sung one.
+    switch (p) {
+    case 0:
+      back(0) = Line(c), back(1) = Line(c + 1), back(2) = Line(c + 2), back(3) = Line(c + 3);
+      fore(0) = SungText, fore(1).clear(), fore(2).clear(), fore(3).clear();
+      break;
+    case 1:
+      back(0) = Line(c - 1), back(1) = Line(c), back(2) = Line(c + 1), back(3) = Line(c + 2);
+      fore(0) = Line(c - 1), fore(1) = SungText, fore(2).clear(), fore(3).clear();
+      break;
+    case 2:
+      back(0) = Line(c + 2), back(1) = Line(c + 3), back(2) = Line(c), back(3) = Line(c + 1);
+      fore(0).clear(), fore(1).clear(), fore(2) = SungText, fore(3).clear();
+      break;
+    default:
+      back(0) = Line(c + 1), back(1) = Line(c + 2), back(2) = Line(c - 1), back(3) = Line(c);
+      fore(0).clear(), fore(1).clear(), fore(2) = Line(c - 1), fore(3) = SungText;
+    }
+    sungRow_ = p;
+    if (KaraokeShadow && lines_[0].LabelBack->Visible) copyShadows(0, 3);
+  } else {
+    SetLineColors(3);
+    // Near the start of a song rows 0 and 1 keep what they showed.
+    if (c > 1) back(0) = Line(c - 2);
+    if (c > 0) back(1) = Line(c - 1);
+    for (int row = 2; row < 6; ++row) back(row) = Line(c + row - 2);
+    sungRow_ = 2;
+    if (multiLine_) {
+      auto tag = [this](int row) -> int& { return lines_[std::size_t(row)].LabelBack->Tag; };
+      tag(0) = c >= 2 ? int(Line(c - 2).size()) : 0;
+      tag(1) = c >= 1 ? int(Line(c - 1).size()) : 0;
+      tag(2) = int(SungText.size());
+      for (int row = 3; row < 6; ++row) tag(row) = 0;
+    } else {
+      fore(0) = back(0);
+      fore(1) = back(1);
+      fore(2) = SungText;
+      if (KaraokeShadow && lines_[0].LabelBack->Visible) copyShadows(0, 5);
+    }
+  }
+  Changed();
+}
+
+void TKaraokeScreen::ClearScreen() {
+  for (const TKaraokeLine& line : lines_)
+    for (TKaraokeLabel* label : {line.LabelFore, line.LabelBack, line.LabelShadow}) {
+      label->Visible = false;
+      label->Text.clear();
+      label->Tag = 0;
+    }
+  sungRow_ = -1;
+  Changed();
+}
+
+QStringList WrapWords(const QString& text, double width, const std::function<double(const QString&)>& measure) {
+  QStringList rows;
+  QString row;
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString grown = row.isEmpty() ? word : row + QLatin1Char(' ') + word;
+    if (rows.isEmpty() && measure(grown) > width) {
+      if (!row.isEmpty()) rows << row;
+      row = word;
+    } else {
+      row = grown;
+    }
+  }
+  if (!row.isEmpty()) rows << row;
+  return rows;
+}
+
+void TKaraokeScreen::PaintMultiLine(QPainter& painter, const TKaraokeLabel& label, const QRectF& rect,
+                                    double sungChars) const {
+  if (label.Text.isEmpty()) return;
+  painter.setFont(LabelFont(label));
+  const QFontMetricsF metrics(painter.font());
+  const double h = metrics.height();
+  const QStringList rows =
+      WrapWords(label.Text, rect.width(), [&](const QString& s) { return metrics.horizontalAdvance(s); });
+  double y = rect.top() + (rect.height() - double(rows.size()) * h) / 2;
+  int start = 0;
+  for (const QString& row : rows) {
+    const double x =
+        label.HorzAlign == TTextAlign::Center ? rect.left() + (rect.width() - metrics.horizontalAdvance(row)) / 2 : 0;
+    DrawHighlightedRow(painter, QRectF(x, y, kLabelWidth, h), row, start, sungChars);
+    start += int(row.size()) + 1;
+    y += h;
+  }
+}
+
+void TKaraokeScreen::DrawHighlightedRow(QPainter& painter, const QRectF& r, const QString& text, int start,
+                                        double sungChars) const {
+  const double k = std::clamp(sungChars - start, 0.0, double(text.size()));
+  constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+  if (KaraokeShadow) {
+    painter.setPen(QColor::fromRgba(kOwnerShadowColor));
+    painter.drawText(QRectF(r.left() + 2, r.top() + 2, r.width() - 2, r.height() - 2), flags, text);
+  }
+  // The sung part ends inside character `whole`, `part` of its width lit.
+  const QFontMetricsF metrics(painter.font());
+  const int whole = int(std::floor(k));
+  const double part = k - whole;
+  double edge = r.left() + metrics.horizontalAdvance(text.left(whole));
+  if (part > 0 && whole < text.size()) edge += part * metrics.horizontalAdvance(text.mid(whole, 1));
+  if (k > 0) {
+    painter.save();
+    painter.setClipRect(QRectF(r.left(), r.top(), edge - r.left(), r.height()), Qt::IntersectClip);
+    painter.setPen(QColor::fromRgba(ForeColor));
+    painter.drawText(r, flags, text);
+    painter.restore();
+  }
+  if (k < text.size()) {
+    painter.save();
+    painter.setClipRect(QRectF(edge, r.top(), r.right() - edge, r.height()), Qt::IntersectClip);
+    painter.setPen(QColor::fromRgba(BackColor));
+    painter.drawText(r, flags, text);
+    painter.restore();
+  }
+}
+
+}  // namespace zv

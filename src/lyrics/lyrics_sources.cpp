@@ -1,0 +1,99 @@
+#include "lyrics/lyrics_sources.h"
+
+#include "lyrics/chord_names.h"
+#include "lyrics/id3_frames.h"
+#include "lyrics/lrc_reader.h"
+#include "lyrics/lyric_lines.h"
+#include "lyrics/side_paths.h"
+#include "lyrics/sync_text_reader.h"
+#include "playback/log.h"
+
+#include <QFileInfo>
+
+namespace zv {
+namespace {
+
+template <typename F, typename... Args>
+auto ask(const F& reader, Args&&... args) {
+  using R = decltype(reader(std::forward<Args>(args)...));
+  return reader ? reader(std::forward<Args>(args)...) : R{};
+}
+
+constexpr int kMinSysexEntries = 11;
+constexpr int kMinFileChords = 3;
+
+}  // namespace
+
+TLyricsSources AvailableLyricsSources() {
+  TLyricsSources s;
+  s.ReadLrcLyrics = &ReadLrcLyrics;
+  s.ReadSyncTextLyrics = &ReadSyncTextLyrics;
+  s.ReadSyltLyrics = &ReadSyltLyrics;
+  s.ReadSyncTextChords = &ReadSyncTextChords;
+  return s;
+}
+
+TKarType ReadAudioSongLyrics(const TLyricsSources& sources, const TAudioLyricsRequest& request) {
+  CurrentSong.KarType = ktNoKar;
+  CurrentSong.HaveChords = false;
+  ClearLyricLines();
+  const bool producerFormats = !request.isWav && !request.isPackage;
+
+  TKarType kind = ktNoKar;
+  if (QFileInfo(SongSidePath(request.path, QStringLiteral("cdg"))).isFile()) {
+    kind = ktCDG;
+  } else if (ask(sources.ReadLrcLyrics)) {
+    kind = ktLRC;
+    LogMsg(QStringLiteral("ktlrc"));
+  } else if (ask(sources.ReadSyncTextLyrics, request.isWav)) {
+    kind = ktZV5Tag;
+    LogMsg(QStringLiteral("zv5tag"));
+  } else if (producerFormats && ask(sources.ReadMliveLyrics)) {
+    kind = krMLIVE;
+    LogMsg(QStringLiteral("mlive"));
+  } else if (producerFormats && ask(sources.ReadSyltLyrics)) {
+    kind = ktID3v2;
+    LogMsg(QStringLiteral("id3v2"));
+  }
+  CurrentSong.KarType = kind;
+  if (request.probeOnly) return kind;
+
+  bool chords = ask(sources.ReadSyncTextChords, request.isWav);
+  if (!chords && producerFormats) chords = ask(sources.ReadChordsBlock, CurrentSong.filename);
+  CurrentSong.HaveChords = chords;
+  if (kind != ktNoKar) BuildSyllableTimes();
+  if (sources.FillMarkersFromSyncText) sources.FillMarkersFromSyncText();
+  return kind;
+}
+
+TKarType ReadMidiSongLyrics(const TLyricsSources& sources, bool probeOnly) {
+  CurrentSong.KarType = ktNoKar;
+  CurrentSong.HaveChords = false;
+  ClearLyricLines();
+  TKarType kind = sources.ReadMidiKaraokeMarks ? sources.ReadMidiKaraokeMarks() : ktNoKar;
+  if (probeOnly && kind == ktNoKar && ask(sources.ReadSyncroMidi, CurrentSong.filename) >= kMinSysexEntries)
+    kind = ktSysex;
+  CurrentSong.KarType = kind;
+  return kind;
+}
+
+void FinishMidiSongLyrics(const TLyricsSources& sources, audio::Handle stream, TChordCalc chordCalc) {
+  if (CurrentSong.KarType == ktNoKar) {
+    const int n = ask(sources.ReadSyncroMidi, CurrentSong.filename);
+    if (n >= kMinSysexEntries) {
+      SyncLyricCount = n;
+      CurrentSong.KarType = ktSysex;
+      WrapSyncLyrics();
+      if (sources.CenterNewlineMarks) sources.CenterNewlineMarks();
+      BuildSyllableTimes();
+    }
+  }
+  if (chordCalc == ccNone || (ChordCount >= kMinFileChords && chordCalc != ccAlways)) return;
+  ChordCount = ask(sources.DetectMidiChords, stream);
+  if (ChordCount != 0) {
+    CurrentSong.HaveChords = true;
+    NormalizeChordNames(ChordCount);
+  }
+}
+
+}  // namespace zv
