@@ -125,6 +125,11 @@ TEST(MidiFile2, TicksAndTimesThroughTheTempoMap) {
     EXPECT_EQ(midi.Tick2TimePos(0), 0u);
     EXPECT_EQ(midi.Time2TickPos(0), 0u);
   }
+  // Halves round to even: at 1000 ticks per quarter and 500,000 us a tick lasts 0.5 ms.
+  ASSERT_TRUE(midi.ReadFromFile(put(dir, "k.mid", test::smfFile(0, 1000, {SmfTrack().note(0, 2000, 0, 60)}))));
+  EXPECT_EQ(midi.Tick2TimePos(1), 0u);
+  EXPECT_EQ(midi.Tick2TimePos(3), 2u);
+  EXPECT_EQ(midi.Tick2TimePos(5), 2u);
   const auto onlyDefault = midi.ReadFromFile(put(dir, "d.mid", test::smfFile(0, 480, {SmfTrack().note(0, 10, 0, 1)})));
   ASSERT_TRUE(onlyDefault);
   ASSERT_EQ(midi.TempoCount(), 1);
@@ -160,6 +165,8 @@ TEST(MidiFile2, BadAndOddFiles) {
   Bytes wrongLength = plain;
   wrongLength[21] = 3;  // the track ends at its end of track, not at its declared length
   const Bytes twoTracks = cat({header(1, 2, 0x01, 0xE0), chunk(notes), chunk(notes)});
+  Bytes pastTheEnd = cat({plain, {0x00, 0x90, 1, 2, 0xFF}});  // bytes after the last declared track
+  pastTheEnd[20] = 0x7F;                                      // and a track length beyond the file
   Bytes cut = twoTracks;
   cut.resize(cut.size() - 6);  // inside the second track's note-off
   struct Case {
@@ -187,6 +194,7 @@ TEST(MidiFile2, BadAndOddFiles) {
        true, "", 1, 6},
       {"division 0", cat({header(0, 1, 0, 0), chunk(notes)}), false, "File has invalid MIDI division.", 0, 0},
       {"wrong track length", wrongLength, true, "", 1, 3},
+      {"length and bytes past the end", pastTheEnd, true, "", 1, 3},
       {"more tracks declared than held", cat({header(1, 3, 0x01, 0xE0), chunk(notes)}), true, "", 1, 3},
       {"truncated second track", cut, true, "", 2, 4},
       {"running status across meta, not across SysEx",
