@@ -16,16 +16,19 @@ inline std::uint64_t BankKeyAt(std::uint64_t block) {
   return x;
 }
 
-inline void ScrambleBankBytes(std::uint8_t* data, std::size_t size) {
+// Writes the scrambled (or unscrambled) form of `size` bytes of `from` to `to` (they may be one).
+inline void ScrambleBankCopy(const std::uint8_t* from, std::uint8_t* to, std::size_t size) {
   std::size_t i = 0;
   for (; i + 8 <= size; i += 8) {
     std::uint64_t word;
-    std::memcpy(&word, data + i, 8);
+    std::memcpy(&word, from + i, 8);
     word ^= BankKeyAt(i / 8);
-    std::memcpy(data + i, &word, 8);
+    std::memcpy(to + i, &word, 8);
   }
   const std::uint64_t tail = BankKeyAt(i / 8);
-  for (std::size_t k = 0; i + k < size; ++k) data[i + k] ^= std::uint8_t(tail >> (8 * k));
+  for (std::size_t k = 0; i + k < size; ++k) to[i + k] = from[i + k] ^ std::uint8_t(tail >> (8 * k));
 }
+
+inline void ScrambleBankBytes(std::uint8_t* data, std::size_t size) { ScrambleBankCopy(data, data, size); }
 
 }  // namespace zv

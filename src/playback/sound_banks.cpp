@@ -38,11 +38,14 @@ QString GetAppFilePath(const QString& name) {
 
 std::vector<std::uint8_t> LoadSoundBankFile(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
+  if (!f.open(QIODevice::ReadOnly) || f.size() <= 0) return {};
+  // Unscrambled straight from the mapped file: one pass over the bytes instead of a read and a pass.
   const qint64 size = f.size();
-  std::vector<std::uint8_t> bytes(std::size_t(std::max<qint64>(0, size)));
-  if (size <= 0 || f.read(reinterpret_cast<char*>(bytes.data()), size) != size) return {};
-  ScrambleBankBytes(bytes.data(), bytes.size());
+  const uchar* mapped = f.map(0, size);
+  if (!mapped) return {};
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  ScrambleBankCopy(mapped, bytes.data(), bytes.size());
+  f.unmap(const_cast<uchar*>(mapped));
   return bytes;
 }
 
