@@ -20,18 +20,23 @@ public:
   virtual std::vector<std::uint8_t> ReadGeobFrame(const QString& /*path*/) { return {}; }
   // Named positions found in the sync-text block of `path`: (name, ms); empty when none.
   virtual std::vector<std::pair<QString, int>> ReadSyncTextMarkers(const QString& /*path*/) { return {}; }
-  // The reader cascade of an audio song: fills the lyric data and returns its source (ktNoKar: none).
-  virtual TKarType ReadAudioLyrics(const QString& /*path*/, bool /*isWav*/, bool /*isPackage*/) { return ktNoKar; }
-  // The chords of an audio song; true when some were found.
-  virtual bool ReadAudioChords(const QString& /*path*/, bool /*isWav*/, bool /*isPackage*/) { return false; }
-  // The karaoke reader of a MIDI stream: fills the lyric data, registers its syncs, returns the source.
-  virtual TKarType ReadMidiLyrics(std::uint32_t /*stream*/, const QString& /*path*/) { return ktNoKar; }
-  // System-exclusive lyric lines of a MIDI file: their count (song start decides at more than 10).
-  virtual int CountSysexLyricLines(const QString& /*path*/) { return 0; }
+  // The audio song's lyrics cascade (CD+G beside it, LRC, sync text, the outside producer's blocks,
+  // SYLT), then, unless probing, its chords and markers: sets CurrentSong.KarType and HaveChords.
+  virtual TKarType ReadAudioLyrics(const QString& /*path*/, bool /*isWav*/, bool /*isPackage*/, bool /*probeOnly*/) {
+    return ktNoKar;
+  }
+  // A MIDI song before it plays: its lyric and text marks (sets CurrentSong.KarType).
+  virtual TKarType ReadMidiLyrics(bool /*probeOnly*/) { return ktNoKar; }
+  // A MIDI song once it plays: system-exclusive lyrics when the marks gave none, then chord detection.
+  virtual void FinishMidiLyrics(std::uint32_t /*stream*/, int /*chordCalculation*/) {}
+  virtual void ClearLyricLines() {}
   virtual void BuildSyllableTimes() {}
   virtual void TransposeChords(int /*semitones*/) {}
   virtual void OpenCdg(const QString& /*path*/) {}
   virtual void CloseCdg() {}
+  virtual void CdgResetAndRewind() {}
+  // The songbook page with the timed lyrics and chords (main-screen songbook mode).
+  virtual void LoadSongBook() {}
 };
 
 LyricsServices& Lyrics();
