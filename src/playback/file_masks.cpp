@@ -14,7 +14,7 @@ QStringList GetFilesByMask(const QString& folder, const QString& masks) {
   QStringList found;
   if (folder.isEmpty() || patterns.isEmpty()) return found;
   const auto entries =
-      QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+      QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& fi : entries) {
     const QString name = fi.fileName();
     if (fi.isDir() || name.startsWith(QLatin1String("._"))) continue;
