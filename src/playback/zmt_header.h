@@ -30,19 +30,23 @@ struct Tzmt {
   void setMaintrack(const QString& t) { setText(kMainTrackAt, kTextBytes, t); }
 
   // Marker slots 0..9: the name up to its first zero byte, the position in ms (0 or below: empty).
-  QString locName(int slot) const { return text(kLocNameAt + slot * kMarkerNameBytes, kMarkerNameBytes); }
-  void setLocName(int slot, const QString& name) { setText(kLocNameAt + slot * kMarkerNameBytes, kMarkerNameBytes, name); }
-  std::int32_t locPos(int slot) const { return std::int32_t(get32(kLocPosAt + slot * 4)); }
-  void setLocPos(int slot, std::int32_t ms) { set32(kLocPosAt + slot * 4, std::uint32_t(ms)); }
+  // Indexes outside a field read as empty or 0 and write nothing.
+  QString locName(int slot) const { return text(locNameAt(slot), kMarkerNameBytes); }
+  void setLocName(int slot, const QString& name) { setText(locNameAt(slot), kMarkerNameBytes, name); }
+  std::int32_t locPos(int slot) const { return std::int32_t(get32(at(kLocPosAt, slot, kMarkerSlots, 4))); }
+  void setLocPos(int slot, std::int32_t ms) { set32(at(kLocPosAt, slot, kMarkerSlots, 4), std::uint32_t(ms)); }
 
   // Entry 0: the tracks left out of key changes, bit 0 the main track, bit i the (i+1)-th track.
-  std::int32_t numericExtra(int i) const { return std::int32_t(get32(kNumericExtraAt + i * 4)); }
-  void setNumericExtra(int i, std::int32_t v) { set32(kNumericExtraAt + i * 4, std::uint32_t(v)); }
+  std::int32_t numericExtra(int i) const { return std::int32_t(get32(at(kNumericExtraAt, i, kNumericExtraCount, 4))); }
+  void setNumericExtra(int i, std::int32_t v) { set32(at(kNumericExtraAt, i, kNumericExtraCount, 4), std::uint32_t(v)); }
   // Entry 0: -1 when the main track has lyrics; entry 1: -1 when it has chords.
-  std::int16_t haveTags(int i) const { return std::int16_t(get16(kHaveTagsAt + i * 2)); }
-  void setHaveTags(int i, std::int16_t v) { set16(kHaveTagsAt + i * 2, std::uint16_t(v)); }
+  std::int16_t haveTags(int i) const { return std::int16_t(get16(at(kHaveTagsAt, i, kHaveTagsCount, 2))); }
+  void setHaveTags(int i, std::int16_t v) { set16(at(kHaveTagsAt, i, kHaveTagsCount, 2), std::uint16_t(v)); }
 
 private:
+  // The offset of entry i of a field, or -1 (outside the record) when there is no such entry.
+  static constexpr int at(int field, int i, int count, int width) { return i >= 0 && i < count ? field + i * width : -1; }
+  static constexpr int locNameAt(int slot) { return at(kLocNameAt, slot, kMarkerSlots, kMarkerNameBytes); }
   QString text(int at, int size) const;
   void setText(int at, int size, const QString& value);
   std::uint32_t get32(int at) const;
