@@ -27,6 +27,9 @@ fixture song-3min.mp3 '
   sox -n -r 44100 -c 2 -b 16 "$tmp.wav" synth 180 sine 110-880 pinknoise tremolo 2 40 gain -6
   lame --quiet -b 192 "$tmp.wav" "$out"'
 
+# A dense 16-channel karaoke MIDI song of three minutes, written by the MIDI benchmark itself.
+fixture karaoke-16ch.mid '"$dir/bench/bench_midi_render" --make-fixture "$out"'
+
 status=0
 for program in "$dir"/bench/bench_*; do
   [ -f "$program" ] && [ -x "$program" ] || continue
