@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace zv {
 namespace {
@@ -126,19 +127,14 @@ bool TMidiFile2::ReadFromFile(const QString& FileName) {
 
   // Tempo map in tick order; of two tempo events at one tick the first wins, the second is dropped from
   // the map and from the events. Tempo events too short or of tempo 0 stay plain meta events.
-  std::vector<TTempoData> tempos;
+  std::map<std::uint64_t, std::uint64_t> tempoAt;  // tick -> us per quarter
   std::vector<TMidiTrack> tracks;
   std::uint64_t playTicks = 0;
   for (const smf::Track& t : f.tracks) {
     for (const smf::RawEvent& e : t.events) {
       if (e.status == 0xFF && e.metaType == 0x51 && e.data.size() >= 3) {
         const std::uint64_t tempo = (std::uint64_t(e.data[0]) << 16) | (e.data[1] << 8) | e.data[2];
-        if (tempo != 0) {
-          auto at = std::lower_bound(tempos.begin(), tempos.end(), e.tick,
-                                     [](const TTempoData& d, std::uint64_t tick) { return d.TickPos < tick; });
-          if (at != tempos.end() && at->TickPos == e.tick) continue;
-          tempos.insert(at, TTempoData{e.tick, 0, tempo});
-        }
+        if (tempo != 0 && !tempoAt.emplace(e.tick, tempo).second) continue;
       }
       if (!AppendMidiEvent(e.status, e.data1, e.data2, e.data, position(e.tick))) return tooManyEvents();
     }
@@ -150,6 +146,9 @@ bool TMidiFile2::ReadFromFile(const QString& FileName) {
     playTicks = f.format == 0 ? t.endTick : std::max(playTicks, t.endTick);
   }
 
+  std::vector<TTempoData> tempos;
+  tempos.reserve(tempoAt.size() + 1);
+  for (const auto& [tick, tempo] : tempoAt) tempos.push_back(TTempoData{tick, 0, tempo});
   const Real ticks = f.ticksPerQuarter;
   Real lastTime = 0;  // unrounded time of the last tempo entry
   if (!f.smpte) {

@@ -125,6 +125,16 @@ TEST(MidiFile2, TicksAndTimesThroughTheTempoMap) {
     EXPECT_EQ(midi.Tick2TimePos(0), 0u);
     EXPECT_EQ(midi.Time2TickPos(0), 0u);
   }
+  // Tempo events of a later track go into the map in tick order; one at an occupied tick is dropped.
+  ASSERT_TRUE(midi.ReadFromFile(put(dir, "m.mid",
+                                    test::smfFile(1, 480, {SmfTrack().tempo(960, 250000),
+                                                           SmfTrack().tempo(480, 1000000).tempo(960, 100).note(0, 1440, 0, 60)}))));
+  ASSERT_EQ(midi.TempoCount(), 2);
+  EXPECT_EQ(midi.Tick2TimePos(960), 1500u);
+  EXPECT_EQ(midi.Tick2TimePos(1440), 1750u);
+  EXPECT_EQ(midi.Time2TickPos(1750), 1440u);
+  EXPECT_EQ(MidiEventCount, 6);  // two tempos, two notes, two ends of track
+
   // Halves round to even: at 1000 ticks per quarter and 500,000 us a tick lasts 0.5 ms.
   ASSERT_TRUE(midi.ReadFromFile(put(dir, "k.mid", test::smfFile(0, 1000, {SmfTrack().note(0, 2000, 0, 60)}))));
   EXPECT_EQ(midi.Tick2TimePos(1), 0u);
