@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 namespace zv {
@@ -76,9 +77,9 @@ TEST(MidiFile2, FormatOneBecomesFormatZeroWithEveryEventAtItsTime) {
   EXPECT_EQ(midi.GetTempo(0)->Tempo, 500000u);
   EXPECT_EQ(midi.GetTempo(1)->TimePos, 1000u);
   EXPECT_EQ(midi.GetTempo(2), nullptr);
-  EXPECT_EQ(midi.PlayTicks(), 1920u);                          // the conductor's end-of-track delta does not count
-  EXPECT_EQ(midi.Duration(), 1000u + 1200u);                   // 960 ticks at 500,000 us then 960 at 600,000
-  EXPECT_EQ(MidiEventCount, 4 + 15 + 2);                       // the dropped tempo left out, two ends of track
+  EXPECT_EQ(midi.PlayTicks(), 1920u);         // the conductor's end-of-track delta does not count
+  EXPECT_EQ(midi.Duration(), 1000u + 1200u);  // 960 ticks at 500,000 us then 960 at 600,000
+  EXPECT_EQ(MidiEventCount, 4 + 15 + 2);      // the dropped tempo left out, two ends of track
   SortMidiEventArray(0, MidiEventCount - 1);
   const auto before = eventsRead();
   const auto tempos = std::count_if(before.begin(), before.end(), [](const Ev& e) { return std::get<1>(e) == 0x51; });
@@ -107,7 +108,9 @@ TEST(MidiFile2, TicksAndTimesThroughTheTempoMap) {
   };
   std::vector<Case> cases{
       {"no tempo event: 500,000 us", SmfTrack().note(0, 960, 0, 60), {{480, 500}, {960, 1000}}, 1000},
-      {"one tempo after the start", SmfTrack().tempo(480, 600000).note(0, 960, 0, 60), {{240, 250}, {480, 500}, {960, 1100}},
+      {"one tempo after the start",
+       SmfTrack().tempo(480, 600000).note(0, 960, 0, 60),
+       {{240, 250}, {480, 500}, {960, 1100}},
        1100},
       {"three tempos",
        SmfTrack().tempo(0, 500000).tempo(960, 250000).tempo(1920, 1000000).note(0, 2400, 0, 60),
@@ -126,9 +129,11 @@ TEST(MidiFile2, TicksAndTimesThroughTheTempoMap) {
     EXPECT_EQ(midi.Time2TickPos(0), 0u);
   }
   // Tempo events of a later track go into the map in tick order; one at an occupied tick is dropped.
-  ASSERT_TRUE(midi.ReadFromFile(put(dir, "m.mid",
-                                    test::smfFile(1, 480, {SmfTrack().tempo(960, 250000),
-                                                           SmfTrack().tempo(480, 1000000).tempo(960, 100).note(0, 1440, 0, 60)}))));
+  ASSERT_TRUE(
+      midi.ReadFromFile(put(dir, "m.mid",
+                            test::smfFile(1, 480,
+                                          {SmfTrack().tempo(960, 250000),
+                                           SmfTrack().tempo(480, 1000000).tempo(960, 100).note(0, 1440, 0, 60)}))));
   ASSERT_EQ(midi.TempoCount(), 2);
   EXPECT_EQ(midi.Tick2TimePos(960), 1500u);
   EXPECT_EQ(midi.Tick2TimePos(1440), 1750u);
@@ -146,8 +151,9 @@ TEST(MidiFile2, TicksAndTimesThroughTheTempoMap) {
   EXPECT_EQ(midi.GetTempo(0)->Tempo, 500000u);
 
   // SMPTE: -25 frames per second, 40 ticks a frame: a tick lasts 1 ms whatever the tempo.
-  const Bytes smpte = cat({header(0, 1, 0xE7, 0x28), chunk({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x90, 60,
-                                                            100, 0x8B, 0x5C, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00})});
+  const Bytes smpte =
+      cat({header(0, 1, 0xE7, 0x28), chunk({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x90, 60,
+                                            100,  0x8B, 0x5C, 0x80, 60,   0,    0x00, 0xFF, 0x2F, 0x00})});
   ASSERT_TRUE(midi.ReadFromFile(put(dir, "smpte.mid", smpte)));
   EXPECT_EQ(midi.TickUnit(), 1);
   EXPECT_EQ(midi.TicksPerQuarter(), 1000);
@@ -198,9 +204,9 @@ TEST(MidiFile2, BadAndOddFiles) {
        "Status byte required for running status at,", 0, 0},
       {"SysEx not continued", cat({header(0, 1, 0x01, 0xE0), chunk(cat({{0x00, 0xF0, 0x02, 0x41, 0x10}, notes}))}),
        false, "Expected to find a system exclusive continue byte at,", 0, 0},
-      {"SysEx continued", cat({header(0, 1, 0x01, 0xE0),
-                               chunk(cat({{0x00, 0xF0, 0x02, 0x41, 0x10, 0x00, 0xF7, 0x01, 0x42, 0x00, 0xF7, 0x01, 0xF7},
-                                          notes}))}),
+      {"SysEx continued",
+       cat({header(0, 1, 0x01, 0xE0),
+            chunk(cat({{0x00, 0xF0, 0x02, 0x41, 0x10, 0x00, 0xF7, 0x01, 0x42, 0x00, 0xF7, 0x01, 0xF7}, notes}))}),
        true, "", 1, 6},
       {"division 0", cat({header(0, 1, 0, 0), chunk(notes)}), false, "File has invalid MIDI division.", 0, 0},
       {"wrong track length", wrongLength, true, "", 1, 3},
@@ -208,9 +214,9 @@ TEST(MidiFile2, BadAndOddFiles) {
       {"more tracks declared than held", cat({header(1, 3, 0x01, 0xE0), chunk(notes)}), true, "", 1, 3},
       {"truncated second track", cut, true, "", 2, 4},
       {"running status across meta, not across SysEx",
-       cat({header(0, 1, 0x01, 0xE0),
-            chunk(cat({{0x00, 0x90, 60, 100, 0x00, 0xFF, 0x01, 0x01, 'x', 0x00, 62, 100, 0x00, 0xF0, 0x01, 0xF7, 0x00, 64, 100},
-                       eot}))}),
+       cat({header(0, 1, 0x01, 0xE0), chunk(cat({{0x00, 0x90, 60, 100, 0x00, 0xFF, 0x01, 0x01, 'x', 0x00, 62, 100, 0x00,
+                                                  0xF0, 0x01, 0xF7, 0x00, 64, 100},
+                                                 eot}))}),
        false, "Status byte required for running status at,", 0, 0},
   };
   TMidiFile2 midi;
@@ -232,9 +238,10 @@ TEST(MidiFile2, BadAndOddFiles) {
   EXPECT_FALSE(midi.LastError().isEmpty());
 
   // Running status goes on across a meta event.
-  ASSERT_TRUE(midi.ReadFromFile(put(
-      dir, "rs.mid",
-      cat({header(0, 1, 0x01, 0xE0), chunk(cat({{0x00, 0x90, 60, 100, 0x00, 0xFF, 0x01, 0x01, 'x', 0x10, 62, 100}, eot}))}))));
+  ASSERT_TRUE(midi.ReadFromFile(
+      put(dir, "rs.mid",
+          cat({header(0, 1, 0x01, 0xE0),
+               chunk(cat({{0x00, 0x90, 60, 100, 0x00, 0xFF, 0x01, 0x01, 'x', 0x10, 62, 100}, eot}))}))));
   ASSERT_EQ(MidiEventCount, 4);
   EXPECT_EQ(MidiEvents[2].Event, 0x90);
   EXPECT_EQ(MidiEvents[2].Data1, 62);
@@ -248,7 +255,9 @@ TEST(MidiFile2, BadAndOddFiles) {
   EXPECT_EQ(MidiEventCount, 4);
 
   // No timed events: read, but not valid, and the conversions give 0.
-  ASSERT_TRUE(midi.ReadFromFile(put(dir, "silent.mid", cat({header(0, 1, 0x01, 0xE0), chunk({0x00, 0x90, 60, 1, 0x00, 0x80, 60, 0, 0x40, 0xFF, 0x2F, 0x00})}))));
+  ASSERT_TRUE(midi.ReadFromFile(
+      put(dir, "silent.mid",
+          cat({header(0, 1, 0x01, 0xE0), chunk({0x00, 0x90, 60, 1, 0x00, 0x80, 60, 0, 0x40, 0xFF, 0x2F, 0x00})}))));
   EXPECT_FALSE(midi.Valid());
   EXPECT_EQ(midi.Duration(), 0u);
   EXPECT_EQ(midi.Tick2TimePos(480), 0u);
@@ -264,8 +273,8 @@ TEST(MidiFile2, SaveWritesOneTrackAndReplacesOnlyWithAWholeFile) {
   ASSERT_TRUE(midi.ReadFromFile(put(dir, "in.mid", test::smfFile(0, 480, {SmfTrack().note(0, 480, 0, 60)}))));
   const QString empty = QString::fromStdString(dir.file("empty.mid"));
   ASSERT_TRUE(midi.SaveToFile(empty, {}));
-  const Bytes expected{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
-                       'M', 'T', 'r', 'k', 0, 0, 0, 4, 0x00, 0xFF, 0x2F, 0x00};
+  const Bytes expected{'M',  'T', 'h', 'd', 0,   0, 0, 6, 0, 0,    0,    1,    0x01,
+                       0xE0, 'M', 'T', 'r', 'k', 0, 0, 0, 4, 0x00, 0xFF, 0x2F, 0x00};
   EXPECT_EQ(test::readBytes(empty.toStdString()), expected);
 
   // Every message kind with a full status byte, events out of order go at the previous tick.
@@ -277,8 +286,8 @@ TEST(MidiFile2, SaveWritesOneTrackAndReplacesOnlyWithAWholeFile) {
   events[4] = {0x91, 61, 90, {}, 5};
   const QString out = QString::fromStdString(dir.file("kinds.mid"));
   ASSERT_TRUE(midi.SaveToFile(out, events));
-  const Bytes body{0x0A, 0x90, 60, 100, 0x00, 0xC3, 7, 0x0A, 0xF0, 0x02, 0x7E, 0xF7, 0x00, 0x91, 61, 90,
-                   0x00, 0xFF, 0x2F, 0x00};
+  const Bytes body{0x0A, 0x90, 60,   100,  0x00, 0xC3, 7,    0x0A, 0xF0, 0x02,
+                   0x7E, 0xF7, 0x00, 0x91, 61,   90,   0x00, 0xFF, 0x2F, 0x00};
   const Bytes written = test::readBytes(out.toStdString());
   ASSERT_EQ(written.size(), 22 + body.size());
   EXPECT_EQ(Bytes(written.begin() + 22, written.end()), body);
