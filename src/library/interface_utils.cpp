@@ -4,31 +4,27 @@
 
 namespace zv {
 
-namespace {
-
-QString trimControl(const QString& text) {
+QString TrimControlChars(const QString& text) {
   qsizetype from = 0, to = text.size();
   while (from < to && text[from].unicode() < 33) ++from;
   while (to > from && text[to - 1].unicode() < 33) --to;
   return text.mid(from, to - from);
 }
 
-QString asciiUpper(QString text) {
+QString AsciiUpperCase(QString text) {
   for (QChar& c : text)
     if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
   return text;
 }
 
-}  // namespace
-
-bool YNToBool(const QString& text) { return trimControl(text) == u"Y"; }
+bool YNToBool(const QString& text) { return TrimControlChars(text) == u"Y"; }
 
 QString BoolToYN(bool value) { return value ? QStringLiteral("Y") : QStringLiteral("N"); }
 
 int FindPrefixIndex(const QString& text, const QStringList& table) {
-  const QString prefix = asciiUpper(text.left(3));
+  const QString prefix = AsciiUpperCase(text.left(3));
   for (int i = 0; i < table.size(); ++i)
-    if (asciiUpper(table[i]) == prefix) return i;
+    if (AsciiUpperCase(table[i]) == prefix) return i;
   return -1;
 }
 

@@ -8,6 +8,11 @@
 
 namespace zv {
 
+// The text without characters below 33 at either end.
+QString TrimControlChars(const QString& text);
+// Only the letters a..z become upper case; every other character stays as it is.
+QString AsciiUpperCase(QString text);
+
 // True exactly when the text, without characters below 33 at either end, is "Y".
 bool YNToBool(const QString& text);
 QString BoolToYN(bool value);

@@ -1,0 +1,349 @@
+#include "library/song_store.h"
+
+#include "library/data_module.h"
+#include "library/interface_utils.h"
+#include "library/song_list_order.h"
+#include "platform/db/cursor.h"
+#include "platform/db/generator.h"
+#include "playback/log.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace zv {
+
+namespace {
+
+bool validList(int k) { return k >= 0 && k < TZonvaleSongs::ListCount; }
+
+// The sort settings of one SONGLISTS row; all empty when the row is missing.
+TSonglistSort readSort(db::Database& db, int id) {
+  TSonglistSort sort;
+  db::Cursor c = db.query(QStringLiteral("SELECT SORT_FIELD_1, SORT_FIELD_2, SORT_FIELD_3, SORT_ORDER_1, "
+                                         "SORT_ORDER_2, SORT_ORDER_3 FROM SONGLISTS WHERE ID = ?"),
+                          {id});
+  if (c.next())
+    for (int n = 0; n < 3; ++n) {
+      sort.Fields[n] = c.value(n).toString();
+      sort.Orders[n] = c.value(3 + n).toString();
+    }
+  return sort;
+}
+
+// The ten fields the song grid shows, the only ones a cache holds.
+const QString kGridColumns =
+    QStringLiteral("ID, ID_SONGLIST, FILENAME, TITLE, SINGER, AUTHOR, KARAOKE, CHORDS, EDITED, MIME");
+
+}  // namespace
+
+TZonvaleSongs::TZonvaleSongs(TDMMain& dm) : dm_(dm) {}
+
+TZonvaleSongs::~TZonvaleSongs() {
+  if (FImporting) AbortImport();
+  for (int k = 0; k < ListCount; ++k) ClearSongCache(k);
+}
+
+bool TZonvaleSongs::fail(const QString& text) {
+  lastError_ = text;
+  LogTag(QStringLiteral("Song store"), text);
+  return false;
+}
+
+const TListSongs& TZonvaleSongs::Songs(int List) const {
+  static const TListSongs none;
+  return validList(List) ? FSongs[List] : none;
+}
+
+void TZonvaleSongs::ClearSongCache(int k) {
+  FSongs[k].clear();
+  FKeys[k].clear();
+}
+
+bool TZonvaleSongs::LoadLists(int LoIndex, int HiIndex) {
+  LoIndex = std::max(LoIndex, 0);
+  HiIndex = std::min(HiIndex, ListCount - 1);
+  FInitializing = true;
+  bool ok = true;
+  for (int k = LoIndex; k <= HiIndex && ok; ++k) ok = LoadList(k);
+  FInitializing = false;
+  return ok;
+}
+
+bool TZonvaleSongs::InvalidateAll(bool AlwaysTotal) {
+  if (AlwaysTotal) FAfterImported = false;
+  return LoadLists(0, ListCount - 1);
+}
+
+bool TZonvaleSongs::LoadList(int k) {
+  ClearSongCache(k);
+  db::Database& db = dm_.DB;
+  QString order = k > 0 ? SongOrderByText(readSort(db, k)) : QString();
+  if (order.isEmpty()) order = SongOrderByText(readSort(db, 0));
+  if (order.isEmpty()) order = QStringLiteral("ID");
+
+  db::Cursor c = k == 0 ? db.query(QStringLiteral("SELECT %1 FROM SONGS ORDER BY %2").arg(kGridColumns, order))
+                        : db.query(QStringLiteral("SELECT %1 FROM SONGS WHERE ID_SONGLIST = ? ORDER BY %2")
+                                       .arg(kGridColumns, order),
+                                   {k});
+  if (!c.ok()) return fail(QStringLiteral("Cannot read songlist %1: %2").arg(k).arg(c.error()));
+  TListSongs& songs = FSongs[k];
+  while (c.next()) {
+    TZonvaleSong& s = songs.emplace_back();
+    s.ID = c.value(0).toInt();
+    s.SonglistId = c.value(1).toInt();
+    s.Filename = c.value(2).toString();
+    s.Title = c.value(3).toString();
+    s.Singer = c.value(4).toString();
+    s.Author = c.value(5).toString();
+    s.Karaoke = YNToBool(c.value(6).toString());
+    s.Chords = YNToBool(c.value(7).toString());
+    s.Edited = YNToBool(c.value(8).toString());
+    s.Mime = SongMimeFromText(c.value(9).toString());
+  }
+  FixSpecialCharOrder(songs);
+  return true;
+}
+
+void TZonvaleSongs::buildSearchKeys(int k) {
+  if (FKeys[k].size() == FSongs[k].size()) return;
+  std::vector<SearchKey>& keys = FKeys[k];
+  keys.clear();
+  keys.reserve(FSongs[k].size());
+  for (const TZonvaleSong& s : FSongs[k]) keys.push_back({s.Filename.toUpper(), s.Title.toUpper(), s.Singer.toUpper()});
+}
+
+int TZonvaleSongs::ReadSongs(int SonglistId, const QString& FilterBy, bool FilterExt, TListSongs& Songs) {
+  Songs.clear();
+  if (SonglistId >= ListCount) return -1;
+  const int lo = SonglistId < 1 ? 1 : SonglistId, hi = SonglistId < 1 ? ListCount - 1 : SonglistId;
+  const QString filter = TrimControlChars(FilterBy).toUpper();
+
+  std::size_t total = 0;
+  for (int k = lo; k <= hi; ++k) total += FSongs[k].size();
+  Songs.reserve(filter.isEmpty() ? total : 0);
+  for (int k = lo; k <= hi; ++k) {
+    TListSongs& cache = FSongs[k];
+    if (!filter.isEmpty()) buildSearchKeys(k);
+    for (std::size_t i = 0; i < cache.size(); ++i) {
+      TZonvaleSong& s = cache[i];
+      if (filter.isEmpty()) {
+        s.Add = true;
+      } else {
+        const SearchKey& key = FKeys[k][i];
+        s.Add = key.Title.contains(filter) ||
+                (FilterExt && (key.Filename.contains(filter) || key.Singer.contains(filter)));
+      }
+      if (s.Add) Songs.push_back(s);
+    }
+  }
+  return int(Songs.size());
+}
+
+qint64 TZonvaleSongs::StartImport(bool SkipDuplicates) {
+  lastError_.clear();
+  if (FImporting) {
+    fail(QStringLiteral("An import is already running"));
+    return -1;
+  }
+  db::Database& db = dm_.DB;
+  bool ok = false;
+  const qint64 highest = db.scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM SONGS"), {}, &ok).toLongLong();
+  if (!ok) {
+    fail(QStringLiteral("Cannot start the import: ") + db.lastError());
+    return -1;
+  }
+  FCurrentID = std::max(highest, db::GenId(db, QStringLiteral("GEN_SONGS"), 0).value_or(0));
+  FSkipDuplicates = SkipDuplicates;
+  FExistingPaths.clear();
+  if (SkipDuplicates) {
+    db::Cursor c = db.query(QStringLiteral("SELECT FILENAME FROM SONGS"));
+    if (!c.ok()) {
+      fail(QStringLiteral("Cannot start the import: ") + c.error());
+      return -1;
+    }
+    while (c.next()) FExistingPaths.insert(AsciiUpperCase(c.value(0).toString()));
+  }
+  if (!dm_.TRMain.StartTransaction()) {
+    fail(QStringLiteral("Cannot start the import: ") + db.lastError());
+    return -1;
+  }
+  FImporting = true;
+  return FCurrentID;
+}
+
+bool TZonvaleSongs::CheckDuplicate(const QString& Filename) const {
+  return FSkipDuplicates && FExistingPaths.contains(AsciiUpperCase(Filename));
+}
+
+bool TZonvaleSongs::ImportSong(const TZonvaleSong& Song) {
+  if (!FImporting) return fail(QStringLiteral("No import is running"));
+  if (CheckDuplicate(Song.Filename)) return false;
+  // The same counter gives the IDs of copies, so an import never takes an ID a copy already used.
+  const std::optional<qint64> id = dm_.NextSongId();
+  if (!id) return fail(QStringLiteral("No song ID for ") + Song.Filename + QStringLiteral(": ") + dm_.DB.lastError());
+  FCurrentID = *id;
+  const QString no = BoolToYN(false);
+  const int n = dm_.DB.exec(
+      QStringLiteral("INSERT INTO SONGS (ID, PROG, ID_SONGLIST, FILENAME, TITLE, AUTHOR, SINGER, MIME, KARAOKE, "
+                     "CHORDS, TEMPO_OLD, TEMPO_NEW, GENERAL_VOLUME, TRANSPOSE, MEDIA1, VOLUME, PATCH, BALANCE, "
+                     "REVERB, CHORUS, MSB, LSB, MASK_CHANNELS, START_POS, END_POS, MD5, IS_MIDI, IS_AUDIO, "
+                     "IS_VIDEO, IS_DOCUMENT, EDITED) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+      {*id, *id * 10, Song.SonglistId, Song.Filename, Song.Title, Song.Author, Song.Singer, SongMimeText(Song.Mime),
+       BoolToYN(Song.Karaoke), BoolToYN(Song.Chords), Song.TempoOld, Song.TempoNew, Song.GeneralVolume,
+       Song.Transpose, Song.Media1, Song.Volume, Song.Patch, Song.Balance, Song.Reverb, Song.Chorus, Song.MSB,
+       Song.LSB, Song.MaskChannels, Song.StartPos, Song.EndPos, Song.MD5, no, no, no, no, no});
+  if (n != 1) return fail(QStringLiteral("Cannot import ") + Song.Filename + QStringLiteral(": ") + dm_.DB.lastError());
+  // A second file of the same name within this import is a duplicate too.
+  if (FSkipDuplicates) FExistingPaths.insert(AsciiUpperCase(Song.Filename));
+  return true;
+}
+
+bool TZonvaleSongs::EndImport(bool Refresh, bool SkipInvalidate) {
+  if (!FImporting) return fail(QStringLiteral("No import is running"));
+  FImporting = false;
+  FExistingPaths.clear();
+  if (!dm_.TRMain.Commit()) {
+    const QString why = dm_.DB.lastError();
+    dm_.TRMain.Rollback();
+    return fail(QStringLiteral("Cannot save the imported songs: ") + why);
+  }
+  if (!SkipInvalidate) {
+    FAfterImported = true;
+    InvalidateAll(false);  // a failed reload is logged; the songs are stored all the same
+    FAfterImported = false;
+  }
+  if (Refresh && RefreshDatabaseGrid) RefreshDatabaseGrid();
+  return true;
+}
+
+void TZonvaleSongs::AbortImport() {
+  if (FImporting && dm_.TRMain.Active()) dm_.TRMain.Rollback();
+  FImporting = false;
+  FExistingPaths.clear();
+}
+
+TZonvaleSong TZonvaleSongs::LoadSong(int Id) {
+  TZonvaleSong s;
+  db::Cursor c = dm_.DB.query(QStringLiteral("SELECT * FROM SONGS WHERE ID = ?"), {Id});
+  if (!c.next()) return s;
+  s.ID = int(c.integer("ID"));
+  s.SonglistId = int(c.integer("ID_SONGLIST"));
+  s.Filename = c.text("FILENAME");
+  s.Title = c.text("TITLE");
+  s.Singer = c.text("SINGER");
+  s.Author = c.text("AUTHOR");
+  s.Karaoke = YNToBool(c.text("KARAOKE"));
+  s.Chords = YNToBool(c.text("CHORDS"));
+  s.GeneralVolume = int(c.integer("GENERAL_VOLUME"));
+  s.Transpose = int(c.integer("TRANSPOSE"));
+  s.TempoOld = int(c.integer("TEMPO_OLD"));
+  s.TempoNew = int(c.integer("TEMPO_NEW"));
+  s.StartPos = int(c.integer("START_POS"));
+  s.EndPos = int(c.integer("END_POS"));
+  s.MaskChannels = c.text("MASK_CHANNELS");
+  s.Patch = c.text("PATCH");
+  s.Volume = c.text("VOLUME");
+  s.Balance = c.text("BALANCE");
+  s.Reverb = c.text("REVERB");
+  s.Chorus = c.text("CHORUS");
+  s.KeyShift = c.text("KEY_SHIFT");
+  s.Velocity = c.text("VELOCITY");
+  s.LSB = c.text("LSB");
+  s.MSB = c.text("MSB");
+  s.Media1 = c.text("MEDIA1");
+  s.Media2 = c.text("MEDIA2");
+  s.Edited = YNToBool(c.text("EDITED"));
+  return s;
+}
+
+bool TZonvaleSongs::SaveSong(const TZonvaleSong& Song) {
+  db::TransactionGuard tr(dm_.DB);
+  if (!tr.started()) return fail(QStringLiteral("Cannot save song %1: %2").arg(Song.ID).arg(dm_.DB.lastError()));
+  const int n = dm_.DB.exec(
+      QStringLiteral("UPDATE SONGS SET GENERAL_VOLUME = ?, TRANSPOSE = ?, TEMPO_OLD = ?, TEMPO_NEW = ?, "
+                     "START_POS = ?, END_POS = ?, MASK_CHANNELS = ?, PATCH = ?, VOLUME = ?, BALANCE = ?, "
+                     "REVERB = ?, CHORUS = ?, KEY_SHIFT = ?, VELOCITY = ?, LSB = ?, MSB = ?, MEDIA1 = ?, "
+                     "MEDIA2 = ?, EDITED = ? WHERE ID = ?"),
+      {Song.GeneralVolume, Song.Transpose, Song.TempoOld, Song.TempoNew, Song.StartPos, Song.EndPos,
+       Song.MaskChannels, Song.Patch, Song.Volume, Song.Balance, Song.Reverb, Song.Chorus, Song.KeyShift,
+       Song.Velocity, Song.LSB, Song.MSB, Song.Media1, Song.Media2, BoolToYN(true), Song.ID});
+  if (n < 0) return fail(QStringLiteral("Cannot save song %1: %2").arg(Song.ID).arg(dm_.DB.lastError()));
+  if (n == 0) return fail(QStringLiteral("Cannot save song %1: there is no such song").arg(Song.ID));
+  if (!tr.commit()) return fail(QStringLiteral("Cannot save song %1: %2").arg(Song.ID).arg(dm_.DB.lastError()));
+  for (TListSongs& cache : FSongs)
+    for (TZonvaleSong& s : cache)
+      if (s.ID == Song.ID) s.Edited = true;
+  return true;
+}
+
+bool TZonvaleSongs::DeleteSong(int Id, int Songlist) {
+  db::TransactionGuard tr(dm_.DB);
+  if (!tr.started()) return fail(QStringLiteral("Cannot delete song %1: %2").arg(Id).arg(dm_.DB.lastError()));
+  bool ok = false;
+  const QVariant list = dm_.DB.scalar(QStringLiteral("SELECT ID_SONGLIST FROM SONGS WHERE ID = ?"), {Id}, &ok);
+  if (!ok) return fail(QStringLiteral("Cannot delete song %1: %2").arg(Id).arg(dm_.DB.lastError()));
+  if (!list.isValid()) return true;
+  if (dm_.DB.exec(QStringLiteral("DELETE FROM SONGS WHERE ID = ?"), {Id}) < 0 || !tr.commit())
+    return fail(QStringLiteral("Cannot delete song %1: %2").arg(Id).arg(dm_.DB.lastError()));
+
+  for (int k = 0; k < ListCount; ++k) {
+    auto gone = std::remove_if(FSongs[k].begin(), FSongs[k].end(), [Id](const TZonvaleSong& s) { return s.ID == Id; });
+    if (gone != FSongs[k].end()) {
+      FSongs[k].erase(gone, FSongs[k].end());
+      FKeys[k].clear();
+    }
+  }
+  if (Songlist < 1) return LoadLists(0, ListCount - 1);
+  bool loaded = LoadLists(Songlist, Songlist);
+  const int own = list.toInt();
+  if (own != Songlist && validList(own) && own > 0) loaded = LoadLists(own, own) && loaded;
+  return loaded;
+}
+
+bool TZonvaleSongs::SaveOrder(int SonglistId, const QList<int>& RangeIds, const QList<int>& RangeProgs,
+                              const QList<int>& FullIds) {
+  if (!validList(SonglistId)) return fail(QStringLiteral("Cannot order songlist %1: no such list").arg(SonglistId));
+  if (RangeIds.size() != RangeProgs.size())
+    return fail(QStringLiteral("Cannot order songlist %1: %2 songs but %3 positions")
+                    .arg(SonglistId)
+                    .arg(RangeIds.size())
+                    .arg(RangeProgs.size()));
+  {
+    db::TransactionGuard tr(dm_.DB);
+    if (!tr.started()) return fail(QStringLiteral("Cannot order songlist %1: %2").arg(SonglistId).arg(dm_.DB.lastError()));
+    QSqlQuery q(dm_.DB.handle());
+    if (!q.prepare(QStringLiteral("UPDATE SONGS SET PROG = :prog WHERE ID = :id")))
+      return fail(QStringLiteral("Cannot order songlist %1: %2").arg(SonglistId).arg(q.lastError().text()));
+    for (qsizetype i = 0; i < RangeIds.size(); ++i) {
+      q.bindValue(QStringLiteral(":prog"), RangeProgs[i]);
+      q.bindValue(QStringLiteral(":id"), RangeIds[i]);
+      if (!q.exec()) return fail(QStringLiteral("Cannot order songlist %1: %2").arg(SonglistId).arg(q.lastError().text()));
+    }
+    q.finish();
+    if (!tr.commit()) return fail(QStringLiteral("Cannot order songlist %1: %2").arg(SonglistId).arg(dm_.DB.lastError()));
+  }
+
+  TListSongs& cache = FSongs[SonglistId];
+  QHash<int, std::size_t> at;
+  for (std::size_t i = 0; i < cache.size(); ++i) at.insert(cache[i].ID, i);
+  std::vector<bool> placed(cache.size(), false);
+  TListSongs ordered;
+  ordered.reserve(cache.size());
+  for (int id : FullIds) {
+    auto it = at.constFind(id);
+    if (it == at.constEnd() || placed[*it]) continue;
+    placed[*it] = true;
+    ordered.push_back(std::move(cache[*it]));
+  }
+  // Songs the caller did not name (a list shown filtered) stay in the list rather than vanish from it.
+  for (std::size_t i = 0; i < cache.size(); ++i)
+    if (!placed[i]) ordered.push_back(std::move(cache[i]));
+  cache = std::move(ordered);
+  FKeys[SonglistId].clear();
+  return true;
+}
+
+}  // namespace zv
