@@ -4,6 +4,10 @@
 
 namespace zv {
 
+namespace {
+constexpr std::size_t kLookAhead = 4;
+}  // namespace
+
 void TLyricWipe::Build(const std::vector<AUDIO_MARK>& lyrics, int line) {
   line_ = line;
   syllables_.clear();
@@ -21,7 +25,14 @@ void TLyricWipe::Build(const std::vector<AUDIO_MARK>& lyrics, int line) {
     reached = std::max(reached, double(mark.pos));
     if (current < line) continue;
     text.remove(QLatin1Char('\r'));  // the display lines carry no break characters
-    const double next = e + 1 < lyrics.size() ? double(lyrics[e + 1].pos) : -1;
+    if (text.isEmpty()) continue;      // breaks and filler entries light nothing
+    // A break entry often shares the syllable's time: the syllable lasts until the next later entry.
+    double next = -1;
+    for (std::size_t n = e + 1; n < lyrics.size() && n <= e + kLookAhead; ++n)
+      if (lyrics[n].pos > mark.pos) {
+        next = double(lyrics[n].pos);
+        break;
+      }
     syllables_.push_back({double(mark.pos), reached, next, chars, int(text.size())});
     chars += int(text.size());
   }
