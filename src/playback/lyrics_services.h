@@ -30,6 +30,8 @@ public:
   // A MIDI song once it plays: system-exclusive lyrics when the marks gave none, then chord detection.
   virtual void FinishMidiLyrics(std::uint32_t /*stream*/, int /*chordCalculation*/) {}
   virtual void ClearLyricLines() {}
+  // System-exclusive lyric lines of a MIDI file: their count (song start decides at more than 10).
+  virtual int CountSysexLyricLines(const QString& /*path*/) { return 0; }
   virtual void BuildSyllableTimes() {}
   virtual void TransposeChords(int /*semitones*/) {}
   virtual void OpenCdg(const QString& /*path*/) {}

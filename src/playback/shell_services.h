@@ -56,6 +56,9 @@ public:
   virtual void SendRemoteLine(const QString& /*hosted mode: a line to the host*/) {}
 };
 
+// Hosted mode: the id of the song the host asked for; a song's end sends it back with "|finish".
+inline QString RemoteSongId;
+
 // The installed services (a do-nothing default until the main window installs its own).
 ShellServices& Shell();
 // Installs `services` (not owned; null restores the default). Returns the previous services.

@@ -1,0 +1,249 @@
+#include "sync_procs.h"
+
+#include "gui_thread.h"
+#include "log.h"
+#include "media_services.h"
+#include "midi_playback.h"
+#include "options.h"
+#include "player_state.h"
+#include "run_mode.h"
+#include "shell_services.h"
+#include "song_markers.h"
+#include "sound_remap.h"
+#include "synth_effects.h"
+#include "transport.h"
+
+#include <QRegularExpression>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace zv {
+
+namespace {
+
+void send(audio::Handle h, int ch, std::uint32_t type, int value) {
+  audio::midiStreamEvent(h, ch, type, std::uint32_t(value));
+}
+
+int eventChannel(std::uint32_t data) { return int((data >> 16) & 0xff); }
+int eventParam(std::uint32_t data) { return int(data & 0xffff); }
+
+bool chainStops() { return Shell().NextCaption() == "STOP" || WAIT_ALWAYS; }
+
+void armBeatSync(audio::Handle h) {
+  const std::uint32_t type = audio::kSyncMidiTick | audio::kSyncOneTime | (USE_ZSE ? audio::kSyncMixTime : 0u);
+  BeatSyncHandle = audio::channelSetSync(h, type, std::uint64_t(NextBeatTick.load()), BeatSyncProc);
+}
+
+}  // namespace
+
+void EndSyncProc(audio::Handle, audio::Handle channel, std::uint32_t) {
+  if (CurrentSlotLoop) {
+    audio::channelPlay(channel, true);
+    return;
+  }
+  PostToGui([channel] {
+    // A stream still ending in the other slot no longer speaks for the current song.
+    if (channel != CurrentStream() || CurrentSong.tipo == mftVideo) return;
+    PlaybackEnded = true;
+    Shell().ResetInterface(chainStops());
+    if (HostedMode) Shell().SendRemoteLine(RemoteSongId + "|finish");
+    if (Shell().NextCaption() != "STOP" && !SaveWindowOpen && !FadeRunning && !WAIT_ALWAYS) {
+      CurrentSong = NextSong;
+      PlayNextRequested = true;
+      LogMsg("End Sync");
+    }
+  });
+}
+
+void SlideSyncProc(audio::Handle, audio::Handle channel, std::uint32_t) {
+  FadeRunning = false;
+  PostToGui([channel] {
+    if (FadeStopMode) {
+      audio::channelStop(channel);
+      audio::channelStop(TrackStreams[15]);
+      if (channel == CurrentStream()) {
+        PlaybackEnded = true;
+        Shell().ResetInterface(false);
+        LogMsg("End Sync Slide mode STOP");
+        if (CurrentSong.tipo == mftVideo) {
+          Media().VideoStop();
+          VideoEndArmed = false;
+        }
+      }
+      if (BackgroundMusicOn) BackgroundPlayRequested = true;
+    } else if (PLAYNEXT_MODE == pnFadeOut) {
+      CurrentSong = NextSong;
+      if (CurrentSong.tipo == mftVideo) VideoEndArmed = false;
+      PlayNextRequested = true;
+      LogMsg("End Sync Slide mode fadeOut");
+    }
+  });
+}
+
+void METRONOME_ALIGN() {
+  const audio::Handle h = CurrentStream();
+  NextBeatTick = 0;
+  BarNumber = 0;
+  BeatInBar = 1;
+  audio::channelRemoveSync(h, BeatSyncHandle);
+  const int perBeat = std::max(1, TicksPerBeat.load());
+  const std::int64_t tick = std::max<std::int64_t>(0, audio::channelGetPosition(h, audio::kPosMidiTick));
+  NextBeatTick = (tick + perBeat - 1) / perBeat * perBeat;
+  armBeatSync(h);
+}
+
+void BeatSyncProc(audio::Handle sync, audio::Handle channel, std::uint32_t) {
+  const int perBeat = TicksPerBeat, beats = BeatsPerBar;
+  const std::int64_t tick = NextBeatTick;
+  if (perBeat > 0 && beats > 0) {
+    BarNumber = int(tick / (std::int64_t(perBeat) * beats));
+    int beat = int((tick % (std::int64_t(perBeat) * beats)) / perBeat);
+    BeatInBar = beat < beats ? beat + 1 : 1;
+  } else {
+    BarNumber = 0;
+  }
+  NextBeatTick = tick + std::max(1, perBeat);
+  audio::channelRemoveSync(channel, sync);
+  armBeatSync(channel);
+
+  if (BeatInBar == 1 && PendingMarkerJump > 0) {
+    const int index = PendingMarkerJump - 1;
+    PendingMarkerJump = 0;
+    if (index >= 0 && index < SongMarkerCount) {
+      const int ms = SongMarkers[std::size_t(index)].Position;
+      PostToGui([ms] { SeekToMs(ms, true); });
+    }
+    return;  // the jump's beat plays no click
+  }
+  if (MetronomeOn && USE_ZSE) {
+    const int note = BeatInBar == 1 ? 34 : 33;
+    const int velocity = int(std::trunc(MAIN_VOLUME * 1.27));
+    send(PlayerStreams[2], 0, audio::kMidiEventNote, velocity * 256 + note);
+  }
+}
+
+void ApplyTimeSignatureText(const QString& text) {
+  static const QRegularExpression form(QStringLiteral("^(\\d+)/(\\d{1,2})"));
+  const QString sig = text.section(' ', 0, 0);
+  const auto m = form.match(sig);
+  const int beats = m.hasMatch() ? m.captured(1).toInt() : 0;
+  const int unit = m.hasMatch() ? m.captured(2).toInt() : 0;
+  if (beats <= 0 || unit <= 0) {
+    TimeSignatureText.set(QStringLiteral("N/D"));
+    BeatsPerBar = 4;
+    BeatUnit = 4;
+    return;
+  }
+  TimeSignatureText.set(sig);
+  BeatsPerBar = beats;
+  BeatUnit = unit;
+}
+
+void TimeSigSyncProc(audio::Handle, audio::Handle channel, std::uint32_t markIndex) {
+  audio::MidiMark mark;
+  if (audio::midiStreamGetMark(channel, audio::kMidiMarkTimeSig, markIndex, mark)) {
+    ApplyTimeSignatureText(QString::fromLatin1(mark.text.c_str()));
+  } else {
+    ApplyTimeSignatureText(QString());
+  }
+}
+
+void NoteEventSyncProc(audio::Handle, audio::Handle channel, std::uint32_t data) {
+  if (channel != CurrentStream()) return;
+  const int velocity = (data >> 8) & 0xff;
+  if (velocity > 0) ChannelNoteVelocity[std::size_t(eventChannel(data))] = std::uint8_t(velocity);
+}
+
+void ProgramEventSyncProc(audio::Handle, audio::Handle h, std::uint32_t data) {
+  const int ch = eventChannel(data);
+  if (ch < 0 || ch > 15) return;
+  const int program = int(data & 0xff);
+  if (ChannelProgramLock[ch]) {
+    send(h, ch, audio::kMidiEventBank, ChannelBank[ch]);
+    send(h, ch, audio::kMidiEventProgram, ChannelProgram[ch]);
+  } else if (USE_ZSE && USE_SOUND_REMAP) {
+    const SoundRemapOut out = ch == 9 ? LookupSoundRemap(program, 0, true) : LookupSoundRemap(program, ChannelBank[ch], false);
+    ChannelProgram[ch] = out.PCG;
+    ChannelBank[ch] = out.MSB;
+    send(h, ch, audio::kMidiEventBank, out.MSB);
+    send(h, ch, audio::kMidiEventProgram, out.PCG);
+  } else {
+    ChannelProgram[ch] = std::uint8_t(program);
+  }
+  if (USE_ZSE && USE_AUTO_MFX && ch != 9) {
+    ChannelEffect[ch] = AutoMfxTable[std::size_t(ChannelProgram[ch] & 0x7f)][ChannelBank[ch]];
+    ApplyChannelEffect(h, ch, ChannelEffect[ch]);
+  }
+}
+
+void TempoEventSyncProc(audio::Handle, audio::Handle h, std::uint32_t) {
+  const std::int64_t t = audio::midiStreamGetEvent(h, 0, audio::kMidiEventTempo);
+  const double factor = TempoFactor;
+  if (t <= 0 || factor <= 0) return;
+  const double played = double(t) / factor;
+  send(h, 0, audio::kMidiEventTempo, int(std::lround(played)));
+  CurrentBpm = int(std::lround(60000000.0 / played));
+}
+
+void ControlEventSyncProc(audio::Handle, audio::Handle h, std::uint32_t data) {
+  const int ch = eventChannel(data), v = eventParam(data);
+  if (ch < 0 || ch > 15) return;
+  switch ((data >> 24) & 0xff) {
+    case audio::kMidiEventDrums:
+      DrumChannel = ch;
+      break;
+    case audio::kMidiEventBank:
+      if (!ChannelProgramLock[ch]) ChannelBank[ch] = std::uint8_t(v);
+      break;
+    case audio::kMidiEventVolume:
+      ChannelFileVolume[ch] = std::uint8_t(v);
+      break;
+    case audio::kMidiEventPan:
+      if (ChannelPanLock[ch]) send(h, ch, audio::kMidiEventPan, ChannelPan[ch]);
+      else ChannelPan[ch] = std::uint8_t(v);
+      break;
+    case audio::kMidiEventReverb:
+      if (USE_ZSE && ch == 9 && ZSE_DRUMFX_MODE == 0) send(h, ch, audio::kMidiEventReverb, 0);
+      else if (ChannelReverbLock[ch]) send(h, ch, audio::kMidiEventReverb, ChannelReverb[ch]);
+      else ChannelReverb[ch] = std::uint8_t(v);
+      break;
+    case audio::kMidiEventChorus:
+      if (USE_ZSE && ch == 9 && ZSE_DRUMFX_MODE == 0) send(h, ch, audio::kMidiEventChorus, 0);
+      else if (ChannelChorusLock[ch]) send(h, ch, audio::kMidiEventChorus, ChannelChorus[ch]);
+      else ChannelChorus[ch] = std::uint8_t(v);
+      break;
+    case audio::kMidiEventSystem: {
+      static const char* const names[] = {"", "reset GM:", "reset GM2:", "reset XG:", "reset GS:"};
+      if (v >= 1 && v <= 4) LogMsg(names[v]);
+      SendFineTune(h);
+      break;
+    }
+    case audio::kMidiEventBankLsb:
+      if (!ChannelProgramLock[ch]) ChannelBankLSB[ch] = std::uint8_t(v);
+      break;
+    default:
+      break;
+  }
+}
+
+bool MidiSystemFilter(audio::Handle stream, int, audio::MidiEvent& event, bool) {
+  if (event.type != audio::kMidiEventSystem) return true;
+  ForceGsMode(stream);
+  return false;
+}
+
+void ForceGsMode(audio::Handle stream) {
+  if (USE_ZSE) send(stream, 0, audio::kMidiEventSystem, audio::kMidiSystemGs);
+}
+
+void ThreadKarReSync() {
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    PostToGui([] { ResetLyricPosition(audio::channelGetPosition(CurrentStream())); });
+  }).detach();
+}
+
+}  // namespace zv

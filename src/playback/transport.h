@@ -1,0 +1,21 @@
+// Transport of the current song, whatever its kind: play and pause, stop, jumps, key, volume,
+// tempo, and the fade from one song into the next. GUI thread.
+#pragma once
+
+namespace zv {
+
+int PlayPauseSong();  // the new activity of the current stream
+void stop();
+void SeekToMs(int ms, bool quick);
+void SeekBySeconds(int seconds);
+void SeekToPercent(bool quick, float percent);
+void SetKeyShift(int semitones);
+void SetCueKeyShift(int semitones);
+void SetSongVolume(float percent);
+void SetTempoFactor(double factor);
+void FadeOutAndNext();
+
+// The current song's kinds that the player's streams carry.
+bool CurrentIsStreamKind();
+
+}  // namespace zv
