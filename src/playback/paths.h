@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 namespace zv {
 
@@ -13,5 +14,13 @@ inline QString HistoryFolder;     // DataFolder/History
 inline QString LocalPath;         // the program's local (non-document) folder
 inline QString OptionsFilePath;   // DataFolder/zvopt.ini
 inline QString DatabaseFilePath;
+inline QString ExportedSongsFolder;  // DataFolder/Exported Songs
+inline QString ImportedSongsFolder;  // DataFolder/Imported Songs
+inline QString SonglistsFilePath;    // DataFolder/slist.ini
+inline QString F10ListFilePath;      // DataFolder/f10v2.ini
+inline QString F10ListOldFilePath;   // DataFolder/f10.ini (older entry layout)
+inline QString BackSongsFilePath;    // DataFolder/backsong.ini
+// [0] the catalogue page on the maker's site, [1] the downloaded catalogue LocalPath/ytbcat.ctg.
+inline std::array<QString, 2> YoutubeCatalogue;
 
 }  // namespace zv

@@ -1,0 +1,163 @@
+#include "shell/main_window.h"
+
+#include "playback/log.h"
+#include "playback/messages.h"
+#include "playback/options.h"
+#include "playback/run_mode.h"
+#include "playback/shell_services.h"
+#include "playback/shell_state.h"
+#include "shell/close_form.h"
+#include "shell/command_line.h"
+#include "shell/initialize_all.h"
+#include "shell/main_window_services.h"
+#include "shell/shutdown.h"
+#include "shell/startup_steps.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QSysInfo>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace zv {
+
+TwMainW::TwMainW() {
+  CreateControls();
+  services_ = std::make_unique<TMainWindowServices>(*this);
+  previousServices_ = InstallShellServices(services_.get());
+  FormCreate();
+}
+
+TwMainW::~TwMainW() {
+  // The remote link's disconnect belongs to the link; errors there are ignored.
+  InstallShellServices(previousServices_);
+  if (wMainW == this) wMainW = nullptr;
+}
+
+void TwMainW::FormCreate() {
+  if (HostedMode) {
+    ZvSpinraPort = HostedPortParameter(ProgramParameters, nullptr).value_or(0);
+    startup::SetInKaraokeScreenMode(*this);
+  }
+  startup::CreateMainWebBrowser(*this);
+  startup::ResetCurrentSonglist();
+  setVisible(false);  // shown by the splash window at the end of start-up
+
+  // English first, so that every text the system language lacks stays English.
+  LoadLanguage(QStringLiteral("en"));
+  const QString langId = GetOSLangID();
+  LogTag(QStringLiteral("GetOSLangID"), langId);
+  InterfaceLanguageCode = langId.left(2).toUpper();
+  LoadLanguage(langId.left(2).toLower());
+
+  ShortDateFormat = QStringLiteral("yyyy-MM-dd");
+  DateSeparator = QLatin1Char('-');
+
+  LogMsg(QStringLiteral("before initialize all"));
+  InitializeAll(*this);
+  LogMsg(QStringLiteral("after initialize all"));
+
+  ConfirmExit = true;
+  OSMajorVersion = QSysInfo::productVersion().section(QLatin1Char('.'), 0, 0).toInt();
+  LogInt(QStringLiteral("SO_MAINVERSION"), OSMajorVersion);
+
+  startup::CreateMainWindowMenu(*this);
+  SetMainWindowTexts();
+
+  const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize();
+  LogTag(QStringLiteral("SysInfo"), QSysInfo::prettyProductName() + QStringLiteral("\rScreen =") +
+                                        QString::number(screen.width()) + QStringLiteral("x") +
+                                        QString::number(screen.height()));
+
+  // The grid scrolls vertically only, by the keys and the wheel; its handlers come with the grid.
+  StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FDefaultGridFontFamily = StringGrid1->font().family();
+
+  LabelDebug->hide();
+  FStartupFileDone = false;
+  TimerEvent->start();
+
+  if (HostedMode && !startup::ConnectRemoteLink(*this, ZvSpinraPort)) CloseOnShow = true;
+}
+
+void TwMainW::SetMainWindowTexts() {
+  ButtonPre->setToolTip(Messages[200] + QStringLiteral(" [J]"));
+  ButtonKarEditor->setToolTip(Messages[248]);
+}
+
+void TwMainW::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  FormShow();
+}
+
+void TwMainW::FormShow() {
+  if (CloseOnShow) {
+    TimerEvent->stop();
+    ConfirmExit = false;
+    QTimer::singleShot(0, this, &QWidget::close);  // after the show has finished
+    return;
+  }
+  if (FStartupFileDone) return;
+  const QString song = StartupSongParameter(ProgramParameters);
+  if (song.isEmpty()) return;  // no parameter, or one that is not a file (the hosted switch included)
+  FStartupFileDone = true;
+  startup::StopPlayback();
+  startup::RESET_INTERFACE(*this, 0);
+  startup::PlaySongAt(0, song);
+}
+
+void TwMainW::ButtonCloseAppClick() { close(); }
+
+void TwMainW::closeEvent(QCloseEvent* event) {
+  if (exitApproved_ || FormCloseQuery()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+bool TwMainW::FormCloseQuery() {
+  if (HostedMode) {
+    TimerEvent->stop();
+    SAVE_OPTIONS();
+    startup::StopPlayback();
+    if (startup::RemoteLinkConnected()) startup::SendRemoteLine(RemoteSongId + QStringLiteral("|finish"));
+    ConfirmExit = false;
+    exitApproved_ = true;
+    QTimer::singleShot(400, qApp, [] { EndApplication(); });  // lets the finish line reach the host
+    return true;
+  }
+  if (ConfirmExit) {
+    // Asked without waiting: the answer arrives in finished(), and "NO" leaves everything running.
+    if (!CloseForm) {
+      CloseForm = new TCloseForm(this);
+      connect(CloseForm, &QDialog::finished, this, [this](int result) {
+        if (result == TCloseForm::ResultYes) ExitConfirmed();
+      });
+    }
+    CloseForm->open();
+    return false;
+  }
+  SaveOnExit();
+  if (FileBrowserOpen) startup::CloseFileBrowser();
+  exitApproved_ = true;
+  EndApplication();
+  return true;
+}
+
+void TwMainW::ExitConfirmed() {
+  ConfirmExit = false;
+  TimerEvent->stop();
+  SaveOnExit();
+  ReleaseOnExit();
+  exitApproved_ = true;
+  close();
+  EndApplication();
+}
+
+}  // namespace zv

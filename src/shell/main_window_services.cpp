@@ -1,0 +1,60 @@
+#include "shell/main_window_services.h"
+
+#include "shell/main_window.h"
+#include "shell/startup_steps.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+
+namespace zv {
+
+void TMainWindowServices::SetPlayButtonImage(int index) {
+  w_.ButtonPlay->setProperty("imageIndex", index);
+  w_.ButtonPlay->setText(index == 1 ? QStringLiteral("Pause") : QStringLiteral("Play"));
+}
+
+void TMainWindowServices::SetLoopMarkerVisible(bool visible) { w_.ImageLoop->setVisible(visible); }
+
+void TMainWindowServices::SetMarkersButtonEnabled(bool enabled) { w_.ButtonMarkers->setEnabled(enabled); }
+
+void TMainWindowServices::SetEventsButtonImage(int index) { w_.ButtonEvents->setProperty("imageIndex", index); }
+
+void TMainWindowServices::SetCurrentCaptions(const QString& title, const QString& singer) {
+  w_.LabelCurrent->setText(title);
+  w_.labelcursinger->setText(singer);
+}
+
+QString TMainWindowServices::CurrentCaption() const { return w_.LabelCurrent->text(); }
+
+void TMainWindowServices::SetFullScreenTitle(const QString& title) { w_.LabelFullScreenName->setText(title); }
+
+QString TMainWindowServices::NextCaption() const { return w_.LabelNext->text(); }
+
+void TMainWindowServices::ShowSecondAudioMarker(bool visible) { w_.LabelHave2nd->setVisible(visible); }
+
+// Set from the player: the sliders' own change handlers must not send the value back.
+void TMainWindowServices::SetSongVolumeControl(int percent) {
+  const QSignalBlocker block(w_.SongVolume);
+  w_.SongVolume->setValue(percent);
+}
+
+void TMainWindowServices::SetSecondTrackVolumeControl(int percent) {
+  const QSignalBlocker block(w_.SecondTrackVolume);
+  w_.SecondTrackVolume->setValue(percent);
+}
+
+void TMainWindowServices::SetStartPointField(int ms) { w_.EditStartPoint->setText(QString::number(ms)); }
+
+void TMainWindowServices::Warning(const QString& text) { w_.Warning(text); }
+
+// The core's "keep the song state" is the screen reset's light mode (1); a full reset is 0.
+void TMainWindowServices::ResetInterface(bool keepSongState) {
+  startup::RESET_INTERFACE(w_, keepSongState ? 1 : 0);
+}
+
+void TMainWindowServices::SendRemoteLine(const QString& line) { startup::SendRemoteLine(line); }
+
+}  // namespace zv

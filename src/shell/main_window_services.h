@@ -1,0 +1,34 @@
+// The player core's view of the main window: its captions, buttons and song screen, over the controls.
+#pragma once
+
+#include "playback/shell_services.h"
+
+namespace zv {
+
+class TwMainW;
+
+class TMainWindowServices : public ShellServices {
+public:
+  explicit TMainWindowServices(TwMainW& window) : w_(window) {}
+
+  void SetPlayButtonImage(int index) override;
+  void SetLoopMarkerVisible(bool visible) override;
+  void SetMarkersButtonEnabled(bool enabled) override;
+  void SetEventsButtonImage(int index) override;
+  void SetCurrentCaptions(const QString& title, const QString& singer) override;
+  QString CurrentCaption() const override;
+  void SetFullScreenTitle(const QString& title) override;
+  QString NextCaption() const override;
+  void ShowSecondAudioMarker(bool visible) override;
+  void SetSongVolumeControl(int percent) override;
+  void SetSecondTrackVolumeControl(int percent) override;
+  void SetStartPointField(int ms) override;
+  void Warning(const QString& text) override;
+  void ResetInterface(bool keepSongState) override;
+  void SendRemoteLine(const QString& line) override;
+
+private:
+  TwMainW& w_;
+};
+
+}  // namespace zv

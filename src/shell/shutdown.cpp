@@ -1,0 +1,48 @@
+#include "shell/shutdown.h"
+
+#include "playback/audio_routing.h"
+#include "playback/options.h"
+#include "playback/player_state.h"
+#include "playback/temp_files.h"
+#include "shell/startup_steps.h"
+
+#include <QCoreApplication>
+
+namespace zv {
+
+namespace {
+ApplicationEnder& ender() {
+  static ApplicationEnder e;
+  return e;
+}
+}  // namespace
+
+void SaveOnExit() {
+  SAVE_OPTIONS();  // a failure is shown by the saver
+  startup::SAVE_SONGLISTS();
+}
+
+void ReleaseOnExit() {
+  startup::StopPlayback();
+  DeleteTempFolder();
+  if (!USE_ZSE) startup::MidiOutClose();
+  CreateAudioRouting(true);
+  startup::FreeMidiFileObject();
+  FreePlayedSongSet();
+}
+
+void EndApplication() {
+  if (ender()) {
+    ender()();
+  } else {
+    QCoreApplication::exit(0);
+  }
+}
+
+ApplicationEnder SetApplicationEnder(ApplicationEnder e) {
+  ApplicationEnder old = std::move(ender());
+  ender() = std::move(e);
+  return old;
+}
+
+}  // namespace zv

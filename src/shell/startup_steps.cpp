@@ -1,0 +1,101 @@
+// Call points of start-up, show and exit. Routines whose module is not in the tree yet are reached
+// through __has_include, so this file builds at every stage of the project; empty bodies name the
+// module that fills them.
+#include "shell/startup_steps.h"
+
+#include "library/data_module.h"
+#include "playback/log.h"
+#include "playback/midi_file_utility.h"
+#include "playback/sound_banks.h"
+
+#if __has_include("library/database_lifecycle.h")
+#include "library/database_lifecycle.h"
+#define ZV_HAVE_SONG_STORE 1
+#endif
+#if __has_include("library/songlist_slots.h")
+#include "library/songlist_slots.h"
+#define ZV_HAVE_SONGLIST_SLOTS 1
+#endif
+
+namespace zv::startup {
+
+// ---- start-up initialisation ---------------------------------------------------------------
+void FillAudioOutputList(TwMainW&) {}  // the menus' output choice
+bool LoadSoundBanks() { return zv::LoadSoundBanks(); }
+void InitAutoMfxTable() {}  // synth effects
+void MidiOutOpen() {}       // external MIDI output
+void RefreshMidiOutputs() {}
+void InitMidiTitleFilters() {}  // song import
+void SetControlsRef(TwMainW&) {}  // mixer strips
+void CreateKaraokeScreen(TwMainW&) {}  // karaoke screen
+void CreateSongBook(TwMainW&) {}  // songbook view
+void CreateMidiFileObject() { zv::CreateMidiFileObject(); }
+void CdgCreateBitmaps() {}  // CD+G reader
+void VideoInit() {}         // video control
+void SetSeekMode(TwMainW&, bool) {}  // transport controls
+void APPLY_VISUAL_OPTION(TwMainW&, int) {}  // visual presets
+void RESET_INTERFACE(TwMainW&, int) {}  // song screen reset
+int LoadF10List(const QString&, bool) { return 0; }  // F10 lists
+void MarkF10ListChanged() {}
+
+bool init_database() {
+#ifdef ZV_HAVE_SONG_STORE
+  return zv::init_database(false);
+#else
+  if (!DMMain) DMMain = std::make_unique<TDMMain>();
+  if (!DMMain->OpenDatabase()) return false;
+  DMMain->UpgradeDatabase();  // a failed upgrade is shown by the data module; the database stays usable
+  return true;
+#endif
+}
+
+bool LOAD_SONGLISTS() {
+#ifdef ZV_HAVE_SONGLIST_SLOTS
+  return zv::LOAD_SONGLISTS(-1);
+#else
+  return true;
+#endif
+}
+
+void WriteHistoryReadme() {}  // performed-songs history
+void StartHistorySession() {}
+
+// ---- creation and first show of the main window ----------------------------------------------
+void SetInKaraokeScreenMode(TwMainW&) {}  // remote-control link
+void CreateMainWebBrowser(TwMainW&) {}    // YouTube window
+void ResetCurrentSonglist() {}            // current song list
+void CreateMainWindowMenu(TwMainW&) {}    // main menus
+bool ConnectRemoteLink(TwMainW&, int port) {  // remote-control link
+  LogInt(QStringLiteral("remote link not available, port"), port);
+  return false;
+}
+void StopPlayback() {}  // transport
+void PlaySongAt(int, const QString& path) { LogTag(QStringLiteral("PlaySongAt"), path); }  // song start
+
+// ---- exit --------------------------------------------------------------------------------------
+bool SAVE_SONGLISTS() {
+#ifdef ZV_HAVE_SONGLIST_SLOTS
+  // Without an open database there is nothing to write the rows to (and nothing was loaded).
+  if (!DMMain || !DMMain->Connected()) return false;
+  return zv::SAVE_SONGLISTS();
+#else
+  return true;
+#endif
+}
+void MidiOutClose() {}  // external MIDI output
+void FreeMidiFileObject() { zv::FreeMidiFileObject(); }
+bool RemoteLinkConnected() { return false; }  // remote-control link
+void SendRemoteLine(const QString&) {}
+void CloseFileBrowser() {}  // file browser
+
+// ---- long-lived windows ------------------------------------------------------------------------
+QWidget* CreateOptionsWindow() { return nullptr; }
+QWidget* CreateFileBrowser() { return nullptr; }
+QWidget* CreateMetronomeWindow() { return nullptr; }
+QWidget* CreateSaveWindow() { return nullptr; }
+QWidget* CreateSonglistEditor() { return nullptr; }
+QWidget* CreateYoutubeWindow() { return nullptr; }
+QWidget* CreateZmtWindow() { return nullptr; }
+QWidget* CreateBackSongsWindow() { return nullptr; }
+
+}  // namespace zv::startup
