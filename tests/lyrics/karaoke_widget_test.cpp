@@ -42,7 +42,7 @@ protected:
   QImage Render() {
     QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
-    widget.render(&image);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);  // the panel itself is see-through
     return image;
   }
   const TKaraokeLabel& back(int row) { return widget.Layout().Back[std::size_t(row)]; }
@@ -79,9 +79,9 @@ TEST_F(KaraokeWidget, TheHighlightGlidesWithTheSongPositionBetweenTicks) {
   const int top = int(back(1).Y), bottom = top + int(back(1).FontSize) + 8;
   EXPECT_NEAR(Columns(half, top, bottom, IsSung).second, EdgeOf(1, 9), 3);
 
-  now = 4750;
-  EXPECT_DOUBLE_EQ(widget.SungCharsNow(), 13.5);
-  EXPECT_GT(Columns(Render(), top, bottom, IsSung).second, EdgeOf(1, 13));
+  now = 4800;
+  EXPECT_NEAR(widget.SungCharsNow(), 14.4, 1e-9);  // into the "s" of "song"
+  EXPECT_GT(Columns(Render(), top, bottom, IsSung).second, EdgeOf(1, 14));
 
   now = -1;  // position unknown: the tick's sung text
   EXPECT_DOUBLE_EQ(widget.SungCharsNow(), double(FixtureLine(4).size()));
@@ -107,6 +107,7 @@ TEST_F(KaraokeWidget, EachLineModeIsWrittenAsAPicture) {
   ASSERT_TRUE(QDir().mkpath(folder));
   widget.Screen().KaraokeShadow = true;
   for (int mode = 0; mode <= 3; ++mode) {
+    widget.Screen().ClearScreen();  // as at every song start
     ShowAt(widget.Screen(), mode, 6, FixtureLine(6).left(11));
     const QImage image = Render();
     EXPECT_EQ(Columns(image, 0, image.height(), IsSung).first >= 0, mode > 0) << "mode " << mode;
