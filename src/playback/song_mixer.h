@@ -3,9 +3,9 @@
 
 namespace zv {
 
-// The song's volume, companion volume and start point to the main window; the user's locked programs,
-// pans, reverb and chorus to a MIDI song's channels; each package track's own pan where its output
-// keeps both sides; the locked channels' instrument names; then the package's audio routing.
+// The song's volume, companion volume and start point to the main window; a package's audio routing,
+// then each track's own pan where its output keeps both sides; the user's locked programs, pans, reverb
+// and chorus to a MIDI song's channels; the locked channels' instrument names.
 void ApplySongMixerSettings();
 
 }  // namespace zv
