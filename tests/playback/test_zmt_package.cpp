@@ -111,8 +111,8 @@ TEST_F(ZmtPackage, BrokenPackagesAreInvalid) {
 
 TEST_F(ZmtPackage, NamesThatWouldLeaveTheFolderMakeThePackageInvalid) {
   Tzmt h;
-  for (const QString& main : {"../evil.wav", "/etc/passwd", "", ".."}) {
-    EXPECT_FALSE(readZmt(package("main.zmt", headerBytes(main), {"a.wav"}), h)) << main.toStdString();
+  for (const char* main : {"../evil.wav", "/etc/passwd", "", ".."}) {
+    EXPECT_FALSE(readZmt(package("main.zmt", headerBytes(main), {"a.wav"}), h)) << main;
   }
   // A main track inside a folder of the package is taken by its base name.
   ASSERT_TRUE(readZmt(package("sub.zmt", headerBytes("tracks/a.wav"), {"a.wav"}), h));
