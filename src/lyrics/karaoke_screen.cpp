@@ -25,6 +25,17 @@ bool Showable(int c) { return c >= 0 && c < kDisplayLyricLines; }
 
 int Trunc(double v) { return int(std::trunc(v)); }
 
+// The page flip by the position p of the sung line in its group of four: rows 0-1 are block A, rows 2-3
+// block B; the block not being sung already shows the lines after it. Offsets from the sung line.
+constexpr int kSungPart = 100, kNoText = 101;
+constexpr std::array<std::array<int, 4>, 4> kPageBacks{{{0, 1, 2, 3}, {-1, 0, 1, 2}, {2, 3, 0, 1}, {1, 2, -1, 0}}};
+constexpr std::array<std::array<int, 4>, 4> kPageFores{{
+    {kSungPart, kNoText, kNoText, kNoText},
+    {-1, kSungPart, kNoText, kNoText},  // the line before was sung whole
+    {kNoText, kNoText, kSungPart, kNoText},
+    {kNoText, kNoText, -1, kSungPart},
+}};
+
 }  // namespace
 
 TKaraokeScreen::TKaraokeScreen(TKaraokeLayout& layout, TFloatAnimation* animation)
@@ -108,8 +119,8 @@ void TKaraokeScreen::StretchLabels(int mode) {
     FitRow(1, c, measured);
     FitRow(2, c + 1, measured);
   } else if (mode == 2) {
-    const int p = ((c % 4) + 4) % 4, base = c - p, o = p < 2 ? 0 : 2;
-    for (int k = 0; k < 4; ++k) FitRow((k + o) % 4, base + o + k, measured);
+    const int p = ((c % 4) + 4) % 4;  // the rows as the page flip draws them
+    for (int row = 0; row < 4; ++row) FitRow(row, c + kPageBacks[std::size_t(p)][std::size_t(row)], measured);
   } else if (mode == 3 && !multiLine_) {
     for (int i = 0; i < 6; ++i) FitRow(i, c - 2 + i, measured);
   } else if (mode == 3) {
@@ -178,23 +189,10 @@ void TKaraokeScreen::DrawKaraoke() {
   } else if (ModeLines == 2) {
     const int p = c % 4;
     SetLineColors(p < 2 ? 1 : 2);
-    // Block A (rows 0-1) and block B (rows 2-3): the waiting block already shows the lines after the sung one.
-    switch (p) {
-    case 0:
-      back(0) = Line(c), back(1) = Line(c + 1), back(2) = Line(c + 2), back(3) = Line(c + 3);
-      fore(0) = SungText, fore(1).clear(), fore(2).clear(), fore(3).clear();
-      break;
-    case 1:
-      back(0) = Line(c - 1), back(1) = Line(c), back(2) = Line(c + 1), back(3) = Line(c + 2);
-      fore(0) = Line(c - 1), fore(1) = SungText, fore(2).clear(), fore(3).clear();
-      break;
-    case 2:
-      back(0) = Line(c + 2), back(1) = Line(c + 3), back(2) = Line(c), back(3) = Line(c + 1);
-      fore(0).clear(), fore(1).clear(), fore(2) = SungText, fore(3).clear();
-      break;
-    default:
-      back(0) = Line(c + 1), back(1) = Line(c + 2), back(2) = Line(c - 1), back(3) = Line(c);
-      fore(0).clear(), fore(1).clear(), fore(2) = Line(c - 1), fore(3) = SungText;
+    for (std::size_t row = 0; row < 4; ++row) {
+      back(int(row)) = Line(c + kPageBacks[std::size_t(p)][row]);
+      const int f = kPageFores[std::size_t(p)][row];
+      fore(int(row)) = f == kSungPart ? SungText : f == kNoText ? QString() : Line(c + f);
     }
     sungRow_ = p;
     if (KaraokeShadow && lines_[0].LabelBack->Visible) copyShadows(0, 3);
