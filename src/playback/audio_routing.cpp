@@ -103,6 +103,8 @@ void CreateAudioRouting(bool freeIt) {
 void InitBassOutputs(bool freeFirst) {
   if (freeFirst) audio::freeAll();
   const int main = ID_AUDIODEVICE;
+  // "Mono" devices downmix each stream before its pan and stay stereo, so one side can carry the
+  // music and the other the click.
   audio::init(main, audio::kSampleRate, (METROAUDIO_MODE == 1 || METROAUDIO_MODE == 2) ? audio::kDeviceMono : 0);
   audio::init(0, audio::kSampleRate, 0);
   if (AudioRouting) {
@@ -118,7 +120,8 @@ void InitBassOutputs(bool freeFirst) {
 }
 
 QStringList GetOutputDevices(int& selected) {
-  QStringList names{QStringLiteral("No sound")};
+  // Entry n is device n ("No sound" is device 0), so a chosen entry opens that very device.
+  QStringList names;
   audio::DeviceInfo info;
   for (int n = 0; n < 256 && audio::getDeviceInfo(n, info); ++n) names << QString::fromStdString(info.name);
   selected = ID_AUDIODEVICE;

@@ -35,7 +35,7 @@ inline std::unique_ptr<TAudioRouting> AudioRouting;
 void CreateAudioRouting(bool freeIt);
 // (Re)opens the main device, the "no sound" device and the routed devices.
 void InitBassOutputs(bool freeFirst);
-// "No sound", then every device the engine lists; `selected` := ID_AUDIODEVICE.
+// Entry n names device n: "No sound", then the outputs; `selected` := ID_AUDIODEVICE.
 QStringList GetOutputDevices(int& selected);
 
 }  // namespace zv

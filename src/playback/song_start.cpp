@@ -211,7 +211,7 @@ bool openMidi(const StartContext& c) {
                                                                                         : QString());
   float ppqn = 0.0f;
   audio::channelGetAttribute(h, audio::Attrib::MidiPpqn, ppqn);
-  TicksPerBeat = std::max(1, int(std::trunc(ppqn / (BeatUnit / 4.0))));
+  TicksPerBeat = std::max(0, int(std::trunc(ppqn / (BeatUnit / 4.0))));
   LogInt("Midi metronome ticks", TicksPerBeat);
   if (TR4_OFF || Library().SonglistMelodyOff(Library().CurrentSonglist())) ChannelVolume[std::size_t(TR4_NUMT)] = 0;
   if (!StartPaused) Shell().SetPlayButtonImage(1);

@@ -32,7 +32,12 @@ int eventParam(std::uint32_t data) { return int(data & 0xffff); }
 
 bool chainStops() { return Shell().NextCaption() == "STOP" || WAIT_ALWAYS; }
 
+// A beat of 0 ticks (an odd time signature) would fire at the same tick for ever: no beat sync then.
 void armBeatSync(audio::Handle h) {
+  if (TicksPerBeat <= 0) {
+    BeatSyncHandle = 0;
+    return;
+  }
   const std::uint32_t type = audio::kSyncMidiTick | audio::kSyncOneTime | (USE_ZSE ? audio::kSyncMixTime : 0u);
   BeatSyncHandle = audio::channelSetSync(h, type, std::uint64_t(NextBeatTick.load()), BeatSyncProc);
 }
@@ -89,7 +94,8 @@ void METRONOME_ALIGN() {
   BarNumber = 0;
   BeatInBar = 1;
   audio::channelRemoveSync(h, BeatSyncHandle);
-  const int perBeat = std::max(1, TicksPerBeat.load());
+  const int perBeat = TicksPerBeat;
+  if (perBeat <= 0) return;
   const std::int64_t tick = std::max<std::int64_t>(0, audio::channelGetPosition(h, audio::kPosMidiTick));
   NextBeatTick = (tick + perBeat - 1) / perBeat * perBeat;
   armBeatSync(h);
@@ -105,8 +111,9 @@ void BeatSyncProc(audio::Handle sync, audio::Handle channel, std::uint32_t) {
   } else {
     BarNumber = 0;
   }
-  NextBeatTick = tick + std::max(1, perBeat);
   audio::channelRemoveSync(channel, sync);
+  if (perBeat <= 0) return;
+  NextBeatTick = tick + perBeat;
   armBeatSync(channel);
 
   if (BeatInBar == 1 && PendingMarkerJump > 0) {

@@ -82,13 +82,13 @@ TEST_F(AudioRoutingTest, ClickAndCompanionToARoutedOutput) {
   EXPECT_EQ(audio::channelGetDevice(PlayerStreams[0]), 1);
 }
 
-TEST_F(AudioRoutingTest, DeviceListStartsWithNoSound) {
+TEST_F(AudioRoutingTest, DeviceListEntryIsTheDeviceNumber) {
   int selected = -1;
   ID_AUDIODEVICE = 1;
   const QStringList names = GetOutputDevices(selected);
-  ASSERT_GE(names.size(), 2);
-  EXPECT_EQ(names[0], "No sound");
-  EXPECT_EQ(names[1], "No sound");  // the engine's own device 0 follows
+  ASSERT_GE(names.size(), 1);
+  EXPECT_EQ(names[0], "No sound");  // entry n is device n
+  EXPECT_EQ(names.count("No sound"), 1);
   EXPECT_EQ(selected, 1);
 }
 
