@@ -28,6 +28,14 @@ int advanceWait(int& cursor, int count, std::int64_t timeMs, TimeAt timeAt) {
   return result;
 }
 
+// QString::contains costs a call per entry; this loop is what the tick pays for most.
+bool holdsLineFeed(const QString& text) {
+  const QChar* c = text.constData();
+  for (const QChar* end = c + text.size(); c != end; ++c)
+    if (*c == u'\n') return true;
+  return false;
+}
+
 }  // namespace
 
 QString GetSungTextAt(int timeMs) {
@@ -38,7 +46,7 @@ QString GetSungTextAt(int timeMs) {
   const std::size_t n = SyncLyrics.size();
   const std::int64_t t = timeMs;
   for (; end < n && std::int64_t(SyncLyrics[end].pos) < t; ++end) {
-    if (SyncLyrics[end].text.contains(u'\n')) {
+    if (holdsLineFeed(SyncLyrics[end].text)) {
       ++CurrentLineIndex;
       lineStart = end;
     }

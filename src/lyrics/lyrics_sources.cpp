@@ -62,7 +62,6 @@ TKarType ReadAudioSongLyrics(const TLyricsSources& sources, const TAudioLyricsRe
   if (!chords && producerFormats) chords = ask(sources.ReadChordsBlock, CurrentSong.filename);
   CurrentSong.HaveChords = chords;
   if (kind != ktNoKar) BuildSyllableTimes();
-  if (sources.FillMarkersFromSyncText) sources.FillMarkersFromSyncText();
   return kind;
 }
 

@@ -22,10 +22,9 @@ struct TLyricsSources {
   std::function<bool(bool isWav)> ReadSyncTextLyrics;
   std::function<bool()> ReadMliveLyrics;
   std::function<bool()> ReadSyltLyrics;
-  // audio songs: chords and markers
+  // audio songs: chords (the markers are read by song start itself)
   std::function<bool(bool isWav)> ReadSyncTextChords;
   std::function<bool(const QString& fileName)> ReadChordsBlock;
-  std::function<void()> FillMarkersFromSyncText;
 };
 
 // The readers this library has.
@@ -38,11 +37,11 @@ struct TAudioLyricsRequest {
   QString path;  // the audio file; for a CD+G zip the MP3 unpacked from it
   bool isWav = false;
   bool isPackage = false;
-  bool probeOnly = false;  // the library import classifying a file: no chords, no markers
+  bool probeOnly = false;  // the library import classifying a file: no chords
 };
 
 // The audio steps of song start: CD+G beside the file, else LRC, sync text, (neither WAV nor package:)
-// the outside producer's blocks and SYLT; then the chords and markers. Sets KarType and HaveChords of
+// the outside producer's blocks and SYLT; then, unless probing, the chords and the syllable times. Sets KarType and HaveChords of
 // CurrentSong and returns KarType. Starts with ClearLyricLines.
 TKarType ReadAudioSongLyrics(const TLyricsSources& sources, const TAudioLyricsRequest& request);
 

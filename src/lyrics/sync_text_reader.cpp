@@ -5,6 +5,7 @@
 #include "playback/file_blocks.h"
 #include "playback/log.h"
 #include "playback/paths.h"
+#include "playback/zmt_package.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,9 +66,8 @@ QString ReadSyncTextSection(const QString& tag, bool isWav) {
     const QString s = sectionOfFile(side, tag, 0);
     if (!s.isEmpty()) return s;
   }
-  if (CurrentSong.tipo == mftZMT) {
-    const QString member = QDir(TempFolder).filePath(QStringLiteral("zmtmp/zmt_syn.ztx"));
-    const QString s = sectionOfFile(member, tag, 0);
+  if (CurrentSong.tipo == mftZMT && !ZmtFolder().isEmpty()) {
+    const QString s = sectionOfFile(QDir(ZmtFolder()).filePath(kZmtSyncTextName), tag, 0);
     if (!s.isEmpty()) return s;
   }
   return sectionOfFile(song, tag, kTailKB);

@@ -34,7 +34,6 @@ protected:
     s.ReadSyltLyrics = [=] { return answer(u"sylt"_s); };
     s.ReadSyncTextChords = [=](bool) { return answer(u"syncchords"_s); };
     s.ReadChordsBlock = [=](const QString&) { return answer(u"chordsblock"_s); };
-    s.FillMarkersFromSyncText = [=] { asked << u"markers"_s; };
     return s;
   }
 
@@ -84,13 +83,13 @@ TEST_F(Cascade, OrderOfTheAudioReaders) {
   const QString song = path("song.mp3");
   const std::vector<Case> cases = {
       {"nothing anywhere", {song}, {}, ktNoKar,
-       {u"lrc"_s, u"synctext"_s, u"mlive"_s, u"sylt"_s, u"syncchords"_s, u"chordsblock"_s, u"markers"_s}},
+       {u"lrc"_s, u"synctext"_s, u"mlive"_s, u"sylt"_s, u"syncchords"_s, u"chordsblock"_s}},
       {"the first that finds wins", {song}, {u"synctext"_s, u"sylt"_s, u"syncchords"_s}, ktZV5Tag,
-       {u"lrc"_s, u"synctext"_s, u"syncchords"_s, u"markers"_s}},
+       {u"lrc"_s, u"synctext"_s, u"syncchords"_s}},
       {"a WAV is not searched for producer blocks, SYLT or the chord block", {song, true}, {u"sylt"_s}, ktNoKar,
-       {u"lrc"_s, u"synctext"_s, u"syncchords"_s, u"markers"_s}},
+       {u"lrc"_s, u"synctext"_s, u"syncchords"_s}},
       {"neither is a package", {song, false, true}, {u"mlive"_s}, ktNoKar,
-       {u"lrc"_s, u"synctext"_s, u"syncchords"_s, u"markers"_s}},
+       {u"lrc"_s, u"synctext"_s, u"syncchords"_s}},
       {"probing asks no chords", {song, false, false, true}, {u"mlive"_s}, krMLIVE,
        {u"lrc"_s, u"synctext"_s, u"mlive"_s}},
   };
