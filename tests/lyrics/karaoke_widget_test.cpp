@@ -85,6 +85,7 @@ TEST_F(KaraokeWidget, TheHighlightGlidesWithTheSongPositionBetweenTicks) {
 
   now = -1;  // position unknown: the tick's sung text
   EXPECT_DOUBLE_EQ(widget.SungCharsNow(), double(FixtureLine(4).size()));
+  widget.SetLyricClock({});  // the clock reads a local of this test
 }
 
 TEST_F(KaraokeWidget, ScrollingRowsAreOwnerDrawnWithTheSungCharacters) {
@@ -100,6 +101,15 @@ TEST_F(KaraokeWidget, ScrollingRowsAreOwnerDrawnWithTheSungCharacters) {
   // Rows above were sung whole, rows below not yet.
   EXPECT_GE(Columns(image, int(back(1).Y), int(back(1).Y) + 40, IsSung).first, 0);
   EXPECT_EQ(Columns(image, int(back(3).Y), int(back(3).Y) + 40, IsSung).first, -1);
+}
+
+TEST_F(KaraokeWidget, TheRowsArePaintedWhereTheScrollHasMovedThem) {
+  ShowAt(widget.Screen(), 3, 4, FixtureLine(4).left(9));
+  widget.Screen().ScrollLines(0);  // no slide time: one row up at once
+  const QImage image = Render();
+  const int top = int(back(2).Y) - 100, bottom = top + int(back(2).Height);
+  EXPECT_GE(Columns(image, top, bottom, IsSung).first, 0);
+  EXPECT_EQ(Columns(image, int(back(2).Y) + 10, int(back(2).Y + back(2).Height), IsSung).first, -1);
 }
 
 TEST_F(KaraokeWidget, EachLineModeIsWrittenAsAPicture) {
