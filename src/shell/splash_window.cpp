@@ -1,6 +1,7 @@
 #include "shell/splash_window.h"
 
 #include "library/data_module.h"
+#include "library/database_lifecycle.h"
 #include "playback/log.h"
 #include "playback/options.h"
 #include "playback/run_mode.h"
@@ -30,6 +31,7 @@ TFormLoading::~TFormLoading() {
   // Later windows may use earlier ones while they go: destroy them in reverse order of creation.
   while (!windows_.empty()) windows_.pop_back();
   FormDebug = nullptr;
+  close_database();  // the song store reads through the data module: it goes first
   DMMain.reset();
 }
 

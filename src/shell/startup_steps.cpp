@@ -1,21 +1,14 @@
-// Call points of start-up, show and exit. Routines whose module is not in the tree yet are reached
-// through __has_include, so this file builds at every stage of the project; empty bodies name the
-// module that fills them.
+// Call points of start-up, show and exit. An empty body names the module that fills it.
 #include "shell/startup_steps.h"
 
 #include "library/data_module.h"
+#include "library/database_lifecycle.h"
+#include "library/songlist_slots.h"
 #include "playback/log.h"
 #include "playback/midi_file_utility.h"
+#include "playback/song_start.h"
 #include "playback/sound_banks.h"
-
-#if __has_include("library/database_lifecycle.h")
-#include "library/database_lifecycle.h"
-#define ZV_HAVE_SONG_STORE 1
-#endif
-#if __has_include("library/songlist_slots.h")
-#include "library/songlist_slots.h"
-#define ZV_HAVE_SONGLIST_SLOTS 1
-#endif
+#include "playback/transport.h"
 
 namespace zv::startup {
 
@@ -38,24 +31,9 @@ void RESET_INTERFACE(TwMainW&, int) {}  // song screen reset
 int LoadF10List(const QString&, bool) { return 0; }  // F10 lists
 void MarkF10ListChanged() {}
 
-bool init_database() {
-#ifdef ZV_HAVE_SONG_STORE
-  return zv::init_database(false);
-#else
-  if (!DMMain) DMMain = std::make_unique<TDMMain>();
-  if (!DMMain->OpenDatabase()) return false;
-  DMMain->UpgradeDatabase();  // a failed upgrade is shown by the data module; the database stays usable
-  return true;
-#endif
-}
+bool init_database() { return zv::init_database(false); }
 
-bool LOAD_SONGLISTS() {
-#ifdef ZV_HAVE_SONGLIST_SLOTS
-  return zv::LOAD_SONGLISTS(-1);
-#else
-  return true;
-#endif
-}
+bool LOAD_SONGLISTS() { return zv::LOAD_SONGLISTS(-1); }
 
 void WriteHistoryReadme() {}  // performed-songs history
 void StartHistorySession() {}
@@ -69,18 +47,14 @@ bool ConnectRemoteLink(TwMainW&, int port) {  // remote-control link
   LogInt(QStringLiteral("remote link not available, port"), port);
   return false;
 }
-void StopPlayback() {}  // transport
-void PlaySongAt(int, const QString& path) { LogTag(QStringLiteral("PlaySongAt"), path); }  // song start
+void StopPlayback() { zv::stop(); }
+void PlaySongAt(int mode, const QString& path) { zv::PlaySongAt(mode, path); }
 
 // ---- exit --------------------------------------------------------------------------------------
 bool SAVE_SONGLISTS() {
-#ifdef ZV_HAVE_SONGLIST_SLOTS
   // Without an open database there is nothing to write the rows to (and nothing was loaded).
   if (!DMMain || !DMMain->Connected()) return false;
   return zv::SAVE_SONGLISTS();
-#else
-  return true;
-#endif
 }
 void MidiOutClose() {}  // external MIDI output
 void FreeMidiFileObject() { zv::FreeMidiFileObject(); }

@@ -1,0 +1,112 @@
+// A fresh user for each start: an empty home folder, no sound banks beside the program, a template
+// database, a recorder for message boxes and for the end of the program.
+#pragma once
+
+#include "library/database_lifecycle.h"
+#include "platform/audio/audio.h"
+#include "library/database_template.h"
+#include "playback/log.h"
+#include "playback/options.h"
+#include "playback/run_mode.h"
+#include "playback/shell_state.h"
+#include "playback/sound_banks.h"
+#include "shell/command_line.h"
+#include "shell/main_window.h"
+#include "shell/shutdown.h"
+#include "shell/splash_window.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace zv::test {
+
+class ShellTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    templateDir_ = new QTemporaryDir;
+    QString error;
+    ASSERT_TRUE(MakeTemplateDatabase(templateDir_->filePath("ZONVALE.ZVMDB"), &error)) << error.toStdString();
+  }
+  static void TearDownTestSuite() {
+    delete templateDir_;
+    templateDir_ = nullptr;
+  }
+
+  void SetUp() override {
+    home_ = std::make_unique<QTemporaryDir>();
+    useHome(home_->path());
+    DatabaseTemplateFile = templateDir_->filePath("ZONVALE.ZVMDB");
+    AppFolder = appDir_.path();  // no sound banks: their loader reports it and the start goes on
+    oldEnder_ = SetApplicationEnder([this] { ++ends; });
+    oldPresenter_ = SetInfoMessagePresenter([this](const QString& text) { messages << text; });
+    resetProcess();
+  }
+
+  void TearDown() override {
+    splash.reset();
+    audio::freeAll();  // as the program block does: the engine's threads end before the statics go
+    SetApplicationEnder(std::move(oldEnder_));
+    SetInfoMessagePresenter(std::move(oldPresenter_));
+    resetProcess();
+    AppFolder.clear();
+    DatabaseTemplateFile.clear();
+  }
+
+  static void useHome(const QString& path) {
+    qputenv("HOME", path.toUtf8());
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"}) qunsetenv(name);
+  }
+
+  // What one run of the program leaves in the process, as a new process has it.
+  static void resetProcess() {
+    HostedMode = false;
+    NoMidiMode = false;
+    InitDone = ConfirmExit = CloseOnShow = FileBrowserOpen = false;
+    SET_DEFAULT_OPTIONS();
+  }
+
+  // Starts the program as far as the event loop's first timer: the splash window's whole sequence.
+  void start(const QStringList& parameters = {}) {
+    splash.reset();
+    splash = std::make_unique<TFormLoading>(parameters);
+    splash->show();
+    splash->Timer1Timer();
+    QCoreApplication::processEvents();  // queued messages and the first show
+  }
+
+  // Ends a run the way a fresh process would find things: the windows go, the globals are reset.
+  void stopProcess() {
+    splash.reset();
+    resetProcess();
+  }
+
+  // Runs the event loop until `done` holds or about two seconds have passed.
+  template <class Pred>
+  static bool processUntil(Pred done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 2000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      QThread::msleep(5);
+    }
+    return done();
+  }
+
+  std::unique_ptr<TFormLoading> splash;
+  int ends = 0;
+  QStringList messages;
+
+private:
+  static inline QTemporaryDir* templateDir_ = nullptr;
+  std::unique_ptr<QTemporaryDir> home_;
+  QTemporaryDir appDir_;
+  ApplicationEnder oldEnder_;
+  InfoMessagePresenter oldPresenter_;
+};
+
+}  // namespace zv::test

@@ -1,0 +1,169 @@
+// The start: windows in order with progress, the initialisation in its order, the hosted modes, a song
+// named on the command line, and failures that are reported while the start goes on.
+#include "shell_fixture.h"
+
+#include "library/data_module.h"
+#include "playback/audio_routing.h"
+#include "playback/messages.h"
+#include "playback/paths.h"
+#include "playback/player_state.h"
+#include "shell/debug_form.h"
+#include "shell/initialize_all.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTimer>
+#include "shell/data_folders.h"
+
+namespace zv::test {
+namespace {
+
+class StartupTest : public ShellTest {
+protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    oldObserver_ = SetStartupStepObserver([this](const QString& step) { steps << step; });
+  }
+  void TearDown() override {
+    SetStartupStepObserver(std::move(oldObserver_));
+    ShellTest::TearDown();
+  }
+  QStringList steps;
+
+private:
+  StartupStepObserver oldObserver_;
+};
+
+const QStringList kNormalSteps{
+    "Folders", "LOAD_OPTIONS", "ClearCurrentSong", "CreateAudioRouting", "InitBassOutputs", "FillAudioOutputList",
+    "LoadSoundBanks", "InitAutoMfxTable", "LoadSoundRemap", "MidiOutOpen", "InitMidiTitleFilters",
+    "SetControlsRef", "KaraokeScreen", "SongBookView", "CreateMidiFileObject", "VideoInit", "SetSeekMode",
+    "APPLY_VISUAL_OPTION", "RESET_INTERFACE", "LOAD_F10", "init_database", "LOAD_SONGLISTS", "History",
+    "CreatePlayedSongSet"};
+
+QStringList without(QStringList list, const QStringList& drop) {
+  for (const QString& d : drop) list.removeAll(d);
+  return list;
+}
+
+TEST_F(StartupTest, AFirstStartMakesTheDataFoldersAndEveryWindowInOrder) {
+  start();
+  ASSERT_TRUE(splash->SequenceDone());
+  EXPECT_EQ(splash->CreatedWindows(), (QStringList{"TDMMain", "Form1", "FormDebug"}));
+  EXPECT_EQ(splash->ProgressSteps(), (std::vector<int>{10, 20, 30, 40, 60, 70, 84, 90, 94, 96, 98}));
+  EXPECT_EQ(steps, kNormalSteps);
+
+  const QString data = QDir::home().filePath("Documents/Zonvale Gold");
+  EXPECT_EQ(DataFolder, data);
+  for (const char* sub : {"Exported Songs", "STORE", "Database", "temp", "Imported Songs", "History"})
+    EXPECT_TRUE(QFileInfo(QDir(data).filePath(sub)).isDir()) << sub;
+  EXPECT_TRUE(QFileInfo(LocalPath).isDir());
+  EXPECT_TRUE(LocalPath.endsWith("ZonvaleGold_LOCAL/"));
+  EXPECT_TRUE(QFileInfo::exists(OptionsFilePath)) << "defaults are written on the first start";
+  EXPECT_TRUE(QFileInfo::exists(DatabaseFilePath)) << "the database is made from its template";
+  EXPECT_EQ(F10ListFilePath, QDir(data).filePath("f10v2.ini"));
+  EXPECT_EQ(F10_CURRENTNAME, "F10-List1");
+
+  ASSERT_NE(wMainW, nullptr);
+  EXPECT_TRUE(wMainW->isVisible());
+  EXPECT_TRUE(wMainW->PanelBackGround->isEnabled());
+  EXPECT_FALSE(splash->isVisible());
+  EXPECT_EQ(wMainW->windowTitle(), "Zonvale Gold Desk");
+  EXPECT_TRUE(wMainW->TimerEvent->isActive());
+  EXPECT_EQ(wMainW->TimerEvent->interval(), 100);
+  EXPECT_TRUE(InitDone);
+  EXPECT_TRUE(ConfirmExit);
+  EXPECT_TRUE(DMMain && DMMain->Connected());
+  EXPECT_NE(AudioRouting, nullptr);
+  EXPECT_FALSE(PlayedSongIds.empty());
+  EXPECT_EQ(Messages[5], "Do you want confirm exit app ?") << "English is loaded before the system language";
+  ASSERT_NE(FormDebug, nullptr);
+  EXPECT_EQ(FormDebug->windowTitle(), "Form2");
+  EXPECT_EQ(splash->LabelVersion->text(), "Version 1.2.10");
+}
+
+TEST_F(StartupTest, TheProgressBarFollowsTheTrackWidth) {
+  start();
+  splash->SetProgress(50);
+  EXPECT_EQ(splash->RectangleProgress->width(), 457 / 2);
+  splash->SetProgress(98);
+  EXPECT_EQ(splash->RectangleProgress->width(), int(0.98f * 457));
+}
+
+TEST_F(StartupTest, TheHostedModeSkipsTheDatabaseTheMidiPortAndTheSecondaryWindows) {
+  start({"-refzvspinra", "5000"});
+  EXPECT_TRUE(HostedMode);
+  EXPECT_EQ(splash->CreatedWindows(), QStringList{"Form1"});
+  EXPECT_EQ(splash->ProgressSteps(), (std::vector<int>{20, 30}));
+  EXPECT_EQ(steps, without(kNormalSteps, {"LoadSoundRemap", "MidiOutOpen", "LOAD_F10", "init_database",
+                                          "LOAD_SONGLISTS"}));
+  EXPECT_EQ(wMainW->ZvSpinraPort, 5000);
+  EXPECT_EQ(DMMain, nullptr);
+  EXPECT_EQ(FormDebug, nullptr);
+  EXPECT_TRUE(DataFolder.endsWith("/ZonvaleSpinra"));
+  EXPECT_TRUE(QFileInfo(DataFolder).isDir());
+  EXPECT_FALSE(QFileInfo::exists(DatabaseFolder)) << "only the data folder is made when hosted";
+  EXPECT_FALSE(QFileInfo::exists(HistoryFolder));
+
+  // No link to the host: the window closes itself on its first show, saving the options, and the
+  // program ends a little later.
+  EXPECT_TRUE(CloseOnShow);
+  EXPECT_TRUE(processUntil([&] { return ends > 0; }));
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(wMainW->isVisible());
+  EXPECT_TRUE(QFileInfo::exists(OptionsFilePath));
+  EXPECT_FALSE(ConfirmExit);
+}
+
+TEST_F(StartupTest, TheNoMidiHostedModeLoadsNoSoundBanks) {
+  start({"-refzvspinranomidi"});
+  EXPECT_TRUE(NoMidiMode);
+  EXPECT_EQ(steps, without(kNormalSteps, {"LoadSoundBanks", "InitAutoMfxTable", "LoadSoundRemap", "MidiOutOpen",
+                                          "LOAD_F10", "init_database", "LOAD_SONGLISTS"}));
+  EXPECT_EQ(wMainW->ZvSpinraPort, 0);
+}
+
+TEST_F(StartupTest, FailedStepsAreReportedAndTheStartGoesOn) {
+  // A damaged database, and no sound banks beside the program (the fixture's empty program folder).
+  SetDataPaths();
+  ASSERT_TRUE(QDir().mkpath(DatabaseFolder));
+  writeBytes(DatabaseFilePath.toStdString(), std::vector<std::uint8_t>(4096, 0x5a));
+  start();
+  processUntil([&] { return messages.size() >= 2; });
+  EXPECT_TRUE(messages.join('\n').contains("Error loading internal sounds. Reinstall the app")) << messages.join('\n').toStdString();
+  EXPECT_TRUE(messages.join('\n').contains("init_database")) << messages.join('\n').toStdString();
+  EXPECT_EQ(steps, kNormalSteps) << "every later step still ran";
+  EXPECT_TRUE(InitDone) << "the tick must run for what can still play";
+  EXPECT_TRUE(wMainW->isVisible());
+  EXPECT_TRUE(wMainW->TimerEvent->isActive());
+  EXPECT_EQ(readBytes(DatabaseFilePath.toStdString()), std::vector<std::uint8_t>(4096, 0x5a))
+      << "the damaged file is left for the user";
+}
+
+TEST_F(StartupTest, ASongNamedOnTheCommandLineStartsAtTheFirstShowOnly) {
+  QTemporaryDir songs;
+  const QString song = songs.filePath("tone.wav");
+  writeWav16(song.toStdString(), sine16(440, 0.3, 44100, 44100, 2), 44100, 2);
+  start({song});
+  EXPECT_TRUE(wMainW->FStartupFileDone);
+  EXPECT_EQ(CurrentSong.filename, song);
+  EXPECT_EQ(CurrentSong.tipo, mftAudio);
+
+  CurrentSong.filename.clear();
+  wMainW->hide();
+  wMainW->show();
+  EXPECT_TRUE(CurrentSong.filename.isEmpty()) << "showing the window again does not restart the song";
+}
+
+TEST_F(StartupTest, AFirstParameterThatIsNoFileIsIgnored) {
+  start({"-REFZVSPINRA"});
+  EXPECT_FALSE(HostedMode);
+  EXPECT_FALSE(wMainW->FStartupFileDone);
+  EXPECT_TRUE(wMainW->isVisible());
+}
+
+}  // namespace
+}  // namespace zv::test
