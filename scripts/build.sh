@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (build-asan/ with --asan, build-release/ with --release). Used by run.sh, test.sh and bench.sh.
+# Configures and builds into build/ (build-asan/ with --asan, build-tsan/ with --tsan, build-release/ with
+# --release). Used by run.sh, test.sh and bench.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,6 +9,7 @@ args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 for a in "$@"; do
   case "$a" in
     --asan) dir=build-asan; args+=(-DZV_ASAN=ON) ;;
+    --tsan) dir=build-tsan; args+=(-DZV_TSAN=ON) ;;
     --release) dir=build-release; args=(-DCMAKE_BUILD_TYPE=Release) ;;
     *) echo "build.sh: unknown option $a" >&2; exit 2 ;;
   esac

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test. --asan builds with AddressSanitizer and UBSan.
+# Sets up, builds and runs every test. --asan builds with AddressSanitizer and UBSan, --tsan with
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
