@@ -25,14 +25,22 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   return !in.bad();
 }
 
+// Builds the stream's synth and sequencer outside the engine lock (a synth takes milliseconds to
+// make); only the font list is read under it.
 Handle createFromSong(std::shared_ptr<const MidiSong> song, std::uint32_t flags, bool endless) {
-  auto synth = std::make_unique<MidiSynth>((flags & kMidiNoFx) == 0, detail::defaultMidiFonts());
+  detail::MidiFontList fonts;
+  {
+    auto lock = lockEngine();
+    fonts = detail::defaultMidiFonts();
+  }
+  auto synth = std::make_unique<MidiSynth>((flags & kMidiNoFx) == 0, std::move(fonts));
   if (!synth->ok()) return fail(kErrInit, Handle(0));
   MidiSequencer::Options options;
   options.decayEnd = (flags & kMidiDecayEnd) != 0;
   options.endless = endless;
   auto source = std::make_unique<MidiSource>(std::move(song), std::move(synth), options);
   MidiSource* raw = source.get();
+  auto lock = lockEngine();
   const Handle h = detail::createStream(std::move(source), flags);
   if (h != 0) raw->setHandle(h);
   return h;
@@ -68,25 +76,21 @@ bool resolveFonts(const std::vector<MidiFont>& fonts, detail::MidiFontList& list
 Handle midiStreamCreateFile(const std::string& path, std::uint32_t flags) {
   std::vector<std::uint8_t> bytes;
   if (!readWholeFile(path, bytes)) return fail(kErrFileOpen, Handle(0));
-  auto lock = lockEngine();
   return createFromBytes(bytes.data(), bytes.size(), flags);
 }
 
 Handle midiStreamCreateMemory(const void* data, std::size_t bytes, std::uint32_t flags) {
   if (!data) return fail(kErrIllegalParam, Handle(0));
-  auto lock = lockEngine();
   return createFromBytes(static_cast<const std::uint8_t*>(data), bytes, flags);
 }
 
 Handle midiStreamCreate(int channels, std::uint32_t flags) {
   if (channels < 1 || channels > 16) return fail(kErrIllegalParam, Handle(0));
-  auto lock = lockEngine();
   return createFromSong(std::make_shared<const MidiSong>(), flags, true);
 }
 
 Handle midiStreamCreateEvents(const std::vector<MidiEvent>& events, int ppqn, std::uint32_t flags) {
   if (ppqn <= 0 || ppqn > 0x7FFF) return fail(kErrIllegalParam, Handle(0));
-  auto lock = lockEngine();
   auto song = std::make_shared<const MidiSong>(midiSongFromEvents(events.data(), events.size(), ppqn));
   return createFromSong(std::move(song), flags, false);
 }
@@ -170,10 +174,10 @@ bool midiStreamSetChannelProc(Handle stream, int chan, MidiChannelProc proc) {
 }
 
 Handle midiFontInitMemory(const void* data, std::size_t bytes, std::uint32_t flags) {
-  auto lock = lockEngine();
   int error = kOk;
   auto font = detail::loadMidiFont(data, bytes, error);
   if (!font) return fail(error, Handle(0));
+  auto lock = lockEngine();
   detail::setError(kOk);
   return detail::registerMidiFont(std::move(font));
 }

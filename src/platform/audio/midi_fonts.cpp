@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 namespace zv::audio::detail {
 namespace {
@@ -84,6 +85,13 @@ struct HostSynth {
   }
 };
 
+// Loading a large bank takes most of a second: it runs under this lock, never the engine's, so
+// that playing streams go on meanwhile.
+std::mutex& hostMutex() {
+  static std::mutex m;
+  return m;
+}
+
 std::shared_ptr<HostSynth> hostSynth() {
   static std::shared_ptr<HostSynth> host = std::make_shared<HostSynth>();
   return host;
@@ -106,6 +114,7 @@ struct MidiFontData {
   fluid_sfont_t* sfont = nullptr;
   int id = -1;
   ~MidiFontData() {
+    std::lock_guard lock(hostMutex());
     if (host && host->synth && id >= 0) fluid_synth_sfunload(host->synth, id, 0);
   }
 };
@@ -121,6 +130,7 @@ MidiFontRef loadMidiFont(const void* data, std::size_t bytes, int& error) {
     error = kErrFileForm;
     return nullptr;
   }
+  std::lock_guard lock(hostMutex());
   auto host = hostSynth();
   if (!host->synth) {
     error = kErrInit;

@@ -24,7 +24,7 @@ struct MidiFontSlot {
 using MidiFontList = std::vector<MidiFontSlot>;
 
 // Loads a font from memory; the data is read during the call only. Null with `error` set
-// (kErrFileForm for data that is not a sound font).
+// (kErrFileForm for data that is not a sound font). Call without the engine lock.
 MidiFontRef loadMidiFont(const void* data, std::size_t bytes, int& error);
 
 // The preset a stream plays for (bank, program): the first slot of the list that has it.

@@ -56,6 +56,9 @@ std::int64_t MidiSequencer::eventValue(int chan, std::uint32_t type) const {
 
 void MidiSequencer::resetChannels() {
   synth_->reset();
+  // The global effect parameters are the engine user's settings, not the song's: they stay.
+  for (std::size_t i = 0; i < globalFx_.size(); ++i)
+    if (globalFx_[i] >= 0) synth_->reverbParam(std::uint32_t(kMidiEventReverbTime + i), std::uint32_t(globalFx_[i]));
   for (int c = 0; c < 16; ++c) {
     channels_[c].reset(c);
     sounding_[c].fill(-1);
@@ -80,6 +83,7 @@ void MidiSequencer::sendEffectSends(int chan) {
 bool MidiSequencer::seekTick(std::int64_t tick) {
   if (tick < 0) return false;
   if (!options_.endless) tick = std::min(tick, song_->lengthTick);
+  ++seeks_;
   resetChannels();
   const auto& items = song_->items;
   std::size_t i = 0;
@@ -226,8 +230,11 @@ std::int64_t MidiSequencer::render(float* out, std::int64_t frames) {
   std::int64_t produced = 0;
   tickFloor_ = std::max(tickFloor_, lastTickAt(clockFrame_));
   for (;;) {
-    // Everything due at this frame, events before tick syncs of the same tick.
-    while (!ended_) {
+    // Everything due at this frame, events before tick syncs of the same tick. A callback that
+    // jumps back to its own event each time would keep this going forever: after a second jump at
+    // one output frame, a frame is rendered first.
+    const std::uint64_t seeksBefore = seeks_;
+    while (!ended_ && seeks_ - seeksBefore < 2) {
       const std::int64_t itemTick = nextItem_ < items.size() ? items[nextItem_].tick : kNever;
       const std::int64_t target = listener_->nextTickTarget(tickFloor_);
       const bool takeItem = itemTick != kNever && (target < 0 || itemTick <= target);

@@ -82,6 +82,7 @@ private:
   std::int64_t tickFloor_ = 0;      // tick syncs below this have had their turn
   std::int64_t lastTick_ = 0;       // the last tick played
   std::int64_t decayFrames_ = 0;
+  std::uint64_t seeks_ = 0;
   bool decaying_ = false;
   bool ended_ = false;
 };

@@ -337,5 +337,20 @@ TEST_F(MidiTest, DamagedFilesPlayWhatCanBeReadOrFailWithAnError) {
   EXPECT_EQ(errorCode(), kErrFileOpen);
 }
 
+TEST_F(MidiTest, ASyncThatJumpsBackToItsOwnMarkDoesNotHangTheMix) {
+  SmfTrack t;
+  t.meta(0, 0x06, "start").note(0, 480, 0, 60);
+  const Handle h = stream({t});
+  int jumps = 0;
+  channelSetSync(h, kSyncMidiMark | kSyncMixTime, kMidiMarkMarker, [&](Handle, Handle ch, std::uint32_t) {
+    ++jumps;
+    channelSetPosition(ch, 0);
+  });
+  channelPlay(h, false);
+  render(0, 441);
+  EXPECT_GT(jumps, 1);
+  EXPECT_EQ(channelIsActive(h), kPlaying);
+}
+
 }  // namespace
 }  // namespace zv::test
