@@ -35,8 +35,8 @@ std::int64_t MidiSequencer::lastTickAt(std::int64_t frame) const {
   const MidiTimeNum perTick = MidiTimeNum(tempo_) * kSampleRate;
   std::int64_t t = anchorTick_ + std::int64_t(floorDiv(MidiTimeNum(frame) * song_->tempo.denominator() - anchorNum_, perTick));
   while (frameOfTick(t + 1) <= frame) ++t;
-  while (t > 0 && frameOfTick(t) > frame) --t;
-  return std::max<std::int64_t>(t, 0);
+  while (t >= 0 && frameOfTick(t) > frame) --t;
+  return std::max<std::int64_t>(t, -1);  // -1: before the first tick
 }
 
 std::int64_t MidiSequencer::positionTick() const {
@@ -188,13 +188,12 @@ void MidiSequencer::apply(std::uint32_t type, int chan, std::uint32_t param) {
       return;
     }
     case kMidiEventTempo: {
-      if (param == 0) return;
+      if ((param & 0xFFFFFF) == 0) return;
       // From inside an event's callback the new tempo starts at that event; otherwise at the next tick.
       const std::int64_t at = dispatchTick_ >= 0 ? dispatchTick_ : lastTickAt(clockFrame_ - 1) + 1;
       anchorNum_ = numOfTick(std::max(at, anchorTick_));
       anchorTick_ = std::max(at, anchorTick_);
       tempo_ = param & 0xFFFFFF;
-      if (tempo_ == 0) tempo_ = 1;
       return;
     }
     default:

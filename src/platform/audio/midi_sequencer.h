@@ -61,7 +61,7 @@ private:
   void resetChannels();
   MidiTimeNum numOfTick(std::int64_t tick) const;
   std::int64_t frameOfTick(std::int64_t tick) const;
-  std::int64_t lastTickAt(std::int64_t frame) const;  // the last tick whose frame is at or before
+  std::int64_t lastTickAt(std::int64_t frame) const;  // the last tick whose frame is at or before (-1 none)
 
   std::shared_ptr<const MidiSong> song_;
   std::unique_ptr<MidiSynth> synth_;

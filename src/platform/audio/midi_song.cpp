@@ -201,7 +201,7 @@ static void finishSong(Builder& b, std::int64_t lengthTick) {
   MidiSong& song = b.song;
   std::stable_sort(b.items.begin(), b.items.end(), [](const Item& a, const Item& c) { return a.tick < c.tick; });
   for (const Item& it : b.items)
-    if (it.kind == Item::Event && it.type == kMidiEventTempo) song.tempo.add(it.tick, it.param);
+    if (it.kind == Item::Event && it.type == kMidiEventTempo) song.tempo.add(it.tick, it.param & 0xFFFFFF);
   for (Item& it : b.items) {
     if (it.kind != Item::Mark) continue;
     auto& list = song.marks[it.type];

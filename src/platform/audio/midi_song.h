@@ -2,6 +2,7 @@
 // type, the tempo map and the length. Built from a read MIDI file or from a list of events.
 #pragma once
 
+#include "audio.h"
 #include "midi_events.h"
 #include "midi_tempo_map.h"
 #include "smf_reader.h"
@@ -31,10 +32,9 @@ struct MidiSong {
   MidiTempoMap tempo;
   std::int64_t lengthTick = 0;
 
-  std::int64_t bytePos(std::int64_t tick) const { return tempo.frameAt(tick) * kFrameBytesOfSong; }
+  std::int64_t bytePos(std::int64_t tick) const { return tempo.frameAt(tick) * kFrameBytes; }
   MidiEvent eventOf(const MidiSongItem& item) const;
 
-  static constexpr int kFrameBytesOfSong = 8;
 };
 
 // Events past this tick are dropped: a broken delta time would otherwise make a song of centuries.

@@ -13,7 +13,7 @@ MidiTempoMap::MidiTempoMap(int ppqn) : ppqn_(ppqn > 0 ? ppqn : 480) {
 }
 
 void MidiTempoMap::add(std::int64_t tick, std::uint32_t tempo) {
-  if (tempo == 0) tempo = 1;
+  if (tempo == 0) return;  // no tempo at all: the player ignores it too
   Segment& last = segments_.back();
   if (tick <= last.tick) {
     last.tempo = tempo;

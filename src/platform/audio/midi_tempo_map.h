@@ -14,7 +14,7 @@ public:
   static constexpr std::uint32_t kDefaultTempo = 500000;  // microseconds per quarter note
 
   explicit MidiTempoMap(int ppqn = 480);
-  // Tempo changes must come in tick order; a second change at one tick replaces the first.
+  // Tempo changes must come in tick order; a second change at one tick replaces the first; 0 is ignored.
   void add(std::int64_t tick, std::uint32_t tempo);
 
   int ppqn() const { return ppqn_; }

@@ -194,6 +194,21 @@ TEST_F(MidiTest, TempoSyncAnsweringWithATempoDoesNotHearItselfAndSetsTheSpeed) {
   // 960 ticks at 250,000 us, then 960 at 125,000: 0.75 s instead of 1.5 s; the byte position runs with the audio.
   EXPECT_EQ(endFrame, 33075);
   EXPECT_EQ(channelGetPosition(h, kPosMidiTick), 1920);
+
+  // Injected outside a callback: from the first tick not yet played (here before play, and after
+  // half of the song at 120 beats a minute).
+  SmfTrack plain;
+  plain.note(0, 960, 0, 60);
+  auto framesWith = [&](std::int64_t framesBefore) {
+    const Handle s = stream({plain}, 480, kStreamDecode);
+    std::int64_t total = std::int64_t(decode(s, framesBefore).size() / 2);
+    midiStreamEvent(s, 0, kMidiEventTempo, 250000);
+    for (std::vector<float> part; !(part = decode(s, 4096)).empty();) total += std::int64_t(part.size() / 2);
+    streamFree(s);
+    return total;
+  };
+  EXPECT_EQ(framesWith(0), 22050);
+  EXPECT_EQ(framesWith(22050), 22050 + 11025);
 }
 
 TEST_F(MidiTest, EventSyncsAndFiltersSeeOnlyTheFilesEvents) {
