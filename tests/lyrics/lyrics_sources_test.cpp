@@ -1,5 +1,6 @@
 // The order in which song start asks the lyrics and chord readers, with the real readers on one song that
 // carries every kind at once, and with fakes that record who was asked.
+#include "lyrics/lyrics_layer.h"
 #include "lyrics/lyrics_sources.h"
 #include "lyrics_fixtures.h"
 #include "../playback/qstring_print.h"
@@ -137,6 +138,32 @@ TEST_F(Cascade, MidiSteps) {
   EXPECT_EQ(ReadMidiSongLyrics(s, false), ktLyrics);
   FinishMidiSongLyrics(s, 1, ccNone);
   EXPECT_EQ(CurrentSong.KarType, ktLyrics);  // lyric marks never reach the system-exclusive reader
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(LyricsLayer, SongStartReachesTheReadersThroughTheSeam) {
+  test::resetLyricModel();
+  test::TempDir tmp;
+  const QString song = QString::fromStdString(tmp.file("seam.mp3"));
+  test::writeFileBytes(song, test::fakeAudio() + ToCodePageBytes(u"<ZV5SYNCT>1000|through|2000|seam|0||/<ZV5SYNCT>"_s));
+  CurrentSong.filename = song;
+  TLyricsLayer& layer = InstallLyricsLayer();
+  EXPECT_EQ(Lyrics().ReadAudioLyrics(song, false, false, false), ktZV5Tag);
+  EXPECT_EQ(LyricLines[0], u"throughseam"_s);
+  EXPECT_EQ(Lyrics().CountSysexLyricLines(song), 0);  // no reader yet
+  layer.sources().ReadSyncroMidi = [](const QString&) { return 12; };
+  EXPECT_EQ(Lyrics().CountSysexLyricLines(song), 12);
+  layer.sources().ReadSyncroMidi = nullptr;
+  EXPECT_TRUE(Lyrics().ReadGeobFrame(song).empty());
+  InstallLyricsServices(nullptr);
+  test::resetLyricModel();
 }
 
 }  // namespace

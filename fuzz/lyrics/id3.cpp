@@ -1,0 +1,15 @@
+// ID3v2 SYLT and GEOB frames: the input is the start of an MP3 file.
+#include "fuzz_file.h"
+#include "lyrics/id3_frames.h"
+#include "lyrics/lyric_lines.h"
+#include "playback/player_state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zv;
+  ParseSyltFrame(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+  CurrentSong.filename = fuzz::writeInput(".mp3", data, size);
+  ClearLyricLines();
+  ReadSyltLyrics();
+  Read_Geob_Frame(CurrentSong.filename);
+  return 0;
+}

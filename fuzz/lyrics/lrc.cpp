@@ -1,0 +1,17 @@
+// Timed-lines files: the line parser on raw text and the file reader (encoding detection included).
+#include "fuzz_file.h"
+#include "lyrics/lrc_reader.h"
+#include "lyrics/lyric_lines.h"
+#include "lyrics/lyric_queries.h"
+#include "playback/player_state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zv;
+  ParseTimedLyricText(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
+  ClearLyricLines();
+  if (ReadTimedLyricLines(fuzz::writeInput(".lrc", data, size), true)) {
+    BuildSyllableTimes();
+    GetSungTextAt(60000);
+  }
+  return 0;
+}

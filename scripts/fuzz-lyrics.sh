@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of the lyrics readers (sync-text blocks, LRC files, ID3v2 SYLT/GEOB) with
+# clang and runs each on a small seed set. Usage: scripts/fuzz-lyrics.sh [seconds per target=180].
+# Crashes land in build-fuzz-lyrics/crashes/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-180}
+out=build-fuzz-lyrics
+CC=clang CXX=clang++ cmake -S . -B "$out" -G Ninja -DZV_FUZZ=ON -DZV_BUILD_BENCH=OFF >/dev/null
+cmake --build "$out" --target fuzz_sync_text fuzz_lrc fuzz_id3 -j"$(nproc)"
+
+seeds=$out/seeds
+mkdir -p "$seeds"/{sync_text,lrc,id3} "$out/crashes"
+printf 'MPEGDATA<ZV5SYNCT>1000|Hel|1500|lo|2000|\n|2500|\nwor|3000|ld|0||/<ZV5SYNCT><ZV5CHORD>0||1000|Am7/G|2000|%%SOL|/<ZV5CHORD>' \
+  >"$seeds/sync_text/block"
+printf '<ZV5SYNCT>-5|x|1000|a|b|99999999999|y|2000|"q"|0||/<ZV5SYNCT>' >"$seeds/sync_text/broken"
+printf '[ar:Someone]\n[00:01.00]One line\r\n[00:10.50][01:02.505]Chorus twice\n\n[00:05]Between\n' >"$seeds/lrc/plain"
+printf '\xff\xfe[\x000\x000\x00:\x000\x001\x00]\x00H\x00i\x00 \x00t\x00h\x00e\x00r\x00e\x00 \x00w\x00o\x00r\x00l\x00d\x00\n\x00' \
+  >"$seeds/lrc/utf16"
+# An ID3v2.3 tag with one SYLT frame (two entries), then an MPEG frame sync; a GEOB frame after it.
+printf 'ID3\x03\x00\x00\x00\x00\x00\x3aSYLT\x00\x00\x00\x30\x00\x00\x00XXX\x02\x01desc\x00Hel\x00\x00\x00\x03\xe8\nlo\x00\x00\x00\x07\xd0GEOB\x00\x00\x02\x10\x00\x00ZAIMP3\xff\xfb\x90\x64' \
+  >"$seeds/id3/v23"
+printf 'ID3\x04\x00\x80\x00\x00\x00\x20SYLT\x00\x00\x00\x16\x00\x02\x01XXX\x02\x01\x00a\x00\x00\x00\xff\x00\x00\xff\xfb' \
+  >"$seeds/id3/v24unsync"
+
+export ASAN_OPTIONS=detect_leaks=1
+status=0
+for target in sync_text lrc id3; do
+  mkdir -p "$out/corpus/$target"
+  echo "== fuzz_$target for ${seconds}s"
+  "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$out/crashes/$target-" -print_final_stats=1 "$out/corpus/$target" "$seeds/$target" \
+    2>&1 | tail -n 12 || status=1
+done
+exit $status
