@@ -238,13 +238,14 @@ MidiSong midiSongFromEvents(const MidiEvent* events, std::size_t count, int ppqn
   b.song.tempo = MidiTempoMap(b.song.ppqn);
   b.song.trackCount = 1;
   std::int64_t last = 0, end = -1;
+  for (std::size_t i = 0; i < count; ++i)
+    if (events[i].type == kMidiEventEnd) end = end < 0 ? events[i].tick : std::min(end, events[i].tick);
+  end = end < 0 ? -1 : std::clamp<std::int64_t>(end, 0, kMidiMaxTick);
   for (std::size_t i = 0; i < count; ++i) {
     const MidiEvent& e = events[i];
     const std::int64_t tick = std::clamp<std::int64_t>(e.tick, 0, kMidiMaxTick);
-    if (e.type == kMidiEventEnd) {
-      end = std::max(end, tick);
-      continue;
-    }
+    // Nothing plays after the end of the list.
+    if (e.type == kMidiEventEnd || (end >= 0 && tick > end)) continue;
     b.event(tick, 0, int(e.type & 0xFF), e.chan & 0x0F, e.param);
     last = std::max(last, tick);
   }

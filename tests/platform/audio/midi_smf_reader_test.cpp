@@ -75,6 +75,7 @@ TEST(SmfReader, BrokenFilesAreReadAsFarAsTheyGo) {
       {"first track length too long", cat(cat(header(1, 2, 96), withLength(ta, 4000)), tb), true, 3},
       {"first track length zero", cat(cat(header(1, 2, 96), withLength(ta, 0)), tb), true, 3},
       {"more tracks declared than present", cat(header(1, 5, 96), ta), true, 2},
+      {"events after the end of track", cat(cat(header(1, 2, 96), withLength(cat(ta, Bytes{0x00, 0x90, 0x40, 0x40}), std::uint32_t(ta.size() - 4))), tb), true, 3},
       {"junk between tracks", cat(cat(cat(header(1, 2, 96), ta), Bytes{1, 2, 3, 4, 5}), tb), true, 3},
       {"RIFF wrapper", cat(Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'R', 'M', 'I', 'D', 'd', 'a', 't', 'a', 0, 0, 0, 0}, good), true, 3},
       {"a file of zeros", Bytes(4096, 0), false, 0},
