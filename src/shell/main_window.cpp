@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "lyrics/lyrics_layer.h"
 #include "playback/log.h"
 #include "playback/messages.h"
 #include "playback/options.h"
@@ -29,6 +30,7 @@ TwMainW::TwMainW() {
   CreateControls();
   services_ = std::make_unique<TMainWindowServices>(*this);
   previousServices_ = InstallShellServices(services_.get());
+  InstallLyricsLayer();  // song start reaches the lyrics readers through it
   FormCreate();
 }
 

@@ -167,3 +167,36 @@ TEST_F(StartupTest, AFirstParameterThatIsNoFileIsIgnored) {
 
 }  // namespace
 }  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+// The demo songs the build puts beside the program carry their lyrics and chords.
+TEST_F(StartupTest, TheDemoSongsStartWithTheirLyricsAndChords) {
+  const QDir songs(QCoreApplication::applicationDirPath() + "/../SONGS");
+  if (!songs.exists()) GTEST_SKIP() << "the demo songs are made by the program's build";
+  struct Case {
+    const char* file;
+    TMediaFileType kind;
+    TKarType lyrics;
+    bool chords;
+  };
+  const Case cases[] = {
+      {"Demo Sync Text.mp3", mftAudio, ktZV5Tag, true},
+      {"Demo LRC.wav", mftAudio, ktLRC, false},
+  };
+  for (const Case& c : cases) {
+    const QString path = songs.filePath(c.file);
+    ASSERT_TRUE(QFileInfo::exists(path)) << c.file;
+    start({path});
+    EXPECT_EQ(CurrentSong.tipo, c.kind) << c.file;
+    EXPECT_EQ(CurrentSong.KarType, c.lyrics) << c.file;
+    EXPECT_EQ(CurrentSong.HaveChords, c.chords) << c.file;
+    EXPECT_GE(SyncLyrics.size(), 2u) << c.file;
+    stopProcess();
+  }
+  EXPECT_TRUE(QFileInfo::exists(songs.filePath("Demo Karaoke.kar")));
+}
+
+}  // namespace
+}  // namespace zv::test
