@@ -58,15 +58,52 @@ const TListSongs& TZonvaleSongs::Songs(int List) const {
 
 void TZonvaleSongs::ClearSongCache(int k) {
   FSongs[k].clear();
-  FKeys[k].clear();
+  changed(k);
+}
+
+void TZonvaleSongs::changed(int k) {
+  FSearch[k].Clear();
+  last_.valid = false;
 }
 
 bool TZonvaleSongs::LoadLists(int LoIndex, int HiIndex) {
   LoIndex = std::max(LoIndex, 0);
   HiIndex = std::min(HiIndex, ListCount - 1);
   FInitializing = true;
+  db::Database& db = dm_.DB;
+  QString defaultOrder = SongOrderByText(readSort(db, 0));
+  if (defaultOrder.isEmpty()) defaultOrder = QStringLiteral("ID");
+  std::array<QString, ListCount> orders;
+  for (int k = LoIndex; k <= HiIndex; ++k) {
+    orders[k] = k > 0 ? SongOrderByText(readSort(db, k)) : QString();
+    if (orders[k].isEmpty()) orders[k] = defaultOrder;
+  }
+
   bool ok = true;
-  for (int k = LoIndex; k <= HiIndex && ok; ++k) ok = LoadList(k);
+  // Lists in the default order are the all-songs list's songs of that list, in the same order: they are
+  // taken from it rather than read and sorted again.
+  std::array<bool, ListCount> derived{};
+  if (LoIndex == 0) {
+    ok = LoadList(0, defaultOrder);
+    for (int k = 1; k <= HiIndex && ok; ++k)
+      if (orders[k] == defaultOrder) {
+        derived[k] = true;
+        ClearSongCache(k);
+      }
+    if (ok) {
+      std::array<std::size_t, ListCount> counts{};
+      for (const TZonvaleSong& s : FSongs[0])
+        if (validList(s.SonglistId)) ++counts[s.SonglistId];
+      for (int k = 1; k <= HiIndex; ++k)
+        if (derived[k]) FSongs[k].reserve(counts[k]);
+      for (const TZonvaleSong& s : FSongs[0])
+        if (validList(s.SonglistId) && derived[s.SonglistId]) FSongs[s.SonglistId].push_back(s);
+    }
+  }
+  for (int k = std::max(LoIndex, 1); k <= HiIndex && ok; ++k)
+    if (!derived[k]) ok = LoadList(k, orders[k]);
+  // Made now, so that the first letter the user types is answered as fast as the next ones.
+  for (int k = std::max(LoIndex, 1); k <= HiIndex && ok; ++k) FSearch[k].Build(FSongs[k]);
   FInitializing = false;
   return ok;
 }
@@ -76,15 +113,15 @@ bool TZonvaleSongs::InvalidateAll(bool AlwaysTotal) {
   return LoadLists(0, ListCount - 1);
 }
 
-bool TZonvaleSongs::LoadList(int k) {
+bool TZonvaleSongs::LoadList(int k, const QString& order) {
   ClearSongCache(k);
   db::Database& db = dm_.DB;
-  QString order = k > 0 ? SongOrderByText(readSort(db, k)) : QString();
-  if (order.isEmpty()) order = SongOrderByText(readSort(db, 0));
-  if (order.isEmpty()) order = QStringLiteral("ID");
-
+  bool ok = false;
+  const QVariant count = k == 0 ? db.scalar(QStringLiteral("SELECT COUNT(*) FROM SONGS"), {}, &ok)
+                                : db.scalar(QStringLiteral("SELECT COUNT(*) FROM SONGS WHERE ID_SONGLIST = ?"), {k}, &ok);
+  if (ok) FSongs[k].reserve(count.toULongLong());
   db::Cursor c = k == 0 ? db.query(QStringLiteral("SELECT %1 FROM SONGS ORDER BY %2").arg(kGridColumns, order))
-                        : db.query(QStringLiteral("SELECT %1 FROM SONGS WHERE ID_SONGLIST = ? ORDER BY %2")
+                        : db.query(QStringLiteral("SELECT %1 FROM SONGS WHERE ID_SONGLIST = ? ORDER BY ID_SONGLIST, %2")
                                        .arg(kGridColumns, order),
                                    {k});
   if (!c.ok()) return fail(QStringLiteral("Cannot read songlist %1: %2").arg(k).arg(c.error()));
@@ -106,39 +143,72 @@ bool TZonvaleSongs::LoadList(int k) {
   return true;
 }
 
-void TZonvaleSongs::buildSearchKeys(int k) {
-  if (FKeys[k].size() == FSongs[k].size()) return;
-  std::vector<SearchKey>& keys = FKeys[k];
-  keys.clear();
-  keys.reserve(FSongs[k].size());
-  for (const TZonvaleSong& s : FSongs[k]) keys.push_back({s.Filename.toUpper(), s.Title.toUpper(), s.Singer.toUpper()});
+bool TZonvaleSongs::narrowsLastRead(int lo, int hi, const QString& filter, bool ext, const TListSongs& songs) const {
+  if (!last_.valid || last_.lo != lo || last_.hi != hi || last_.ext != ext || !filter.contains(last_.filter) ||
+      songs.size() != last_.from.size())
+    return false;
+  // The caller's list must be the very copies handed out: same songs sharing the cached texts.
+  for (std::size_t j = 0; j < songs.size(); ++j) {
+    const TZonvaleSong& cached = FSongs[last_.from[j].first][last_.from[j].second];
+    if (songs[j].ID != cached.ID || songs[j].Title.constData() != cached.Title.constData() ||
+        songs[j].Filename.constData() != cached.Filename.constData())
+      return false;
+  }
+  return true;
 }
 
 int TZonvaleSongs::ReadSongs(int SonglistId, const QString& FilterBy, bool FilterExt, TListSongs& Songs) {
-  Songs.clear();
-  if (SonglistId >= ListCount) return -1;
+  if (SonglistId >= ListCount) {
+    Songs.clear();
+    last_.valid = false;
+    return -1;
+  }
   const int lo = SonglistId < 1 ? 1 : SonglistId, hi = SonglistId < 1 ? ListCount - 1 : SonglistId;
-  const QString filter = TrimControlChars(FilterBy).toUpper();
+  const QString filter = TSongSearchText::Fold(TrimControlChars(FilterBy));
 
-  std::size_t total = 0;
-  for (int k = lo; k <= hi; ++k) total += FSongs[k].size();
-  Songs.reserve(filter.isEmpty() ? total : 0);
+  std::array<std::vector<char>, ListCount> matched;
   for (int k = lo; k <= hi; ++k) {
     TListSongs& cache = FSongs[k];
-    if (!filter.isEmpty()) buildSearchKeys(k);
-    for (std::size_t i = 0; i < cache.size(); ++i) {
-      TZonvaleSong& s = cache[i];
-      if (filter.isEmpty()) {
-        s.Add = true;
-      } else {
-        const SearchKey& key = FKeys[k][i];
-        s.Add = key.Title.contains(filter) ||
-                (FilterExt && (key.Filename.contains(filter) || key.Singer.contains(filter)));
-      }
-      if (s.Add) Songs.push_back(s);
+    if (filter.isEmpty()) {
+      matched[k].assign(cache.size(), 1);
+    } else {
+      if (!FSearch[k].Ready()) FSearch[k].Build(cache);
+      FSearch[k].Match(filter, FilterExt, matched[k]);
     }
+    for (std::size_t i = 0; i < cache.size(); ++i) cache[i].Add = matched[k][i] != 0;
   }
-  return int(Songs.size());
+
+  std::size_t n = 0;
+  if (narrowsLastRead(lo, hi, filter, FilterExt, Songs)) {
+    for (std::size_t j = 0; j < Songs.size(); ++j) {
+      const auto [k, i] = last_.from[j];
+      if (!matched[k][i]) continue;
+      if (n != j) Songs[n] = std::move(Songs[j]);
+      last_.from[n++] = {k, i};
+    }
+  } else {
+    // The caller passes the same list on every keystroke: its records are overwritten in place rather
+    // than freed and made again.
+    last_.from.clear();
+    for (int k = lo; k <= hi; ++k)
+      for (std::size_t i = 0; i < FSongs[k].size(); ++i) {
+        if (!matched[k][i]) continue;
+        if (n < Songs.size())
+          Songs[n] = FSongs[k][i];
+        else
+          Songs.push_back(FSongs[k][i]);
+        last_.from.emplace_back(k, i);
+        ++n;
+      }
+  }
+  Songs.resize(n);
+  last_.from.resize(n);
+  last_.lo = lo;
+  last_.hi = hi;
+  last_.filter = filter;
+  last_.ext = FilterExt;
+  last_.valid = true;
+  return int(n);
 }
 
 qint64 TZonvaleSongs::StartImport(bool SkipDuplicates) {
@@ -276,6 +346,7 @@ bool TZonvaleSongs::SaveSong(const TZonvaleSong& Song) {
   for (TListSongs& cache : FSongs)
     for (TZonvaleSong& s : cache)
       if (s.ID == Song.ID) s.Edited = true;
+  last_.valid = false;  // the copies handed out still say otherwise
   return true;
 }
 
@@ -293,7 +364,7 @@ bool TZonvaleSongs::DeleteSong(int Id, int Songlist) {
     auto gone = std::remove_if(FSongs[k].begin(), FSongs[k].end(), [Id](const TZonvaleSong& s) { return s.ID == Id; });
     if (gone != FSongs[k].end()) {
       FSongs[k].erase(gone, FSongs[k].end());
-      FKeys[k].clear();
+      changed(k);
     }
   }
   if (Songlist < 1) return LoadLists(0, ListCount - 1);
@@ -342,7 +413,7 @@ bool TZonvaleSongs::SaveOrder(int SonglistId, const QList<int>& RangeIds, const 
   for (std::size_t i = 0; i < cache.size(); ++i)
     if (!placed[i]) ordered.push_back(std::move(cache[i]));
   cache = std::move(ordered);
-  FKeys[SonglistId].clear();
+  changed(SonglistId);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "library/song_record.h"
+#include "library/song_search_text.h"
 
 #include <QList>
 #include <QSet>
@@ -30,7 +31,9 @@ public:
 
   // The songs of cache SonglistId (lists 1..40 one after the other when SonglistId < 1) that pass the
   // filter: the title contains FilterBy, or with FilterExt the file name, title or singer does (any case).
-  // A blank filter passes every song. Returns their number, -1 for a list that does not exist.
+  // A blank filter passes every song. Returns their number, -1 for a list that does not exist. When Songs
+  // still holds the last result and the filter extends the last one, the songs that no longer pass are
+  // only taken out of it.
   int ReadSongs(int SonglistId, const QString& FilterBy, bool FilterExt, TListSongs& Songs);
 
   // An import: StartImport, then CheckDuplicate/ImportSong per file, then EndImport or AbortImport. Rows
@@ -62,19 +65,23 @@ public:
   const QString& LastError() const { return lastError_; }
 
 private:
-  // Upper-cased search texts of one cached song, made on the first filtered read of its list.
-  struct SearchKey {
-    QString Filename, Title, Singer;
-  };
-
-  bool LoadList(int k);
+  bool LoadList(int k, const QString& order);
   void ClearSongCache(int k);
-  void buildSearchKeys(int k);
+  void changed(int k);
+  bool narrowsLastRead(int lo, int hi, const QString& filter, bool ext, const TListSongs& songs) const;
   bool fail(const QString& text);
 
   TDMMain& dm_;
   std::array<TListSongs, ListCount> FSongs;
-  std::array<std::vector<SearchKey>, ListCount> FKeys;
+  std::array<TSongSearchText, ListCount> FSearch;
+  // What the last ReadSongs handed out, so that a filter the user extends only drops songs from it.
+  struct LastRead {
+    int lo = 0, hi = -1;
+    QString filter;
+    bool ext = false;
+    std::vector<std::pair<int, std::size_t>> from;  // cache and index of every song handed out
+    bool valid = false;
+  } last_;
   bool FInitializing = false;
   qint64 FCurrentID = 0;
   bool FAfterImported = false;

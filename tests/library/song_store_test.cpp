@@ -123,6 +123,9 @@ TEST_F(SongStoreTest, TheFilterLooksAtTitlesOrAlsoFileNamesAndSingers) {
       {0, "/songs/2/", true, {"Azzurro", "Città vuota"}},  // the file name
       {0, "CITTÀ", false, {"Città vuota"}},  // beyond ASCII too
       {2, "volare", true, {}},
+      {0, "/songs", false, {}},              // every file name holds it, no title does
+      {0, "re\n/songs", true, {}},           // never across the end of a field
+      {0, "ruso", true, {"Caruso"}},
   };
   TListSongs out;
   for (const Case& c : cases) {
@@ -136,6 +139,44 @@ TEST_F(SongStoreTest, TheFilterLooksAtTitlesOrAlsoFileNamesAndSingers) {
   EXPECT_TRUE(SongStore->Songs(1)[1].Add);
   EXPECT_EQ(SongStore->ReadSongs(41, "", false, out), -1);
   EXPECT_TRUE(out.empty());
+}
+
+TEST_F(SongStoreTest, TypingNarrowsTheLastResultAndAnythingElseRebuildsIt) {
+  for (int id = 1; id <= 6; ++id) addRow(id, 1 + id % 2, QString("Song %1%2").arg(id % 3 ? "ab" : "cd").arg(id));
+  ASSERT_TRUE(SongStore->InvalidateAll(true));
+  TZonvaleSongs other(*DMMain);  // reads every filter afresh into a new list
+  ASSERT_TRUE(other.InvalidateAll(true));
+  const auto afresh = [&](const QString& filter, bool ext) {
+    TListSongs songs;
+    other.ReadSongs(0, filter, ext, songs);
+    return songs;
+  };
+  struct Step {
+    QString filter;
+    bool ext;
+  };
+  const std::vector<Step> typed = {{"", true},        {"s", true},        {"song a", true},    {"song ab", true},
+                                   {"song a", true},  // a deleted letter
+                                   {"song ab", false}, {"song ab4", false}, {"song", true}};
+  TListSongs shown;
+  for (const Step& step : typed) {
+    const int n = SongStore->ReadSongs(0, step.filter, step.ext, shown);
+    const TListSongs reference = afresh(step.filter, step.ext);
+    EXPECT_EQ(n, int(reference.size()));
+    EXPECT_EQ(ids(shown), ids(reference)) << step.filter.toStdString();
+  }
+  // A list the caller changed is never mistaken for the last result.
+  SongStore->ReadSongs(0, "song", true, shown);
+  shown[0].Title = "Something else";
+  SongStore->ReadSongs(0, "song ab", true, shown);
+  EXPECT_EQ(titles(shown), titles(afresh("song ab", true)));
+  // A saved song is read again with its new mark.
+  SongStore->ReadSongs(0, "song", true, shown);
+  const TZonvaleSong edited = SongStore->LoadSong(shown[0].ID);
+  ASSERT_TRUE(SongStore->SaveSong(edited));
+  SongStore->ReadSongs(0, "song", true, shown);
+  ASSERT_FALSE(shown.empty());
+  for (const TZonvaleSong& s : shown) EXPECT_EQ(s.Edited, s.ID == edited.ID);
 }
 
 TEST_F(SongStoreTest, AnImportedChangedAndDeletedSongIsSeenInItsListAndInAllSongsOnly) {

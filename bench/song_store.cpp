@@ -1,0 +1,100 @@
+// The song store over a library of 100,000 songs: loading the 41 lists against the sqlite3 tool reading the
+// same rows from the same file (goal: within 1.5x of its time), and filtering the lists as the user types
+// (goal: every keystroke answered in under 16 ms).
+#include "bench_support.h"
+#include "library/data_module.h"
+#include "library/settings_config.h"
+#include "library/song_store.h"
+#include "library_fixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+QString gTemplate, gLive, gScript;
+std::unique_ptr<zv::TDMMain> gDm;
+
+// The statements the store runs for the 41 lists of the template's sort settings (title, ascending).
+bool writeReferenceScript(const QString& path) {
+  const QString columns = "ID, ID_SONGLIST, FILENAME, TITLE, SINGER, AUTHOR, KARAOKE, CHORDS, EDITED, MIME";
+  QString text = QString("SELECT %1 FROM SONGS ORDER BY UPPER(TITLE) ASC;\n").arg(columns);
+  for (int k = 1; k <= 40; ++k)
+    text += QString("SELECT %1 FROM SONGS WHERE ID_SONGLIST = %2 ORDER BY UPPER(TITLE) ASC;\n").arg(columns).arg(k);
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) > 0;
+}
+
+void BM_LoadAllLists(benchmark::State& state) {
+  for (auto _ : state) {
+    zv::TZonvaleSongs store(*gDm);
+    if (!store.LoadLists(0, 40) || store.Songs(0).size() != 100000) {
+      state.SkipWithError("loading failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_LoadAllLists)->Unit(benchmark::kMillisecond);
+
+void BM_Sqlite3AllLists(benchmark::State& state) {
+  zv::bench::runCommand(state, "sqlite3 '" + gLive.toStdString() + "' < '" + gScript.toStdString() + "' > /dev/null");
+}
+BENCHMARK(BM_Sqlite3AllLists)->Unit(benchmark::kMillisecond);
+
+// One keystroke per iteration, typing a search over all forty lists with file names and singers included.
+void BM_FilterKeystroke(benchmark::State& state) {
+  zv::TZonvaleSongs store(*gDm);
+  store.LoadLists(0, 40);
+  const QString typed = "song number 4711";
+  zv::TListSongs shown;
+  store.ReadSongs(0, "s", true, shown);  // the first filtered read prepares the lists' search texts
+  int i = 0;
+  for (auto _ : state) {
+    const QString filter = typed.left(i % typed.size() + 1);
+    benchmark::DoNotOptimize(store.ReadSongs(0, filter, true, shown));
+    ++i;
+  }
+}
+BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond);
+
+// The first letter typed into a list just loaded and opened unfiltered.
+void BM_FirstKeystroke(benchmark::State& state) {
+  zv::TZonvaleSongs store(*gDm);
+  zv::TListSongs shown;
+  for (auto _ : state) {
+    state.PauseTiming();
+    shown.clear();
+    store.LoadLists(0, 40);
+    store.ReadSongs(0, "", true, shown);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(store.ReadSongs(0, "s", true, shown));
+  }
+}
+BENCHMARK(BM_FirstKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  zv::SettingsConfigPath = dir.path() + "/settings.config";
+  gScript = dir.path() + "/lists.sql";
+  if (!dir.isValid() || !zv::bench::makeSongLibrary(dir.path(), gTemplate, gLive) || !writeReferenceScript(gScript)) {
+    std::fprintf(stderr, "cannot make the 100,000-song database\n");
+    return 1;
+  }
+  gDm = std::make_unique<zv::TDMMain>();
+  if (!gDm->OpenDatabase(gTemplate, gLive)) {
+    std::fprintf(stderr, "cannot open the database\n");
+    return 1;
+  }
+  if (const char* p = std::getenv("ZV_PRAGMA")) gDm->DB.exec(p);
+  const int status = zv::bench::runWithSummary(
+      argc, argv, {{"41 lists of 100,000 songs vs sqlite3", "BM_LoadAllLists", "BM_Sqlite3AllLists", 1 / 1.5}},
+      {{"filter keystroke, 100,000 songs", "BM_FilterKeystroke", 0.016},
+       {"first keystroke, 100,000 songs", "BM_FirstKeystroke", 0.016}});
+  gDm.reset();
+  return status;
+}
