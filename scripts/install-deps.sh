@@ -15,7 +15,7 @@ packages=(
   libzip-dev librtmidi-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  sox libsox-fmt-mp3 lame mpg123 ffmpeg fluidsynth timgm6mb-soundfont fluid-soundfont-gm
+  sox libsox-fmt-mp3 lame mpg123 ffmpeg fluidsynth timgm6mb-soundfont fluid-soundfont-gm sqlite3
   # the program's sound banks are made from these
   fluid-soundfont-gs
   # fuzzing (scripts/fuzz.sh)
