@@ -46,10 +46,13 @@ Handle createFromSong(std::shared_ptr<const MidiSong> song, std::uint32_t flags,
   return h;
 }
 
-Handle createFromBytes(const std::uint8_t* data, std::size_t bytes, std::uint32_t flags) {
+Handle createFromBytes(const std::uint8_t* data, std::size_t bytes, std::uint32_t flags, const std::string& name) {
   const smf::Result r = smf::read(data, bytes);
-  if (!r.ok()) return fail(kErrFileForm, Handle(0));
-  for (const std::string& w : r.file.warnings) std::fprintf(stderr, "MIDI file: %s\n", w.c_str());
+  if (!r.ok()) {
+    std::fprintf(stderr, "MIDI file %s: %s\n", name.c_str(), smf::errorText(r.error));
+    return fail(kErrFileForm, Handle(0));
+  }
+  for (const std::string& w : r.file.warnings) std::fprintf(stderr, "MIDI file %s: %s\n", name.c_str(), w.c_str());
   auto song = std::make_shared<const MidiSong>(midiSongFromFile(r.file));
   return createFromSong(std::move(song), flags, false);
 }
@@ -76,12 +79,12 @@ bool resolveFonts(const std::vector<MidiFont>& fonts, detail::MidiFontList& list
 Handle midiStreamCreateFile(const std::string& path, std::uint32_t flags) {
   std::vector<std::uint8_t> bytes;
   if (!readWholeFile(path, bytes)) return fail(kErrFileOpen, Handle(0));
-  return createFromBytes(bytes.data(), bytes.size(), flags);
+  return createFromBytes(bytes.data(), bytes.size(), flags, path);
 }
 
 Handle midiStreamCreateMemory(const void* data, std::size_t bytes, std::uint32_t flags) {
   if (!data) return fail(kErrIllegalParam, Handle(0));
-  return createFromBytes(static_cast<const std::uint8_t*>(data), bytes, flags);
+  return createFromBytes(static_cast<const std::uint8_t*>(data), bytes, flags, "in memory");
 }
 
 Handle midiStreamCreate(int channels, std::uint32_t flags) {

@@ -62,22 +62,10 @@ void MidiSequencer::resetChannels() {
   for (int c = 0; c < 16; ++c) {
     channels_[c].reset(c);
     sounding_[c].fill(-1);
-    synth_->setChannelGain(c, channels_[c].mixLevel / 100.0f);
+    synth_->setMixLevel(c, channels_[c].mixLevel);
     const MidiChannelState& s = channels_[c];
-    synth_->control(c, 7, s.cc[7]);
-    synth_->control(c, 10, s.cc[10]);
-    synth_->control(c, 11, s.cc[11]);
-    sendEffectSends(c);
+    for (int cc : {7, 10, 11, 91, 93}) synth_->control(c, cc, s.cc[std::size_t(cc)]);
   }
-}
-
-// A channel's mix level also scales what it sends to the reverb and chorus, so a silenced channel
-// leaves no tail.
-void MidiSequencer::sendEffectSends(int chan) {
-  const MidiChannelState& s = channels_[chan];
-  const double scale = std::min(s.mixLevel, 100) / 100.0;
-  synth_->control(chan, 91, int(s.cc[91] * scale + 0.5));
-  synth_->control(chan, 93, int(s.cc[93] * scale + 0.5));
 }
 
 bool MidiSequencer::seekTick(std::int64_t tick) {
@@ -155,12 +143,11 @@ void MidiSequencer::apply(std::uint32_t type, int chan, std::uint32_t param) {
     case kMidiEventExpression: synth_->control(chan, 11, v); break;
     case kMidiEventSustain: synth_->control(chan, 64, v); break;
     case kMidiEventSoftPedal: synth_->control(chan, 67, v); break;
-    case kMidiEventReverb:
-    case kMidiEventChorus:
+    case kMidiEventReverb: synth_->control(chan, 91, v); break;
+    case kMidiEventChorus: synth_->control(chan, 93, v); break;
     case kMidiEventMixLevel:
       s.apply(type, param);
-      synth_->setChannelGain(chan, s.mixLevel / 100.0f);
-      sendEffectSends(chan);
+      synth_->setMixLevel(chan, s.mixLevel);
       return;
     case kMidiEventSoundOff:
       synth_->control(chan, 120, 0);
@@ -182,8 +169,7 @@ void MidiSequencer::apply(std::uint32_t type, int chan, std::uint32_t param) {
       for (int c = 0; c < 16; ++c) {
         channels_[c].transpose = kept[c].first;
         channels_[c].mixLevel = kept[c].second;
-        synth_->setChannelGain(c, kept[c].second / 100.0f);
-        sendEffectSends(c);
+        synth_->setMixLevel(c, kept[c].second);
       }
       return;
     }

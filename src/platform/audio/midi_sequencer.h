@@ -57,7 +57,6 @@ public:
 private:
   void dispatch(const MidiSongItem& item, std::int64_t frame);
   void apply(std::uint32_t type, int chan, std::uint32_t param);
-  void sendEffectSends(int chan);
   void resetChannels();
   MidiTimeNum numOfTick(std::int64_t tick) const;
   std::int64_t frameOfTick(std::int64_t tick) const;

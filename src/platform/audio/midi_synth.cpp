@@ -4,6 +4,7 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace zv::audio {
@@ -42,6 +43,8 @@ MidiSynth::~MidiSynth() {
 }
 
 void MidiSynth::setFonts(detail::MidiFontList fonts) {
+  for (auto& slot : fonts_)
+    if (slot.font && std::find(retired_.begin(), retired_.end(), slot.font) == retired_.end()) retired_.push_back(slot.font);
   fonts_ = std::move(fonts);
   if (synth_) fluid_synth_program_reset(synth_);
 }
@@ -99,6 +102,14 @@ void MidiSynth::reverbParam(std::uint32_t type, std::uint32_t value) {
     case 41: fluid_synth_set_chorus_group_level(synth_, -1, std::clamp(v / 100.0, 0.0, 10.0)); break;
     default: break;  // pre-delay and low cut have no counterpart in this reverb
   }
+}
+
+void MidiSynth::setMixLevel(int chan, int percent) {
+  chan &= 15;
+  const double g = std::clamp(percent, 0, 1000) / 100.0;
+  const double attenuation = g >= 1.0 ? 0.0 : g <= 0.0 ? 1440.0 : std::min(1440.0, -200.0 * std::log10(g));
+  fluid_synth_set_gen(synth_, chan, GEN_ATTENUATION, float(attenuation));
+  gain_[chan] = float(std::max(g, 1.0));
 }
 
 void MidiSynth::allNotesOff() { fluid_synth_all_notes_off(synth_, -1); }

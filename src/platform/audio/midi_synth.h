@@ -46,7 +46,9 @@ public:
   // Back to power-on state: programs 0, controllers at their defaults, drums on the tenth channel.
   void reset();
 
-  void setChannelGain(int chan, float gain) { gain_[chan & 15] = gain; }
+  // A channel's level in percent (100 = as the song has it). Up to 100 it scales the voices, so that
+  // reverb and chorus follow; above, the channel's dry output is amplified.
+  void setMixLevel(int chan, int percent);
   void setChannelProc(int chan, MidiChannelProc proc) { procs_[chan & 15] = std::move(proc); }
   // Renders `frames` interleaved stereo frames into `out` (overwriting it).
   void render(float* out, std::int64_t frames);
@@ -57,6 +59,7 @@ private:
   fluid_synth_t* synth_ = nullptr;
   fluid_sfont_t* proxy_ = nullptr;
   detail::MidiFontList fonts_;
+  std::vector<detail::MidiFontRef> retired_;  // replaced fonts whose samples may still be sounding
   std::array<float, 16> gain_{};
   std::array<MidiChannelProc, 16> procs_;
   std::vector<float> buffers_;  // 32 dry buffers, then reverb/chorus left and right

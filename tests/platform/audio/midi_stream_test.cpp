@@ -352,6 +352,42 @@ TEST_F(MidiTest, DamagedFilesPlayWhatCanBeReadOrFailWithAnError) {
   EXPECT_EQ(errorCode(), kErrFileOpen);
 }
 
+TEST_F(MidiTest, EachChannelHasItsOwnOutputGainAndProcessing) {
+  auto song = [&](bool both) {
+    SmfTrack t;
+    t.program(0, 0, 0).program(0, 1, 19).control(0, 1, 91, 127).note(0, 960, 0, 60);
+    if (both) t.note(0, 960, 1, 67);
+    return t;
+  };
+  auto renderSong = [&](bool both, std::uint32_t flags, const std::function<void(Handle)>& setup) {
+    const Handle h = stream({song(both)}, 480, kStreamDecode | flags);
+    setup(h);
+    auto out = decode(h, 22050);
+    streamFree(h);
+    return out;
+  };
+  auto maxDiff = [](const std::vector<float>& a, const std::vector<float>& b) {
+    float d = a.size() == b.size() ? 0.0f : 1.0f;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) d = std::max(d, std::fabs(a[i] - b[i]));
+    return d;
+  };
+  const auto alone = renderSong(false, 0, [](Handle) {});
+  const auto aloneDry = renderSong(false, kMidiNoFx, [](Handle) {});
+  EXPECT_GT(maxDiff(renderSong(true, 0, [](Handle) {}), alone), 0.01f);
+  // Mix level 0 silences the channel, its reverb and chorus included.
+  EXPECT_LT(maxDiff(renderSong(true, 0, [](Handle h) { midiStreamEvent(h, 1, kMidiEventMixLevel, 0); }), alone), 1e-5f);
+  // A channel's own processing sees that channel only.
+  int calls = 0;
+  const auto muted = renderSong(true, kMidiNoFx, [&](Handle h) {
+    EXPECT_TRUE(midiStreamSetChannelProc(h, 1, [&](float* stereo, int frames) {
+      ++calls;
+      std::fill(stereo, stereo + 2 * frames, 0.0f);
+    }));
+  });
+  EXPECT_GT(calls, 0);
+  EXPECT_LT(maxDiff(muted, aloneDry), 1e-5f);
+}
+
 TEST_F(MidiTest, ASyncThatJumpsBackToItsOwnMarkDoesNotHangTheMix) {
   SmfTrack t;
   t.meta(0, 0x06, "start").note(0, 480, 0, 60);
