@@ -13,9 +13,14 @@
 
 namespace {
 
-// Lets tests and CI start the program and see it come up and go down cleanly: after that many ms the
-// program exits as if the user had confirmed it.
-void armExitAfter(QApplication& app) {
+// Hooks for tests, CI and the start-up benchmark, once the main window is shown: ZONVALE_REPORT_SHOWN
+// prints "shown" on standard output; ZONVALE_EXIT_AFTER_MS exits that many ms later as if the user had
+// confirmed it, so the program is seen to come up and go down cleanly.
+void startedHooks(QApplication& app) {
+  if (qEnvironmentVariableIsSet("ZONVALE_REPORT_SHOWN")) {
+    std::fputs("shown\n", stdout);
+    std::fflush(stdout);
+  }
   bool ok = false;
   const int ms = qEnvironmentVariableIntValue("ZONVALE_EXIT_AFTER_MS", &ok);
   if (!ok || ms < 0) return;
@@ -46,8 +51,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zonvale: %s\n", qPrintable(error));
       return 2;
     }
+    QObject::connect(&splash, &zv::TFormLoading::SequenceFinished, &app, [&app] { startedHooks(app); });
     splash.show();
-    armExitAfter(app);
     status = app.exec();
   }
   zv::audio::freeAll();  // the engine's threads end before the statics go

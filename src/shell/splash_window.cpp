@@ -124,6 +124,7 @@ void TFormLoading::Timer1Timer() {
   hide();
   mainWindow->PanelBackGround->setEnabled(true);
   done_ = true;
+  emit SequenceFinished();
 }
 
 }  // namespace zv

@@ -30,6 +30,11 @@ public:
   const QStringList& CreatedWindows() const { return created_; }
   const std::vector<int>& ProgressSteps() const { return progress_; }
 
+signals:
+  // The main window is shown and takes input.
+  void SequenceFinished();
+
+public:
   QWidget* Rectangle1 = nullptr;
   QLabel* Image1 = nullptr;
   QLabel* LabelVersion = nullptr;
