@@ -32,8 +32,8 @@ void reportFailure(const QString& step, const QString& why) {
 // Runs one step; an error it raises is reported and the start goes on.
 template <class Step>
 void run(const QString& name, Step&& step) {
-  if (observer()) observer()(name);
   try {
+    if (observer()) observer()(name);
     step();
   } catch (const std::exception& e) {
     reportFailure(name, QString::fromLocal8Bit(e.what()));

@@ -13,7 +13,8 @@ class TwMainW;
 // the player still runs what it can.
 void InitializeAll(TwMainW& window);
 
-// Sees each step's name just before it runs (tests check the order with it). Returns the one it replaces.
+// Sees each step's name just before it runs (tests check the order with it); what it throws counts as the
+// step's failure. Returns the one it replaces.
 using StartupStepObserver = std::function<void(const QString& step)>;
 StartupStepObserver SetStartupStepObserver(StartupStepObserver observer);
 

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QTimer>
+#include <stdexcept>
 #include "shell/data_folders.h"
 
 namespace zv::test {
@@ -141,6 +142,27 @@ TEST_F(StartupTest, FailedStepsAreReportedAndTheStartGoesOn) {
   EXPECT_TRUE(wMainW->TimerEvent->isActive());
   EXPECT_EQ(readBytes(DatabaseFilePath.toStdString()), std::vector<std::uint8_t>(4096, 0x5a))
       << "the damaged file is left for the user";
+}
+
+TEST_F(StartupTest, AStepThatRaisesIsReportedAndTheNextStepsRun) {
+  SetStartupStepObserver([this](const QString& step) {
+    steps << step;
+    if (step == "VideoInit") throw std::runtime_error("no video engine");
+  });
+  start();
+  processUntil([&] { return messages.join('\n').contains("VideoInit"); });
+  EXPECT_TRUE(messages.join('\n').contains("VideoInit failed (no video engine)")) << messages.join('\n').toStdString();
+  EXPECT_EQ(steps, kNormalSteps);
+  EXPECT_TRUE(InitDone);
+}
+
+TEST_F(StartupTest, ADataFolderThatCannotBeMadeIsReported) {
+  writeBytes(QDir::home().filePath("Documents").toStdString(), {'x'});  // a file where the folder belongs
+  start();
+  processUntil([&] { return messages.join('\n').contains("cannot create"); });
+  EXPECT_TRUE(messages.join('\n').contains("cannot create")) << messages.join('\n').toStdString();
+  EXPECT_TRUE(InitDone);
+  EXPECT_TRUE(wMainW->isVisible());
 }
 
 TEST_F(StartupTest, ASongNamedOnTheCommandLineStartsAtTheFirstShowOnly) {
