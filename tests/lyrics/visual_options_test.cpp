@@ -2,6 +2,9 @@
 #include "karaoke_fixture.h"
 #include "lyrics/visual_options.h"
 
+#include <functional>
+#include <vector>
+
 namespace zv::test {
 namespace {
 
@@ -13,27 +16,29 @@ protected:
     monitorLayout.Height = 600;
     KaraokeScreen = &screen;
     KaraokeMonitorScreen = &monitor;
-    KAR_MODE_LINES = 2;
-    KARMONITOR_MODE_LINES = 1;
-    KARAOKE_SIZE_MAIN = 5;
-    KARAOKE_SIZE_EXT = 7;
-    KAR_SHADOWS = true;
-    FORESYNCCOLOR = 0xFF00FF00;
-    BACKCOLORACTIVE = 0xFF0000FF;
-    BACKCOLORUNACTIVE = 0xFF101010;
+    Set(KAR_MODE_LINES, 2u);
+    Set(KARMONITOR_MODE_LINES, 1u);
+    Set(KARAOKE_SIZE_MAIN, 5u);
+    Set(KARAOKE_SIZE_EXT, 7u);
+    Set(KAR_SHADOWS, true);
+    Set(FORESYNCCOLOR, 0xFF00FF00u);
+    Set(BACKCOLORACTIVE, 0xFF0000FFu);
+    Set(BACKCOLORUNACTIVE, 0xFF101010u);
   }
   void TearDown() override {
     KaraokeScreen = KaraokeMonitorScreen = nullptr;
     KaraokeMonitorOn = false;
-    KAR_MODE_LINES = KARMONITOR_MODE_LINES = 3;
-    KARAOKE_SIZE_MAIN = 3;
-    KARAOKE_SIZE_EXT = 4;
-    KAR_SHADOWS = false;
-    FORESYNCCOLOR = 0xFFFF0000;
-    BACKCOLORACTIVE = 0xFFFFFAFA;
-    BACKCOLORUNACTIVE = 0xFF808080;
+    for (auto restore = restores.rbegin(); restore != restores.rend(); ++restore) (*restore)();
     KaraokeScreenTest::TearDown();
   }
+  // Sets an option for this test only.
+  template <class T>
+  void Set(T& option, T value) {
+    restores.push_back([&option, old = option] { option = old; });
+    option = value;
+  }
+
+  std::vector<std::function<void()>> restores;
   TKaraokeLayout monitorLayout;
   TKaraokeScreen monitor{monitorLayout};
 };
