@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "lyrics/karaoke_screen_widget.h"
 #include "lyrics/lyrics_layer.h"
 #include "playback/log.h"
 #include "playback/messages.h"
@@ -37,6 +38,7 @@ TwMainW::TwMainW() {
 TwMainW::~TwMainW() {
   // The remote link's disconnect belongs to the link; errors there are ignored.
   InstallShellServices(previousServices_);
+  if (KaraokeScreen == &KaraokeView->Screen()) KaraokeScreen = nullptr;  // the screen goes with its panel
   if (wMainW == this) wMainW = nullptr;
 }
 

@@ -20,6 +20,7 @@ namespace zv {
 
 class ShellServices;
 class TCloseForm;
+class TKaraokeScreenWidget;
 
 class TwMainW : public QMainWindow {
   Q_OBJECT
@@ -64,7 +65,8 @@ public:
   QLineEdit* EditStartPoint = nullptr;
   QTableWidget* StringGrid1 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
-  std::array<QLabel*, 6> LabelTextSync{}, LabelTextBack{}, LabelShadow{};
+  // The karaoke rows (sung part, whole line and shadow of six rows) and their scroll slide.
+  TKaraokeScreenWidget* KaraokeView = nullptr;
   QTimer* TimerEvent = nullptr;
 
   // Fields the main window's handlers share.

@@ -1,6 +1,8 @@
 // The main window's widgets: what the window description of the original held.
 #include "shell/main_window.h"
 
+#include "lyrics/karaoke_screen_widget.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -81,25 +83,17 @@ void TwMainW::CreateControls() {
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid1->setMinimumWidth(360);
 
-  // The karaoke panel: six rows, each a whole line, its sung part and a shadow; the songbook above them.
+  // The karaoke panel: the karaoke rows, the songbook in their place when it is chosen.
   PanelKaraoke = make<QWidget>(PanelBackGround, QStringLiteral("PanelKaraoke"));
   PanelKaraoke->setStyleSheet(QStringLiteral("#PanelKaraoke { background-color: black; } QLabel { color: white; }"));
+  LabelFullScreenName = make<QLabel>(PanelKaraoke, QStringLiteral("LabelFullScreenName"));
+  KaraokeView = make<TKaraokeScreenWidget>(PanelKaraoke, QStringLiteral("KaraokeView"));
   LayoutSongBook = make<QWidget>(PanelKaraoke, QStringLiteral("LayoutSongBook"));
   LayoutSongBook->hide();
-  LabelFullScreenName = make<QLabel>(PanelKaraoke, QStringLiteral("LabelFullScreenName"));
   auto* karaoke = new QVBoxLayout(PanelKaraoke);
   karaoke->addWidget(LabelFullScreenName);
-  karaoke->addWidget(LayoutSongBook);
-  for (int row = 0; row < 6; ++row) {
-    const auto r = std::size_t(row);
-    LabelShadow[r] = make<QLabel>(PanelKaraoke, QStringLiteral("LabelShadow%1").arg(row + 1));
-    LabelTextBack[r] = make<QLabel>(PanelKaraoke, QStringLiteral("LabelTextBack%1").arg(row + 1));
-    LabelTextSync[r] = make<QLabel>(PanelKaraoke, QStringLiteral("LabelTextSync%1").arg(row + 1));
-    LabelShadow[r]->hide();
-    LabelTextSync[r]->hide();
-    karaoke->addWidget(LabelTextBack[r]);
-  }
-  karaoke->addStretch();
+  karaoke->addWidget(KaraokeView, 1);
+  karaoke->addWidget(LayoutSongBook, 1);
 
   PanelWarning = make<QWidget>(PanelBackGround, QStringLiteral("PanelWarning"));
   LabelWarning = make<QLabel>(PanelWarning, QStringLiteral("LabelWarning"));

@@ -4,29 +4,35 @@
 #include "library/data_module.h"
 #include "library/database_lifecycle.h"
 #include "library/songlist_slots.h"
+#include "lyrics/karaoke_screen.h"
+#include "lyrics/karaoke_screen_widget.h"
+#include "lyrics/visual_options.h"
 #include "playback/log.h"
 #include "playback/midi_file_utility.h"
 #include "playback/song_start.h"
+#include "playback/synth_effects.h"
 #include "playback/sound_banks.h"
 #include "playback/transport.h"
+#include "shell/main_window.h"
 
 namespace zv::startup {
 
 // ---- start-up initialisation ---------------------------------------------------------------
 void FillAudioOutputList(TwMainW&) {}  // the menus' output choice
 bool LoadSoundBanks() { return zv::LoadSoundBanks(); }
-void InitAutoMfxTable() {}  // synth effects
+void InitAutoMfxTable() { zv::InitAutoMfxTable(); }
 void MidiOutOpen() {}       // external MIDI output
 void RefreshMidiOutputs() {}
 void InitMidiTitleFilters() {}  // song import
 void SetControlsRef(TwMainW&) {}  // mixer strips
-void CreateKaraokeScreen(TwMainW&) {}  // karaoke screen
+void CreateKaraokeScreen(TwMainW& window) { KaraokeScreen = &window.KaraokeView->Screen(); }
 void CreateSongBook(TwMainW&) {}  // songbook view
 void CreateMidiFileObject() { zv::CreateMidiFileObject(); }
 void CdgCreateBitmaps() {}  // CD+G reader
 void VideoInit() {}         // video control
 void SetSeekMode(TwMainW&, bool) {}  // transport controls
-void APPLY_VISUAL_OPTION(TwMainW&, int) {}  // visual presets
+// The karaoke steps; the panel styles, sizes and captions come with the visual presets.
+void APPLY_VISUAL_OPTION(TwMainW&, int mode) { ApplyKaraokeVisualOptions(mode); }
 void RESET_INTERFACE(TwMainW&, int) {}  // song screen reset
 int LoadF10List(const QString&, bool) { return 0; }  // F10 lists
 void MarkF10ListChanged() {}

@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "library/songlist_slots.h"
+#include "lyrics/karaoke_screen.h"
 #include "playback/audio_routing.h"
 #include "playback/paths.h"
 #include "playback/player_state.h"
@@ -60,6 +61,7 @@ TEST_F(ExitTest, AnsweringYesSavesFreesAndEndsAndTheNextStartReadsItBack) {
   EXPECT_TRUE(PlayedSongIds.empty());
 
   stopProcess();
+  EXPECT_EQ(KaraokeScreen, nullptr) << "the screen goes with the main window";
   SonglistNames[3].clear();
   EXPECT_EQ(KARAOKE_SIZE_MAIN, 3u);
   start();

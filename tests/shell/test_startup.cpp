@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "library/data_module.h"
+#include "lyrics/karaoke_screen_widget.h"
 #include "playback/audio_routing.h"
 #include "playback/messages.h"
 #include "playback/paths.h"
@@ -80,6 +81,8 @@ TEST_F(StartupTest, AFirstStartMakesTheDataFoldersAndEveryWindowInOrder) {
   EXPECT_TRUE(DMMain && DMMain->Connected());
   EXPECT_NE(AudioRouting, nullptr);
   EXPECT_FALSE(PlayedSongIds.empty());
+  EXPECT_EQ(KaraokeScreen, &wMainW->KaraokeView->Screen());
+  EXPECT_TRUE(KaraokeScreen->Inited()) << "the visual presets started the karaoke screen";
   EXPECT_EQ(Messages[5], "Do you want confirm exit app ?") << "English is loaded before the system language";
   ASSERT_NE(FormDebug, nullptr);
   EXPECT_EQ(FormDebug->windowTitle(), "Form2");
