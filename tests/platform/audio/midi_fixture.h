@@ -16,8 +16,10 @@ protected:
     ASSERT_TRUE(audio::midiStreamSetFonts(0, {{font(), -1, 0}}));
   }
 
+  // Loaded again only when the handle no longer holds (fonts outlive freeAll today).
   static audio::Handle font() {
-    static const audio::Handle h = audio::midiFontInit(testSoundFont(), 0);
+    static audio::Handle h = 0;
+    if (h == 0 || !audio::midiFontLoad(h, -1, -1)) h = audio::midiFontInit(testSoundFont(), 0);
     return h;
   }
 
