@@ -13,14 +13,9 @@ namespace zv {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Entries = std::vector<std::pair<std::uint32_t, QString>>;
+using test::Entries;
+using test::entriesOf;
 using test::syltBody;
-
-Entries entriesOf(const std::vector<AUDIO_MARK>& marks) {
-  Entries out;
-  for (const AUDIO_MARK& m : marks) out.push_back({m.pos, m.text});
-  return out;
-}
 
 // Times with FF bytes, so that unsynchronisation has something to do; a Latin-1 "ÿ" in a text.
 const std::vector<std::pair<std::uint32_t, QByteArray>> kEntries = {

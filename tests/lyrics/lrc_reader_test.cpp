@@ -14,13 +14,8 @@ namespace zv {
 namespace {
 
 using namespace Qt::StringLiterals;
-using Entries = std::vector<std::pair<std::uint32_t, QString>>;
-
-Entries entriesOf(const std::vector<AUDIO_MARK>& marks) {
-  Entries out;
-  for (const AUDIO_MARK& m : marks) out.push_back({m.pos, m.text});
-  return out;
-}
+using test::Entries;
+using test::entriesOf;
 
 class Lrc : public ::testing::Test {
 protected:

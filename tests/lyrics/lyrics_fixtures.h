@@ -30,6 +30,14 @@ inline void resetLyricModel() {
   CurrentSong = MEDIA_FILE{};
 }
 
+using Entries = std::vector<std::pair<std::uint32_t, QString>>;
+
+inline Entries entriesOf(const std::vector<AUDIO_MARK>& marks) {
+  Entries out;
+  for (const AUDIO_MARK& m : marks) out.push_back({m.pos, m.text});
+  return out;
+}
+
 inline void setLyrics(const std::vector<std::pair<std::uint32_t, QString>>& entries) {
   SyncLyrics.clear();
   for (const auto& [pos, text] : entries) SyncLyrics.push_back(AUDIO_MARK{pos, text});

@@ -35,21 +35,16 @@ protected:
     CurrentSong.filename = path;
     return path;
   }
-  std::vector<std::pair<std::uint32_t, QString>> lyrics() const {
-    std::vector<std::pair<std::uint32_t, QString>> out;
-    for (const AUDIO_MARK& m : SyncLyrics) out.push_back({m.pos, m.text});
-    return out;
-  }
-
   test::TempDir tmp_;
 };
 
-using Entries = std::vector<std::pair<std::uint32_t, QString>>;
+using test::Entries;
+using test::entriesOf;
 
 TEST_F(SyncText, LyricsSectionGivesEntriesAndLines) {
   song("a.mp3", u"<ZV5SYNCT>1000|Hel|1500|lo|2000|\n|2500|\nwor|3000|ld|0||/<ZV5SYNCT>"_s);
   ASSERT_TRUE(ReadSyncTextLyrics(false));
-  EXPECT_EQ(lyrics(), (Entries{{1000, u"Hel"_s}, {1500, u"lo"_s}, {2000, u"\n"_s}, {2500, u"\nwor"_s},
+  EXPECT_EQ(entriesOf(SyncLyrics), (Entries{{1000, u"Hel"_s}, {1500, u"lo"_s}, {2000, u"\n"_s}, {2500, u"\nwor"_s},
                                {3000, u"ld"_s}, {0, u""_s}}));
   EXPECT_EQ(LyricLines[0], u"Hello"_s);
   EXPECT_EQ(LyricLines[1], u""_s);
@@ -89,9 +84,7 @@ TEST_F(SyncText, PairsOfBrokenBlocks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Entries got;
-    for (const AUDIO_MARK& m : ParseSyncTextPairs(c.section)) got.push_back({m.pos, m.text});
-    EXPECT_EQ(got, c.expected);
+    EXPECT_EQ(entriesOf(ParseSyncTextPairs(c.section)), c.expected);
   }
 }
 
