@@ -1,6 +1,7 @@
 #include "library/database_lifecycle.h"
 
 #include "library/data_module.h"
+#include "library/interface_utils.h"
 #include "library/song_store.h"
 #include "platform/db/file_check.h"
 #include "playback/log.h"
@@ -81,6 +82,7 @@ bool init_database(bool SkipInvalidate) {
   if (!DMMain) DMMain = std::make_unique<TDMMain>();
   SongStore.reset();
   bool ok = DMMain->OpenDatabase(templateFile(), DatabaseFilePath);
+  if (!ok) ShowMessage(DMMain->LastError());
   LogMsg(QStringLiteral("init_database 1/3"));
   // A failed upgrade is shown and logged by the data module; the database stays usable at its version.
   if (ok) DMMain->UpgradeDatabase();

@@ -9,7 +9,9 @@
 namespace zv {
 
 // The kind of a song as stored in the MIME column.
-enum class TZonvaleSongFormatMime : std::uint8_t { MID, KAR, MP3, WAVE, CDG, PDF, TXT, IMG, VID, YTB, YTC, ZIP, ZMT, NONE };
+enum class TZonvaleSongFormatMime : std::uint8_t {
+  MID, KAR, MP3, WAVE, CDG, PDF, TXT, IMG, VID, YTB, YTC, ZIP, ZMT, NONE
+};
 
 // A stored MIME text that names no kind.
 inline constexpr TZonvaleSongFormatMime kInvalidSongMime = static_cast<TZonvaleSongFormatMime>(255);

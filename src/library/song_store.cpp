@@ -117,8 +117,9 @@ bool TZonvaleSongs::LoadList(int k, const QString& order) {
   ClearSongCache(k);
   db::Database& db = dm_.DB;
   bool ok = false;
-  const QVariant count = k == 0 ? db.scalar(QStringLiteral("SELECT COUNT(*) FROM SONGS"), {}, &ok)
-                                : db.scalar(QStringLiteral("SELECT COUNT(*) FROM SONGS WHERE ID_SONGLIST = ?"), {k}, &ok);
+  const QVariant count =
+      k == 0 ? db.scalar(QStringLiteral("SELECT COUNT(*) FROM SONGS"), {}, &ok)
+             : db.scalar(QStringLiteral("SELECT COUNT(*) FROM SONGS WHERE ID_SONGLIST = ?"), {k}, &ok);
   if (ok) FSongs[k].reserve(count.toULongLong());
   db::Cursor c = k == 0 ? db.query(QStringLiteral("SELECT %1 FROM SONGS ORDER BY %2").arg(kGridColumns, order))
                         : db.query(QStringLiteral("SELECT %1 FROM SONGS WHERE ID_SONGLIST = ? ORDER BY ID_SONGLIST, %2")
@@ -260,7 +261,8 @@ bool TZonvaleSongs::ImportSong(const TZonvaleSong& Song) {
                      "CHORDS, TEMPO_OLD, TEMPO_NEW, GENERAL_VOLUME, TRANSPOSE, MEDIA1, VOLUME, PATCH, BALANCE, "
                      "REVERB, CHORUS, MSB, LSB, MASK_CHANNELS, START_POS, END_POS, MD5, IS_MIDI, IS_AUDIO, "
                      "IS_VIDEO, IS_DOCUMENT, EDITED) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                     "?, ?)"),
       {*id, *id * 10, Song.SonglistId, Song.Filename, Song.Title, Song.Author, Song.Singer, SongMimeText(Song.Mime),
        BoolToYN(Song.Karaoke), BoolToYN(Song.Chords), Song.TempoOld, Song.TempoNew, Song.GeneralVolume,
        Song.Transpose, Song.Media1, Song.Volume, Song.Patch, Song.Balance, Song.Reverb, Song.Chorus, Song.MSB,
@@ -330,8 +332,9 @@ TZonvaleSong TZonvaleSongs::LoadSong(int Id) {
 }
 
 bool TZonvaleSongs::SaveSong(const TZonvaleSong& Song) {
+  const QString what = QStringLiteral("Cannot save song %1: ").arg(Song.ID);
   db::TransactionGuard tr(dm_.DB);
-  if (!tr.started()) return fail(QStringLiteral("Cannot save song %1: %2").arg(Song.ID).arg(dm_.DB.lastError()));
+  if (!tr.started()) return fail(what + dm_.DB.lastError());
   const int n = dm_.DB.exec(
       QStringLiteral("UPDATE SONGS SET GENERAL_VOLUME = ?, TRANSPOSE = ?, TEMPO_OLD = ?, TEMPO_NEW = ?, "
                      "START_POS = ?, END_POS = ?, MASK_CHANNELS = ?, PATCH = ?, VOLUME = ?, BALANCE = ?, "
@@ -340,9 +343,9 @@ bool TZonvaleSongs::SaveSong(const TZonvaleSong& Song) {
       {Song.GeneralVolume, Song.Transpose, Song.TempoOld, Song.TempoNew, Song.StartPos, Song.EndPos,
        Song.MaskChannels, Song.Patch, Song.Volume, Song.Balance, Song.Reverb, Song.Chorus, Song.KeyShift,
        Song.Velocity, Song.LSB, Song.MSB, Song.Media1, Song.Media2, BoolToYN(true), Song.ID});
-  if (n < 0) return fail(QStringLiteral("Cannot save song %1: %2").arg(Song.ID).arg(dm_.DB.lastError()));
-  if (n == 0) return fail(QStringLiteral("Cannot save song %1: there is no such song").arg(Song.ID));
-  if (!tr.commit()) return fail(QStringLiteral("Cannot save song %1: %2").arg(Song.ID).arg(dm_.DB.lastError()));
+  if (n < 0) return fail(what + dm_.DB.lastError());
+  if (n == 0) return fail(what + QStringLiteral("there is no such song"));
+  if (!tr.commit()) return fail(what + dm_.DB.lastError());
   for (TListSongs& cache : FSongs)
     for (TZonvaleSong& s : cache)
       if (s.ID == Song.ID) s.Edited = true;
@@ -351,14 +354,15 @@ bool TZonvaleSongs::SaveSong(const TZonvaleSong& Song) {
 }
 
 bool TZonvaleSongs::DeleteSong(int Id, int Songlist) {
+  const QString what = QStringLiteral("Cannot delete song %1: ").arg(Id);
   db::TransactionGuard tr(dm_.DB);
-  if (!tr.started()) return fail(QStringLiteral("Cannot delete song %1: %2").arg(Id).arg(dm_.DB.lastError()));
+  if (!tr.started()) return fail(what + dm_.DB.lastError());
   bool ok = false;
   const QVariant list = dm_.DB.scalar(QStringLiteral("SELECT ID_SONGLIST FROM SONGS WHERE ID = ?"), {Id}, &ok);
-  if (!ok) return fail(QStringLiteral("Cannot delete song %1: %2").arg(Id).arg(dm_.DB.lastError()));
+  if (!ok) return fail(what + dm_.DB.lastError());
   if (!list.isValid()) return true;
   if (dm_.DB.exec(QStringLiteral("DELETE FROM SONGS WHERE ID = ?"), {Id}) < 0 || !tr.commit())
-    return fail(QStringLiteral("Cannot delete song %1: %2").arg(Id).arg(dm_.DB.lastError()));
+    return fail(what + dm_.DB.lastError());
 
   for (int k = 0; k < ListCount; ++k) {
     auto gone = std::remove_if(FSongs[k].begin(), FSongs[k].end(), [Id](const TZonvaleSong& s) { return s.ID == Id; });
@@ -383,18 +387,19 @@ bool TZonvaleSongs::SaveOrder(int SonglistId, const QList<int>& RangeIds, const 
                     .arg(RangeIds.size())
                     .arg(RangeProgs.size()));
   {
+    const QString what = QStringLiteral("Cannot order songlist %1: ").arg(SonglistId);
     db::TransactionGuard tr(dm_.DB);
-    if (!tr.started()) return fail(QStringLiteral("Cannot order songlist %1: %2").arg(SonglistId).arg(dm_.DB.lastError()));
+    if (!tr.started()) return fail(what + dm_.DB.lastError());
     QSqlQuery q(dm_.DB.handle());
     if (!q.prepare(QStringLiteral("UPDATE SONGS SET PROG = :prog WHERE ID = :id")))
-      return fail(QStringLiteral("Cannot order songlist %1: %2").arg(SonglistId).arg(q.lastError().text()));
+      return fail(what + q.lastError().text());
     for (qsizetype i = 0; i < RangeIds.size(); ++i) {
       q.bindValue(QStringLiteral(":prog"), RangeProgs[i]);
       q.bindValue(QStringLiteral(":id"), RangeIds[i]);
-      if (!q.exec()) return fail(QStringLiteral("Cannot order songlist %1: %2").arg(SonglistId).arg(q.lastError().text()));
+      if (!q.exec()) return fail(what + q.lastError().text());
     }
     q.finish();
-    if (!tr.commit()) return fail(QStringLiteral("Cannot order songlist %1: %2").arg(SonglistId).arg(dm_.DB.lastError()));
+    if (!tr.commit()) return fail(what + dm_.DB.lastError());
   }
 
   TListSongs& cache = FSongs[SonglistId];

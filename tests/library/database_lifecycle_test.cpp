@@ -2,6 +2,9 @@
 // fresh database, a refresh that fails.
 #include "library_db_fixture.h"
 
+#include "playback/log.h"
+
+#include <QCoreApplication>
 #include <QFile>
 
 using namespace zv;
@@ -114,4 +117,21 @@ TEST_F(DatabaseLifecycleTest, ClosingDropsAnOpenImport) {
   close_database();
   ASSERT_TRUE(init_database(false));
   EXPECT_EQ(DMMain->GetSongCount(), 0);
+}
+
+TEST_F(DatabaseLifecycleTest, ADamagedLiveDatabaseIsReportedAndKeptAndTheStoreIsEmpty) {
+  close_database();
+  const std::vector<std::uint8_t> garbage(8192, 0x5A);
+  zv::test::writeBytes(DatabaseFilePath.toStdString(), garbage);
+  QStringList shown;
+  const InfoMessagePresenter previous = SetInfoMessagePresenter([&](const QString& t) { shown << t; });
+  EXPECT_FALSE(init_database(false));
+  QCoreApplication::processEvents();
+  SetInfoMessagePresenter(previous);
+  ASSERT_TRUE(SongStore);
+  TListSongs songs;
+  EXPECT_EQ(SongStore->ReadSongs(0, "", true, songs), 0);
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains(DatabaseFilePath)) << shown[0].toStdString();
+  EXPECT_EQ(zv::test::readBytes(DatabaseFilePath.toStdString()), garbage);
 }
