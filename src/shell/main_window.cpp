@@ -115,6 +115,11 @@ void TwMainW::FormShow() {
   startup::PlaySongAt(0, song);
 }
 
+void TwMainW::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) LogMsg(QStringLiteral("activate"));
+}
+
 void TwMainW::ButtonCloseAppClick() { close(); }
 
 void TwMainW::closeEvent(QCloseEvent* event) {

@@ -84,6 +84,7 @@ public:
 protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   void CreateControls();  // the window's widgets (main_window_ui.cpp)

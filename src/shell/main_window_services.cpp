@@ -1,5 +1,6 @@
 #include "shell/main_window_services.h"
 
+#include "lyrics/karaoke_screen_widget.h"
 #include "shell/main_window.h"
 #include "shell/startup_steps.h"
 
@@ -54,6 +55,8 @@ void TMainWindowServices::Warning(const QString& text) { w_.Warning(text); }
 void TMainWindowServices::ResetInterface(bool keepSongState) {
   startup::RESET_INTERFACE(w_, keepSongState ? 1 : 0);
 }
+
+void TMainWindowServices::RedrawKaraokeScreens() { w_.KaraokeView->update(); }
 
 void TMainWindowServices::SendRemoteLine(const QString& line) { startup::SendRemoteLine(line); }
 

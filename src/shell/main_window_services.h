@@ -25,6 +25,7 @@ public:
   void SetStartPointField(int ms) override;
   void Warning(const QString& text) override;
   void ResetInterface(bool keepSongState) override;
+  void RedrawKaraokeScreens() override;
   void SendRemoteLine(const QString& line) override;
 
 private:
