@@ -160,6 +160,7 @@ bool TwMainW::FormCloseQuery() {
 }
 
 void TwMainW::ExitConfirmed() {
+  if (exitApproved_) return;  // the players are freed once
   ConfirmExit = false;
   TimerEvent->stop();
   SaveOnExit();
