@@ -11,6 +11,7 @@
 #include "shell/close_form.h"
 #include "shell/command_line.h"
 #include "shell/initialize_all.h"
+#include "shell/interface_language.h"
 #include "shell/main_window_services.h"
 #include "shell/shutdown.h"
 #include "shell/startup_steps.h"
@@ -51,12 +52,7 @@ void TwMainW::FormCreate() {
   startup::ResetCurrentSonglist();
   setVisible(false);  // shown by the splash window at the end of start-up
 
-  // English first, so that every text the system language lacks stays English.
-  LoadLanguage(QStringLiteral("en"));
-  const QString langId = GetOSLangID();
-  LogTag(QStringLiteral("GetOSLangID"), langId);
-  InterfaceLanguageCode = langId.left(2).toUpper();
-  LoadLanguage(langId.left(2).toLower());
+  LoadInterfaceLanguage(GetOSLangID());
 
   ShortDateFormat = QStringLiteral("yyyy-MM-dd");
   DateSeparator = QLatin1Char('-');
