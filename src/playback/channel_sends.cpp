@@ -3,6 +3,7 @@
 #include "platform/audio/midi.h"
 #include "playback/options.h"
 #include "playback/player_state.h"
+#include "playback/synth_effects.h"
 
 namespace zv {
 
@@ -14,6 +15,7 @@ void SendChannelProgram(int channel) {
   audio::midiStreamEvent(stream, channel, audio::kMidiEventBank, ChannelBank[ch]);
   audio::midiStreamEvent(stream, channel, audio::kMidiEventBankLsb, ChannelBankLSB[ch]);
   audio::midiStreamEvent(stream, channel, audio::kMidiEventProgram, ChannelProgram[ch]);
+  ApplyAutoChannelEffect(stream, channel);
 }
 
 void SendChannelVolume(int /*channel*/) {}

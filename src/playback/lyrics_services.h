@@ -18,8 +18,6 @@ public:
 
   // The MP3 kept in an ID3v2 GEOB frame of `path` (the Mp3+ companion); empty when none.
   virtual std::vector<std::uint8_t> ReadGeobFrame(const QString& /*path*/) { return {}; }
-  // Named positions found in the sync-text block of `path`: (name, ms); empty when none.
-  virtual std::vector<std::pair<QString, int>> ReadSyncTextMarkers(const QString& /*path*/) { return {}; }
   // The audio song's lyrics cascade (CD+G beside it, LRC, sync text, the outside producer's blocks,
   // SYLT), then, unless probing, its chords and markers: sets CurrentSong.KarType and HaveChords.
   virtual TKarType ReadAudioLyrics(const QString& /*path*/, bool /*isWav*/, bool /*isPackage*/, bool /*probeOnly*/) {

@@ -21,14 +21,6 @@ void send(audio::Handle h, int ch, std::uint32_t type, int value) {
   audio::midiStreamEvent(h, ch, type, std::uint32_t(value));
 }
 
-// The default effect of the channel's sound, when automatic effects are on (never on the drums).
-void applyAutoEffect(audio::Handle h, int ch) {
-  if (!USE_AUTO_MFX || ch == 9) return;
-  const int program = ChannelProgram[ch] & 0x7f;
-  ChannelEffect[ch] = AutoMfxTable[std::size_t(program)][ChannelBank[ch]];
-  ApplyChannelEffect(h, ch, ChannelEffect[ch]);
-}
-
 // The last value of one event type per channel at or before `pos`, from one read of the list.
 std::array<int, 16> valuesAt(audio::Handle h, std::uint32_t type, std::int64_t pos) {
   std::array<int, 16> values;
@@ -144,7 +136,7 @@ void ApplyMidiStateAt(std::int64_t pos, bool) {
             send(h, ch, audio::kMidiEventBank, out.MSB);
             send(h, ch, audio::kMidiEventProgram, out.PCG);
           }
-          applyAutoEffect(h, ch);
+          ApplyAutoChannelEffect(h, ch);
         }
       }
       if (drums[i] > 0) DrumChannel = ch;

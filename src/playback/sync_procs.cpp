@@ -180,10 +180,7 @@ void ProgramEventSyncProc(audio::Handle, audio::Handle h, std::uint32_t data) {
   } else {
     ChannelProgram[ch] = std::uint8_t(program);
   }
-  if (USE_ZSE && USE_AUTO_MFX && ch != 9) {
-    ChannelEffect[ch] = AutoMfxTable[std::size_t(ChannelProgram[ch] & 0x7f)][ChannelBank[ch]];
-    ApplyChannelEffect(h, ch, ChannelEffect[ch]);
-  }
+  ApplyAutoChannelEffect(h, ch);
 }
 
 void TempoEventSyncProc(audio::Handle, audio::Handle h, std::uint32_t) {

@@ -1,6 +1,9 @@
 #include "synth_effects.h"
 
 #include "platform/audio/fx/effects.h"
+#include "options.h"
+#include "player_state.h"
+
 #include "platform/audio/midi.h"
 
 namespace zv {
@@ -73,6 +76,13 @@ void ApplyChannelEffect(audio::Handle stream, int channel, int effect) {
   if (!fx) return;
   if (audio::midiStreamSetChannelProc(stream, channel, [fx](float* stereo, int frames) { fx->process(stereo, frames); }))
     ChannelEffectHandles[std::size_t(channel)] = effect;
+}
+
+void ApplyAutoChannelEffect(audio::Handle stream, int channel) {
+  if (!USE_ZSE || !USE_AUTO_MFX || channel == 9 || channel < 0 || channel > 15) return;
+  const auto ch = std::size_t(channel);
+  ChannelEffect[ch] = AutoMfxTable[std::size_t(ChannelProgram[ch] & 0x7f)][ChannelBank[ch]];
+  ApplyChannelEffect(stream, channel, ChannelEffect[ch]);
 }
 
 }  // namespace zv

@@ -28,4 +28,8 @@ std::unique_ptr<audio::Effect> MakeChannelEffect(int number);
 // 18..21 and numbers above 24 leave it as it is.
 void ApplyChannelEffect(audio::Handle stream, int channel, int effect);
 
+// With USE_AUTO_MFX, and never on the drums (channel 9): the default effect of the channel's program
+// and bank into ChannelEffect, applied to the stream.
+void ApplyAutoChannelEffect(audio::Handle stream, int channel);
+
 }  // namespace zv

@@ -1,4 +1,7 @@
 // Effects on the synth's MIDI channels: the preset table, the default effect of each sound.
+#include "playback/options.h"
+#include "playback/player_state.h"
+#include "playback/sync_procs.h"
 #include "playback/synth_effects.h"
 #include "platform/audio/fx/effect.h"
 #include "platform/audio/midi.h"
@@ -52,6 +55,27 @@ TEST(SynthEffectsTest, AnEffectChangesOnlyItsChannel) {
   EXPECT_EQ(ChannelEffectHandles[0], 1);
   EXPECT_EQ(otherChannel, plain);
   EXPECT_NE(ownChannel, plain);
+  audio::freeAll();
+}
+
+TEST(SynthEffectsTest, ProgramChangesFollowTheDefaultEffects) {
+  ASSERT_TRUE(audio::init(0, audio::kSampleRate, audio::kDeviceManual));
+  InitAutoMfxTable();
+  USE_ZSE = true;
+  USE_AUTO_MFX = true;
+  USE_SOUND_REMAP = false;
+  ResetChannelMixer();
+  const audio::Handle h = audio::midiStreamCreate(16, 0);
+  const auto program = [&](int ch, int p) { ProgramEventSyncProc(0, h, audio::midiSyncData(audio::kMidiEventProgram, ch, std::uint32_t(p))); };
+  program(0, 29);
+  EXPECT_EQ(ChannelEffectHandles[0], 2);  // distortion preset 2
+  program(0, 32);                         // default 20: the channel keeps what it has
+  EXPECT_EQ(ChannelEffectHandles[0], 2);
+  program(0, 31);                         // default 0: removed
+  EXPECT_EQ(ChannelEffectHandles[0], 0);
+  program(9, 29);                         // never on the drums
+  EXPECT_EQ(ChannelEffectHandles[9], 0);
+  EXPECT_EQ(ChannelProgram[9], 29);
   audio::freeAll();
 }
 
