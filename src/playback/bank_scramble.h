@@ -16,17 +16,23 @@ inline std::uint64_t BankKeyAt(std::uint64_t block) {
   return x;
 }
 
-// Writes the scrambled (or unscrambled) form of `size` bytes of `from` to `to` (they may be one).
-inline void ScrambleBankCopy(const std::uint8_t* from, std::uint8_t* to, std::size_t size) {
+// Writes the scrambled (or unscrambled) form of `size` bytes of `from`, which stand at `offset` in
+// the file, to `to` (they may be one).
+inline void ScrambleBankCopy(const std::uint8_t* from, std::uint8_t* to, std::size_t size, std::uint64_t offset = 0) {
   std::size_t i = 0;
+  const auto oneByte = [&] {
+    const std::uint64_t pos = offset + i;
+    to[i] = from[i] ^ std::uint8_t(BankKeyAt(pos / 8) >> (8 * (pos % 8)));
+    ++i;
+  };
+  while (i < size && (offset + i) % 8 != 0) oneByte();
   for (; i + 8 <= size; i += 8) {
     std::uint64_t word;
     std::memcpy(&word, from + i, 8);
-    word ^= BankKeyAt(i / 8);
+    word ^= BankKeyAt((offset + i) / 8);
     std::memcpy(to + i, &word, 8);
   }
-  const std::uint64_t tail = BankKeyAt(i / 8);
-  for (std::size_t k = 0; i + k < size; ++k) to[i + k] = from[i + k] ^ std::uint8_t(tail >> (8 * k));
+  while (i < size) oneByte();
 }
 
 inline void ScrambleBankBytes(std::uint8_t* data, std::size_t size) { ScrambleBankCopy(data, data, size); }

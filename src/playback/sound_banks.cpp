@@ -49,6 +49,22 @@ std::vector<std::uint8_t> LoadSoundBankFile(const QString& path) {
   return bytes;
 }
 
+audio::Handle LoadSoundBankFont(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly) || f.size() <= 0) return 0;
+  const qint64 size = f.size();
+  const uchar* mapped = f.map(0, size);
+  if (!mapped) return 0;
+  LogMsg("sf put in mem");
+  // The synth reads the font through us and we unscramble as it reads: one pass, no second copy.
+  const audio::Handle font = audio::midiFontInitReader(std::size_t(size), [mapped](std::size_t offset, void* buffer, std::size_t count) {
+    ScrambleBankCopy(mapped + offset, static_cast<std::uint8_t*>(buffer), count, offset);
+    return true;
+  }, 0);
+  f.unmap(const_cast<uchar*>(mapped));
+  return font;
+}
+
 void FreeSoundBanks() {
   for (auto& f : SoundFonts) {
     if (f.font) {
@@ -57,7 +73,6 @@ void FreeSoundBanks() {
     }
     f = audio::MidiFont{};
   }
-  for (auto& d : SoundBankData) std::vector<std::uint8_t>().swap(d);
 }
 
 bool LoadSoundBanks() {
@@ -73,11 +88,7 @@ bool LoadSoundBanks() {
   if (!USE_ZSE) return false;
 
   for (int i = 0; i < SoundBankCount; ++i) {
-    auto& data = SoundBankData[std::size_t(i)];
-    data = LoadSoundBankFile(GetAppFilePath(kSoundBankFiles[std::size_t(i)]));
-    LogMsg("sf put in mem");
-    SoundFonts[std::size_t(i)].font = data.empty() ? 0 : audio::midiFontInitMemory(data.data(), data.size(), 0);
-    std::vector<std::uint8_t>().swap(data);  // the font holds its samples now
+    SoundFonts[std::size_t(i)].font = LoadSoundBankFont(GetAppFilePath(kSoundBankFiles[std::size_t(i)]));
     LogMsg("init sfont");
   }
   audio::midiStreamLoadSamples(0);

@@ -15,8 +15,6 @@ namespace zv {
 inline constexpr std::array<const char*, 4> kSoundBankFiles{"H_dataI.gsf2", "H_dataD.gsf2", "H_dataB.gsf2",
                                                             "H_dataAurelM.gsf2"};
 inline int SoundBankCount = 4;
-// The fonts keep their own copy of the samples, so the unscrambled bytes are released once loaded.
-inline std::array<std::vector<std::uint8_t>, 4> SoundBankData;
 inline std::array<audio::MidiFont, 4> SoundFonts{};
 
 // Where the program's own files lie; empty means the executable's folder (tests set it).
@@ -25,6 +23,8 @@ QString GetAppFilePath(const QString& name);
 
 // The file's bytes, unscrambled; empty when the file cannot be read.
 std::vector<std::uint8_t> LoadSoundBankFile(const QString& path);
+// A synth font from a bank file, unscrambled while the synth reads it; 0 when it cannot be loaded.
+audio::Handle LoadSoundBankFont(const QString& path);
 // True when every bank needed was loaded and made the default fonts.
 bool LoadSoundBanks();
 void FreeSoundBanks();

@@ -66,6 +66,13 @@ TEST_F(SoundBanksTest, ScrambleIsItsOwnInverseAndHidesTheSoundFont) {
   EXPECT_NE(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
   ScrambleBankBytes(bytes.data(), bytes.size());
   EXPECT_EQ(bytes, plain);
+
+  // Read in pieces at any offset, as the synth reads a font, it unscrambles the same.
+  std::vector<std::uint8_t> stored = plain, pieces(plain.size());
+  ScrambleBankBytes(stored.data(), stored.size());
+  for (std::size_t at = 0, n = 1; at < stored.size(); at += n, n = n * 3 % 17 + 1)
+    ScrambleBankCopy(stored.data() + at, pieces.data() + at, std::min(n, stored.size() - at), at);
+  EXPECT_EQ(pieces, plain);
 }
 
 TEST_F(SoundBanksTest, NamesOfProgramsKitsAndPremiumSoundsAreRead) {

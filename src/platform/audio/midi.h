@@ -58,6 +58,10 @@ struct MidiFont {
 // data is not a sound font, kErrFileOpen when the file cannot be read.
 Handle midiFontInit(const std::string& path, std::uint32_t flags);
 Handle midiFontInitMemory(const void* data, std::size_t bytes, std::uint32_t flags);
+// A font of `bytes` bytes read through `read(offset, buffer, count)` during the call (e.g. decoding
+// a stored form as it is read, with no second copy of the whole font).
+Handle midiFontInitReader(std::size_t bytes, std::function<bool(std::size_t offset, void* buffer, std::size_t count)> read,
+                          std::uint32_t flags);
 // Fonts load every sample at init: these only check the handle.
 bool midiFontLoad(Handle font, int preset, int bank);
 bool midiFontUnload(Handle font, int preset, int bank);

@@ -7,6 +7,7 @@
 #include "smf_reader.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -177,8 +178,18 @@ bool midiStreamSetChannelProc(Handle stream, int chan, MidiChannelProc proc) {
 }
 
 Handle midiFontInitMemory(const void* data, std::size_t bytes, std::uint32_t flags) {
+  if (!data) return fail(kErrFileForm, Handle(0));
+  const auto* d = static_cast<const std::uint8_t*>(data);
+  return midiFontInitReader(bytes, [d](std::size_t offset, void* buffer, std::size_t count) {
+    std::memcpy(buffer, d + offset, count);
+    return true;
+  }, flags);
+}
+
+Handle midiFontInitReader(std::size_t bytes, std::function<bool(std::size_t, void*, std::size_t)> read,
+                          std::uint32_t flags) {
   int error = kOk;
-  auto font = detail::loadMidiFont(data, bytes, error);
+  auto font = detail::loadMidiFont(bytes, read, error);
   if (!font) return fail(error, Handle(0));
   auto lock = lockEngine();
   detail::setError(kOk);

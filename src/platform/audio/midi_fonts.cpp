@@ -38,9 +38,10 @@ struct Settings {
   ~Settings() { delete_fluid_settings(settings); }
 };
 
-// The memory being loaded: FluidSynth opens it by name through our callbacks.
+// The font being loaded: FluidSynth opens it by name through our callbacks, which read it through
+// the caller's reader (plain memory, or a stored form decoded as it is read).
 struct MemoryFile {
-  const std::uint8_t* data;
+  const FontReadFn* read;
   std::size_t size;
   std::size_t pos;
 };
@@ -55,7 +56,7 @@ void* memOpen(const char* name) {
 int memRead(void* buf, fluid_long_long_t count, void* handle) {
   auto* f = static_cast<MemoryFile*>(handle);
   if (count < 0 || std::size_t(count) > f->size - f->pos) return FLUID_FAILED;
-  std::memcpy(buf, f->data + f->pos, std::size_t(count));
+  if (!(*f->read)(f->pos, buf, std::size_t(count))) return FLUID_FAILED;
   f->pos += std::size_t(count);
   return FLUID_OK;
 }
@@ -102,9 +103,9 @@ std::map<Handle, MidiFontRef>& fontTable() {
   return table;
 }
 
-bool isSoundFont(const void* data, std::size_t bytes) {
-  const auto* d = static_cast<const std::uint8_t*>(data);
-  return bytes >= 12 && std::memcmp(d, "RIFF", 4) == 0 && std::memcmp(d + 8, "sfbk", 4) == 0;
+bool isSoundFont(std::size_t bytes, const FontReadFn& read) {
+  std::uint8_t d[12];
+  return bytes >= 12 && read(0, d, 12) && std::memcmp(d, "RIFF", 4) == 0 && std::memcmp(d + 8, "sfbk", 4) == 0;
 }
 
 }  // namespace
@@ -124,9 +125,9 @@ fluid_settings_t* midiSynthSettings() {
   return s.settings;
 }
 
-MidiFontRef loadMidiFont(const void* data, std::size_t bytes, int& error) {
+MidiFontRef loadMidiFont(std::size_t bytes, const FontReadFn& read, int& error) {
   error = kOk;
-  if (data == nullptr || !isSoundFont(data, bytes)) {
+  if (!read || !isSoundFont(bytes, read)) {
     error = kErrFileForm;
     return nullptr;
   }
@@ -136,7 +137,7 @@ MidiFontRef loadMidiFont(const void* data, std::size_t bytes, int& error) {
     error = kErrInit;
     return nullptr;
   }
-  MemoryFile file{static_cast<const std::uint8_t*>(data), bytes, 0};
+  MemoryFile file{&read, bytes, 0};
   g_loading = &file;
   const int id = fluid_synth_sfload(host->synth, kMemoryName, 0);
   g_loading = nullptr;

@@ -7,6 +7,7 @@
 #include <fluidsynth/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,9 +24,11 @@ struct MidiFontSlot {
 };
 using MidiFontList = std::vector<MidiFontSlot>;
 
-// Loads a font from memory; the data is read during the call only. Null with `error` set
-// (kErrFileForm for data that is not a sound font). Call without the engine lock.
-MidiFontRef loadMidiFont(const void* data, std::size_t bytes, int& error);
+// Loads a font of `bytes` bytes through a reader, read(offset, buffer, count) (false on failure),
+// during the call only. Null with `error` set (kErrFileForm for data that is not a sound font).
+// Call without the engine lock.
+using FontReadFn = std::function<bool(std::size_t offset, void* buffer, std::size_t count)>;
+MidiFontRef loadMidiFont(std::size_t bytes, const FontReadFn& read, int& error);
 
 // The preset a stream plays for (bank, program): the first slot of the list that has it.
 fluid_preset_t* findMidiPreset(const MidiFontList& fonts, int bank, int program);
