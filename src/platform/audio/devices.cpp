@@ -47,7 +47,6 @@ Devices& devices() {
   return d;
 }
 
-// ALSA prints its complaints on stderr where there is no sound card; they belong in our log.
 void alsaErrorHandler(const char* file, int line, const char* function, int err, const char* fmt, ...) {
   char text[512];
   va_list args;
@@ -57,10 +56,16 @@ void alsaErrorHandler(const char* file, int line, const char* function, int err,
   log(std::string("ALSA: ") + text);
 }
 
+void jackMessage(const char* text) { log(std::string("JACK: ") + text); }
+
+// ALSA and JACK (which PortAudio probes) print on stderr when there is no sound server or card.
 void quietAlsa() {
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   using SetHandler = int (*)(Handler);
   if (auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler"))) set(alsaErrorHandler);
+  using SetJack = void (*)(void (*)(const char*));
+  for (const char* name : {"jack_set_error_function", "jack_set_info_function"})
+    if (auto set = reinterpret_cast<SetJack>(dlsym(RTLD_DEFAULT, name))) set(jackMessage);
 }
 
 // Lists PortAudio's outputs once: the default output first (device 1), then the others.
