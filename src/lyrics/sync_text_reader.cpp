@@ -2,41 +2,19 @@
 
 #include "lyrics/chord_names.h"
 #include "lyrics/lyric_lines.h"
-#include "playback/file_blocks.h"
 #include "playback/log.h"
-#include "playback/paths.h"
-#include "playback/zmt_package.h"
+#include "playback/sync_text_section.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <algorithm>
-#include <exception>
 #include <limits>
 
 namespace zv {
 namespace {
 
-constexpr int kTailKB = 256;
-constexpr int kMinSectionSpan = 20;  // end tag at least this far after the start tag
-constexpr int kMinSectionChars = 10;
-
-QString endTagOf(const QString& tag) { return u'/' + tag; }
-
 // Text up to its first NUL: a zero-filled tail ends the section.
 QString beforeNul(const QString& text) {
   const qsizetype nul = text.indexOf(QChar(u'\0'));
   return nul < 0 ? text : text.left(nul);
-}
-
-QString sectionOfFile(const QString& fileName, const QString& tag, int tailKB) {
-  if (!QFileInfo(fileName).isFile()) return {};
-  try {
-    const QString s = ReadFileTagSection(fileName, tag, endTagOf(tag), tailKB, kMinSectionSpan, 0);
-    return s.size() < kMinSectionChars ? QString() : s;
-  } catch (const std::exception& e) {
-    LogTag(QStringLiteral("sync text unreadable"), fileName + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-    return {};
-  }
 }
 
 bool allDigits(const QString& s) {
@@ -59,19 +37,7 @@ TimeField classifyTime(const QString& field, std::uint32_t& value) {
 
 }  // namespace
 
-QString ReadSyncTextSection(const QString& tag, bool isWav) {
-  const QString& song = CurrentSong.filename;
-  if (isWav) {
-    const QString side = QDir(StoreFolder).filePath(QFileInfo(song).fileName() + QStringLiteral(".ztx"));
-    const QString s = sectionOfFile(side, tag, 0);
-    if (!s.isEmpty()) return s;
-  }
-  if (CurrentSong.tipo == mftZMT && !ZmtFolder().isEmpty()) {
-    const QString s = sectionOfFile(QDir(ZmtFolder()).filePath(kZmtSyncTextName), tag, 0);
-    if (!s.isEmpty()) return s;
-  }
-  return sectionOfFile(song, tag, kTailKB);
-}
+QString ReadSyncTextSection(const QString& tag, bool isWav) { return ReadSyncTextTagSection(tag, isWav); }
 
 std::vector<AUDIO_MARK> ParseSyncTextPairs(const QString& section) {
   QString text = section;

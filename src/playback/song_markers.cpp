@@ -2,15 +2,10 @@
 
 #include "platform/audio/midi.h"
 #include "playback/code_page.h"
-#include "playback/file_blocks.h"
-#include "playback/file_error.h"
 #include "playback/log.h"
-#include "playback/paths.h"
 #include "playback/player_state.h"
-#include "playback/zmt_package.h"
+#include "playback/sync_text_section.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <cmath>
@@ -20,9 +15,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kTailKB = 256;
-constexpr int kMinSectionLength = 20;
-constexpr int kMinMarkerText = 10;
 
 int addMarker(std::int32_t position, const QString& name) {
   const int n = SongMarkerCount;
@@ -30,33 +22,6 @@ int addMarker(std::int32_t position, const QString& name) {
   SongMarkers[std::size_t(n)].Name = name;
   SongMarkerCount = n + 1;
   return n + 1;
-}
-
-// The marker section of one file (its last 256 KiB, or all of it); empty when absent or unreadable.
-QString locatorSection(const QString& file, bool wholeFile) {
-  if (file.isEmpty() || !QFileInfo(file).isFile()) return {};
-  try {
-    return ReadFileTagSection(file, QStringLiteral("<ZV5LOCAT>"), QStringLiteral("/<ZV5LOCAT>"),
-                              wholeFile ? 0 : kTailKB, kMinSectionLength, 0);
-  } catch (const FileError&) {
-    return {};
-  }
-}
-
-QString firstLocatorText(bool useSideFile) {
-  const QString song = CurrentSong.filename;
-  std::vector<std::pair<QString, bool>> sources;  // file, searched whole
-  if (useSideFile) sources.emplace_back(QDir(StoreFolder).filePath(QFileInfo(song).fileName() + ".ztx"), true);
-  if (CurrentSong.tipo == mftZMT) {
-    const QString folder = ZmtFolder();
-    if (!folder.isEmpty()) sources.emplace_back(QDir(folder).filePath(kZmtSyncTextName), true);
-  }
-  sources.emplace_back(song, false);
-  for (const auto& [file, whole] : sources) {
-    const QString text = locatorSection(file, whole);
-    if (text.size() >= kMinMarkerText) return text;
-  }
-  return {};
 }
 
 }  // namespace
@@ -93,7 +58,7 @@ int FillMarkersFromZmtHeader(const Tzmt& header) {
 
 int FillMarkersFromSyncText(bool useSideFile) {
   ClearMarkers();
-  QString text = firstLocatorText(useSideFile);
+  QString text = ReadSyncTextTagSection(QStringLiteral("<ZV5LOCAT>"), useSideFile);
   if (text.isEmpty()) return 0;
   text.replace(u'"', QStringLiteral("''"));
   const QStringList fields = text.split(u'|');

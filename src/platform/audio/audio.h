@@ -67,7 +67,7 @@ struct DeviceInfo {
 };
 bool init(int device, int freq = kSampleRate, std::uint32_t flags = 0);
 bool freeDevice(int device);
-bool freeAll();  // closes every device and frees every stream, font and sync
+bool freeAll();  // closes every device and frees every stream and sync (sound fonts stay loaded)
 bool getDeviceInfo(int device, DeviceInfo& info);
 bool channelSetDevice(Handle channel, int device);
 int channelGetDevice(Handle channel);  // -1 on error
