@@ -4,6 +4,7 @@
 #include "lyrics/id3_frames.h"
 #include "lyrics/lrc_reader.h"
 #include "lyrics/lyric_lines.h"
+#include "lyrics/midi_karaoke_marks.h"
 #include "lyrics/side_paths.h"
 #include "lyrics/sync_text_reader.h"
 #include "playback/log.h"
@@ -26,6 +27,7 @@ constexpr int kMinFileChords = 3;
 
 TLyricsSources AvailableLyricsSources() {
   TLyricsSources s;
+  s.ReadMidiKaraokeMarks = &ReadMidiKaraokeMarks;
   s.ReadLrcLyrics = &ReadLrcLyrics;
   s.ReadSyncTextLyrics = &ReadSyncTextLyrics;
   s.ReadSyltLyrics = &ReadSyltLyrics;
