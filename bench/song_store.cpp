@@ -1,6 +1,6 @@
 // The song store over a library of 100,000 songs: loading the 41 lists against the sqlite3 tool reading the
 // same rows from the same file (goal: within 1.5x of its time), and filtering the lists as the user types
-// (goal: every keystroke answered in under 16 ms).
+// (goal: every keystroke answered in under 16 ms, whether it drops most songs found or brings them back).
 #include "bench_support.h"
 #include "library/data_module.h"
 #include "library/settings_config.h"
@@ -59,6 +59,33 @@ void BM_FilterKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond);
 
+// A deleted letter that brings every song back after a search that had found a few.
+void BM_BroadeningKeystroke(benchmark::State& state) {
+  zv::TZonvaleSongs store(*gDm);
+  store.LoadLists(0, 40);
+  zv::TListSongs shown;
+  for (auto _ : state) {
+    state.PauseTiming();
+    store.ReadSongs(0, "song number 4", true, shown);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(store.ReadSongs(0, "song number ", true, shown));
+  }
+}
+BENCHMARK(BM_BroadeningKeystroke)->Unit(benchmark::kMillisecond);
+// A letter that leaves a ninth of the songs found before.
+void BM_NarrowingKeystroke(benchmark::State& state) {
+  zv::TZonvaleSongs store(*gDm);
+  store.LoadLists(0, 40);
+  zv::TListSongs shown;
+  for (auto _ : state) {
+    state.PauseTiming();
+    store.ReadSongs(0, "song number ", true, shown);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(store.ReadSongs(0, "song number 4", true, shown));
+  }
+}
+BENCHMARK(BM_NarrowingKeystroke)->Unit(benchmark::kMillisecond);
+
 // The first letter typed into a list just loaded and opened unfiltered.
 void BM_FirstKeystroke(benchmark::State& state) {
   zv::TZonvaleSongs store(*gDm);
@@ -94,7 +121,9 @@ int main(int argc, char** argv) {
   const int status = zv::bench::runWithSummary(
       argc, argv, {{"41 lists of 100,000 songs vs sqlite3", "BM_LoadAllLists", "BM_Sqlite3AllLists", 1 / 1.5}},
       {{"filter keystroke, 100,000 songs", "BM_FilterKeystroke", 0.016},
-       {"first keystroke, 100,000 songs", "BM_FirstKeystroke", 0.016}});
+       {"first keystroke, 100,000 songs", "BM_FirstKeystroke", 0.016},
+       {"letter leaving 11,111 of 100,000", "BM_NarrowingKeystroke", 0.016},
+       {"deleted letter, all 100,000 back", "BM_BroadeningKeystroke", 0.016}});
   gDm.reset();
   return status;
 }

@@ -1,5 +1,6 @@
 #include "library/song_search_text.h"
 
+#include <QStringMatcher>
 #include <QStringView>
 
 namespace zv {
@@ -62,10 +63,13 @@ void TSongSearchText::Match(const QString& filter, bool ext, std::vector<char>& 
   matched.assign(n, 0);
   const QStringView text(text_);
   const qsizetype length = filter.size();
+  // A long filter is searched with its skip table made once, not once per hit.
+  const QStringMatcher matcher(filter);
+  const bool useMatcher = length > 5;
   qsizetype from = 0;
   std::size_t i = 0;
   while (i < n) {
-    const qsizetype at = text.indexOf(filter, from);
+    const qsizetype at = useMatcher ? matcher.indexIn(text, from) : text.indexOf(filter, from);
     if (at < 0) break;
     while (starts_[i + 1].title <= at) ++i;
     // The field the hit begins in; a hit that runs past its end (over a separator) is no hit.

@@ -2,6 +2,7 @@
 
 #include "library/data_module.h"
 #include "library/interface_utils.h"
+#include "library/parallel_for.h"
 #include "library/song_list_order.h"
 #include "platform/db/cursor.h"
 #include "platform/db/generator.h"
@@ -11,12 +12,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <atomic>
 
 namespace zv {
 
 namespace {
 
 bool validList(int k) { return k >= 0 && k < TZonvaleSongs::ListCount; }
+
+// Loops over the songs handed out run side by side in slices of at least this many songs.
+constexpr std::size_t kSliceSongs = 8192;
 
 // The sort settings of one SONGLISTS row; all empty when the row is missing.
 TSonglistSort readSort(db::Database& db, int id) {
@@ -102,8 +107,12 @@ bool TZonvaleSongs::LoadLists(int LoIndex, int HiIndex) {
   }
   for (int k = std::max(LoIndex, 1); k <= HiIndex && ok; ++k)
     if (!derived[k]) ok = LoadList(k, orders[k]);
-  // Made now, so that the first letter the user types is answered as fast as the next ones.
-  for (int k = std::max(LoIndex, 1); k <= HiIndex && ok; ++k) FSearch[k].Build(FSongs[k]);
+  // Made now (side by side), so that the first letter the user types is answered as fast as the next ones.
+  const int first = std::max(LoIndex, 1);
+  if (ok && first <= HiIndex)
+    ParallelFor(std::size_t(HiIndex - first + 1), 1, [&](std::size_t begin, std::size_t end) {
+      for (int k = first + int(begin); k < first + int(end); ++k) FSearch[k].Build(FSongs[k]);
+    });
   FInitializing = false;
   return ok;
 }
@@ -144,18 +153,20 @@ bool TZonvaleSongs::LoadList(int k, const QString& order) {
   return true;
 }
 
-bool TZonvaleSongs::narrowsLastRead(int lo, int hi, const QString& filter, bool ext, const TListSongs& songs) const {
-  if (!last_.valid || last_.lo != lo || last_.hi != hi || last_.ext != ext || !filter.contains(last_.filter) ||
-      songs.size() != last_.from.size())
+bool TZonvaleSongs::holdsLastRead(int lo, int hi, bool ext, const TListSongs& songs) const {
+  if (!last_.valid || last_.lo != lo || last_.hi != hi || last_.ext != ext || songs.size() != last_.from.size())
     return false;
   // The caller's list must be the very copies handed out: same songs sharing the cached texts.
-  for (std::size_t j = 0; j < songs.size(); ++j) {
-    const TZonvaleSong& cached = FSongs[last_.from[j].first][last_.from[j].second];
-    if (songs[j].ID != cached.ID || songs[j].Title.constData() != cached.Title.constData() ||
-        songs[j].Filename.constData() != cached.Filename.constData())
-      return false;
-  }
-  return true;
+  std::atomic<bool> same{true};
+  ParallelFor(songs.size(), kSliceSongs, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t j = begin; j < end && same.load(std::memory_order_relaxed); ++j) {
+      const TZonvaleSong& cached = FSongs[last_.from[j].first][last_.from[j].second];
+      if (songs[j].ID != cached.ID || songs[j].Title.constData() != cached.Title.constData() ||
+          songs[j].Filename.constData() != cached.Filename.constData())
+        same = false;
+    }
+  });
+  return same;
 }
 
 int TZonvaleSongs::ReadSongs(int SonglistId, const QString& FilterBy, bool FilterExt, TListSongs& Songs) {
@@ -167,43 +178,72 @@ int TZonvaleSongs::ReadSongs(int SonglistId, const QString& FilterBy, bool Filte
   const int lo = SonglistId < 1 ? 1 : SonglistId, hi = SonglistId < 1 ? ListCount - 1 : SonglistId;
   const QString filter = TSongSearchText::Fold(TrimControlChars(FilterBy));
 
+  // The lists are searched side by side.
   std::array<std::vector<char>, ListCount> matched;
-  for (int k = lo; k <= hi; ++k) {
-    TListSongs& cache = FSongs[k];
-    if (filter.isEmpty()) {
-      matched[k].assign(cache.size(), 1);
-    } else {
-      if (!FSearch[k].Ready()) FSearch[k].Build(cache);
-      FSearch[k].Match(filter, FilterExt, matched[k]);
+  ParallelFor(std::size_t(hi - lo + 1), 1, [&](std::size_t begin, std::size_t end) {
+    for (int k = lo + int(begin); k < lo + int(end); ++k) {
+      TListSongs& cache = FSongs[k];
+      if (filter.isEmpty()) {
+        matched[k].assign(cache.size(), 1);
+      } else {
+        if (!FSearch[k].Ready()) FSearch[k].Build(cache);
+        FSearch[k].Match(filter, FilterExt, matched[k]);
+      }
+      for (std::size_t i = 0; i < cache.size(); ++i) cache[i].Add = matched[k][i] != 0;
     }
-    for (std::size_t i = 0; i < cache.size(); ++i) cache[i].Add = matched[k][i] != 0;
-  }
+  });
+  std::vector<std::pair<int, std::size_t>> from;  // the songs that pass, in walking order
+  for (int k = lo; k <= hi; ++k)
+    for (std::size_t i = 0; i < matched[k].size(); ++i)
+      if (matched[k][i]) from.emplace_back(k, i);
+  const std::size_t n = from.size();
 
-  std::size_t n = 0;
-  if (narrowsLastRead(lo, hi, filter, FilterExt, Songs)) {
-    for (std::size_t j = 0; j < Songs.size(); ++j) {
-      const auto [k, i] = last_.from[j];
-      if (!matched[k][i]) continue;
-      if (n != j) Songs[n] = std::move(Songs[j]);
-      last_.from[n++] = {k, i};
+  // While the user types, the list passed in is the last result and the filter grew or shrank: the songs
+  // it keeps are moved into their new places rather than copied again, and only the others are copied
+  // (side by side) from the caches. Any other list is overwritten in place.
+  const bool kept = holdsLastRead(lo, hi, FilterExt, Songs);
+  const bool narrowed = kept && filter.contains(last_.filter);
+  const bool widened = kept && !narrowed && last_.filter.contains(filter);
+  std::vector<char> copy(n, 1);
+  if (narrowed || widened) {
+    std::vector<std::ptrdiff_t> to(Songs.size(), -1);  // the new place of each song handed out last
+    for (std::size_t j = 0, w = 0; j < Songs.size() && w < n;) {
+      if (last_.from[j] == from[w]) {
+        to[j] = std::ptrdiff_t(w);
+        copy[w] = 0;
+        ++j, ++w;
+      } else if (last_.from[j] < from[w]) {
+        ++j;
+      } else {
+        ++w;
+      }
+    }
+    // Both lists follow the caches' order: with fewer songs every song moves towards the front, with
+    // more towards the back, so taken in that order none lands on one still to move. What a moved song
+    // leaves behind is dropped with the tail.
+    const std::size_t old = Songs.size();
+    if (narrowed) {
+      for (std::size_t j = 0; j < old; ++j)
+        if (to[j] >= 0 && std::size_t(to[j]) != j) Songs[to[j]] = std::move(Songs[j]);
+      // Letting go of the dropped copies costs a memory access per text: done side by side.
+      ParallelFor(old - n, kSliceSongs, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t j = n + begin; j < n + end; ++j) Songs[j] = TZonvaleSong();
+      });
+      Songs.resize(n);
+    } else {
+      Songs.resize(n);
+      for (std::size_t j = old; j-- > 0;)
+        if (to[j] >= 0 && std::size_t(to[j]) != j) Songs[to[j]] = std::move(Songs[j]);
     }
   } else {
-    // The caller passes the same list on every keystroke: its records are overwritten in place rather
-    // than freed and made again.
-    last_.from.clear();
-    for (int k = lo; k <= hi; ++k)
-      for (std::size_t i = 0; i < FSongs[k].size(); ++i) {
-        if (!matched[k][i]) continue;
-        if (n < Songs.size())
-          Songs[n] = FSongs[k][i];
-        else
-          Songs.push_back(FSongs[k][i]);
-        last_.from.emplace_back(k, i);
-        ++n;
-      }
+    Songs.resize(n);
   }
-  Songs.resize(n);
-  last_.from.resize(n);
+  ParallelFor(n, kSliceSongs, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t w = begin; w < end; ++w)
+      if (copy[w]) Songs[w] = FSongs[from[w].first][from[w].second];
+  });
+
+  last_.from = std::move(from);
   last_.lo = lo;
   last_.hi = hi;
   last_.filter = filter;

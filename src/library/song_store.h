@@ -32,8 +32,7 @@ public:
   // The songs of cache SonglistId (lists 1..40 one after the other when SonglistId < 1) that pass the
   // filter: the title contains FilterBy, or with FilterExt the file name, title or singer does (any case).
   // A blank filter passes every song. Returns their number, -1 for a list that does not exist. When Songs
-  // still holds the last result and the filter extends the last one, the songs that no longer pass are
-  // only taken out of it.
+  // still holds the last result, the songs both results hold are moved, not copied again.
   int ReadSongs(int SonglistId, const QString& FilterBy, bool FilterExt, TListSongs& Songs);
 
   // An import: StartImport, then CheckDuplicate/ImportSong per file, then EndImport or AbortImport. Rows
@@ -68,7 +67,7 @@ private:
   bool LoadList(int k, const QString& order);
   void ClearSongCache(int k);
   void changed(int k);
-  bool narrowsLastRead(int lo, int hi, const QString& filter, bool ext, const TListSongs& songs) const;
+  bool holdsLastRead(int lo, int hi, bool ext, const TListSongs& songs) const;
   bool fail(const QString& text);
 
   TDMMain& dm_;

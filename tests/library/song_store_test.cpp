@@ -157,7 +157,8 @@ TEST_F(SongStoreTest, TypingNarrowsTheLastResultAndAnythingElseRebuildsIt) {
   };
   const std::vector<Step> typed = {{"", true},        {"s", true},        {"song a", true},    {"song ab", true},
                                    {"song a", true},  // a deleted letter
-                                   {"song ab", false}, {"song ab4", false}, {"song", true}};
+                                   {"song ab", false}, {"song ab4", false}, {"song cd", false},  // another text
+                                   {"song", true},     {"", true}};
   TListSongs shown;
   for (const Step& step : typed) {
     const int n = SongStore->ReadSongs(0, step.filter, step.ext, shown);
