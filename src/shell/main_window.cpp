@@ -13,8 +13,10 @@
 #include "shell/initialize_all.h"
 #include "shell/interface_language.h"
 #include "shell/main_window_services.h"
+#include "shell/next_song_start.h"
 #include "shell/shutdown.h"
 #include "shell/startup_steps.h"
+#include "shell/main_tick.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -30,6 +32,8 @@ namespace zv {
 
 TwMainW::TwMainW() {
   CreateControls();
+  NextSongStart = std::make_unique<TNextSongStart>(*this);
+  KaraokeView->SetLyricClock([] { return LyricClockMs(); });
   services_ = std::make_unique<TMainWindowServices>(*this);
   previousServices_ = InstallShellServices(services_.get());
   InstallLyricsLayer();  // song start reaches the lyrics readers through it
@@ -117,6 +121,11 @@ void TwMainW::changeEvent(QEvent* event) {
 }
 
 void TwMainW::ButtonCloseAppClick() { close(); }
+
+void TwMainW::SetPlayImage(int index) {
+  ButtonPlay->setProperty("imageIndex", index);
+  ButtonPlay->setText(index == 1 ? QStringLiteral("Pause") : QStringLiteral("Play"));
+}
 
 void TwMainW::closeEvent(QCloseEvent* event) {
   if (exitApproved_ || FormCloseQuery()) {

@@ -9,7 +9,12 @@
 
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
+class QPropertyAnimation;
 class QPushButton;
+class QVariantAnimation;
 class QSlider;
 class QStatusBar;
 class QTableWidget;
@@ -21,6 +26,7 @@ namespace zv {
 class ShellServices;
 class TCloseForm;
 class TKaraokeScreenWidget;
+class TNextSongStart;
 
 class TwMainW : public QMainWindow {
   Q_OBJECT
@@ -31,8 +37,19 @@ public:
 
   // The toast on the main window (shown for a while by the toast module).
   void Warning(const QString& text);
-  // The 100 ms main tick.
+  // The 100 ms main tick (main_tick.cpp) and the lyric-time correction of MIDI songs at another tempo.
   void TimerEventTimer();
+  void TimerTempoGapTimer();
+  // Count-down bars to the next sung syllable and the next chord (0 hides the bar).
+  void setProgressMelody(unsigned ms);
+  void setProgressChord(unsigned ms);
+  // The chord row: tchords into its nine items; the end of its slide refills it.
+  void FillChordLabels();
+  void SAnimationChordFinish();
+  // Hides the toast of notice `seq` unless a newer notice came.
+  void HideWarning(int seq);
+  // The play button's image: 1 playing (shows pause), 0 stopped (shows play).
+  void SetPlayImage(int index);
   // Closes the main window (the close sequence decides what happens).
   void ButtonCloseAppClick();
   // What the confirmation's "YES" leads to: saves, frees and ends the program.
@@ -65,9 +82,63 @@ public:
   QLineEdit* EditStartPoint = nullptr;
   QTableWidget* StringGrid1 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
+
+  // Song and next-song labels, time and seek bars, count-downs.
+  QWidget* PanelExtended = nullptr;
+  QLabel* LabelTempo = nullptr;
+  QLabel* LabelTone = nullptr;
+  QLabel* LabelMet = nullptr;
+  QLabel* LabelTimeSig = nullptr;
+  QLabel* LabelToneNext = nullptr;
+  QLabel* LabelTempoNext = nullptr;
+  QLabel* LabelSonglistName = nullptr;
+  QLabel* LabelTimeTitle = nullptr;
+  QLabel* LabelTime = nullptr;
+  QLabel* LabelFullScreenTime = nullptr;
+  QLabel* LabelDuration = nullptr;
+  QLabel* LabelCurrentMime = nullptr;
+  QLabel* LabelNextMime = nullptr;
+  QProgressBar* ProgressSeek = nullptr;
+  QProgressBar* ProgressSeekBottom = nullptr;
+  QProgressBar* ProgressMelody = nullptr;
+  QProgressBar* Progresschord = nullptr;
+  QPropertyAnimation* Panimationchord = nullptr;
+  QPropertyAnimation* FMelodyAnim = nullptr;  // made on first use by setProgressMelody
+  QPushButton* ButtonModeNext = nullptr;
+  QPushButton* ButtonKarMon = nullptr;
+  QPushButton* ButtonMixer = nullptr;
+  QPushButton* ButtonBackGround = nullptr;
+  QPushButton* ButtonReturnVideo = nullptr;
+  // The wait before the next song.
+  QWidget* PanelWait = nullptr;
+  QLabel* LabelWait = nullptr;
+  // The chord row and its slide.
+  QListWidget* ListChords = nullptr;
+  std::array<QListWidgetItem*, 9> ChordBoxItems{};
+  QVariantAnimation* SAnimationChord = nullptr;
+  // The karaoke panel's pictures, sheets and video place.
+  QLabel* ImageLogo = nullptr;
+  QLabel* ImageBackground = nullptr;
+  QLabel* ImageCDG = nullptr;
+  QLabel* ImageMelody = nullptr;
+  QLabel* ImageReopen = nullptr;
+  QWidget* PanelTEXT = nullptr;
+  QWidget* RectangleVideo = nullptr;
+  QWidget* TMSFNCWebBrowserMain = nullptr;  // the hidden browser's place until the YouTube window fills it
+  // Panels of the songlist, the function keys, the cue player and the mixer.
+  QWidget* PanelLists = nullptr;
+  QWidget* PanelGridFn = nullptr;
+  QWidget* PanelPreascolto = nullptr;
+  QLabel* LabelPreTime = nullptr;
+  QWidget* PanelMixer = nullptr;
+  QWidget* VertScrollBoxDetail = nullptr;
+  QWidget* RectangleChSel = nullptr;
+  std::array<QLabel*, 16> LabelInst{};  // LabelInst1..LabelInst16
   // The karaoke rows (sung part, whole line and shadow of six rows) and their scroll slide.
   TKaraokeScreenWidget* KaraokeView = nullptr;
   QTimer* TimerEvent = nullptr;
+  QTimer* TimerTempoGap = nullptr;
+  std::unique_ptr<TNextSongStart> NextSongStart;  // the pending start after a play-next request
 
   // Fields the main window's handlers share.
   bool STOP_KEY = false;
@@ -78,6 +149,9 @@ public:
   int ZvSpinraPort = 0;
   bool FStartupFileDone = false;
   int FWarningSeq = 0;
+  int TimerEventTag = 0;    // the tick counter (the Tag of TimerEvent)
+  int PanelListsTag = 0;    // auto-hide counters
+  int PanelGridFnTag = 0;
   bool FMixerInstrumentMode = false;
   QString FDefaultGridFontFamily;
 

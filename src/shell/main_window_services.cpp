@@ -2,20 +2,20 @@
 
 #include "lyrics/karaoke_screen_widget.h"
 #include "shell/main_window.h"
+#include "shell/song_screen.h"
 #include "shell/startup_steps.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTimer>
 
 namespace zv {
 
-void TMainWindowServices::SetPlayButtonImage(int index) {
-  w_.ButtonPlay->setProperty("imageIndex", index);
-  w_.ButtonPlay->setText(index == 1 ? QStringLiteral("Pause") : QStringLiteral("Play"));
-}
+void TMainWindowServices::SetPlayButtonImage(int index) { w_.SetPlayImage(index); }
 
 void TMainWindowServices::SetLoopMarkerVisible(bool visible) { w_.ImageLoop->setVisible(visible); }
 
@@ -33,6 +33,12 @@ QString TMainWindowServices::CurrentCaption() const { return w_.LabelCurrent->te
 void TMainWindowServices::SetFullScreenTitle(const QString& title) { w_.LabelFullScreenName->setText(title); }
 
 QString TMainWindowServices::NextCaption() const { return w_.LabelNext->text(); }
+
+void TMainWindowServices::ShowChordList(bool visible) { w_.ListChords->setVisible(visible); }
+
+void TMainWindowServices::ShowTextPanel(bool visible) { w_.PanelTEXT->setVisible(visible); }
+
+void TMainWindowServices::ShowReopenMarker(bool visible) { w_.ImageReopen->setVisible(visible); }
 
 void TMainWindowServices::ShowSecondAudioMarker(bool visible) { w_.LabelHave2nd->setVisible(visible); }
 
@@ -52,9 +58,27 @@ void TMainWindowServices::SetStartPointField(int ms) { w_.EditStartPoint->setTex
 void TMainWindowServices::Warning(const QString& text) { w_.Warning(text); }
 
 // The core's "keep the song state" is the screen reset's light mode (1); a full reset is 0.
-void TMainWindowServices::ResetInterface(bool keepSongState) {
-  startup::RESET_INTERFACE(w_, keepSongState ? 1 : 0);
+void TMainWindowServices::ResetInterface(bool keepSongState) { RESET_INTERFACE(w_, keepSongState ? 1 : 0); }
+
+void TMainWindowServices::PrepareSongScreen() { zv::PrepareSongScreen(w_); }
+
+void TMainWindowServices::ShowPicture(const QString& path, float opacity) { showpicture(w_, path, opacity); }
+
+void TMainWindowServices::ShowCdgImage(bool visible) { w_.ImageCDG->setVisible(visible); }
+
+void TMainWindowServices::ShowVideoRectangles(bool visible) { w_.RectangleVideo->setVisible(visible); }
+
+void TMainWindowServices::EnableTempoGapTimer(bool enabled) {
+  if (enabled) {
+    w_.TimerTempoGap->start();
+  } else {
+    w_.TimerTempoGap->stop();
+  }
 }
+
+void TMainWindowServices::AddSongToHistory() { zv::AddSongToHistory(); }
+
+void TMainWindowServices::NormalStart() { zv::NormalStart(w_); }
 
 void TMainWindowServices::RedrawKaraokeScreens() { w_.KaraokeView->update(); }
 

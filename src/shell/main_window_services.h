@@ -19,12 +19,22 @@ public:
   QString CurrentCaption() const override;
   void SetFullScreenTitle(const QString& title) override;
   QString NextCaption() const override;
+  void ShowChordList(bool visible) override;
+  void ShowTextPanel(bool visible) override;
+  void ShowReopenMarker(bool visible) override;
   void ShowSecondAudioMarker(bool visible) override;
   void SetSongVolumeControl(int percent) override;
   void SetSecondTrackVolumeControl(int percent) override;
   void SetStartPointField(int ms) override;
   void Warning(const QString& text) override;
   void ResetInterface(bool keepSongState) override;
+  void PrepareSongScreen() override;
+  void ShowPicture(const QString& path, float opacity) override;
+  void ShowCdgImage(bool visible) override;
+  void ShowVideoRectangles(bool visible) override;
+  void EnableTempoGapTimer(bool enabled) override;
+  void AddSongToHistory() override;
+  void NormalStart() override;
   void RedrawKaraokeScreens() override;
   void SendRemoteLine(const QString& line) override;
 

@@ -7,12 +7,16 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace zv {
 
@@ -23,6 +27,15 @@ W* make(QWidget* parent, const QString& name, Args&&... args) {
   auto* w = new W(std::forward<Args>(args)..., parent);
   w->setObjectName(name);
   return w;
+}
+
+QProgressBar* makeBar(QWidget* parent, const QString& name, int maximum = 100) {
+  auto* bar = make<QProgressBar>(parent, name);
+  bar->setRange(0, maximum);
+  bar->setValue(0);
+  bar->setTextVisible(false);
+  bar->setMaximumHeight(8);
+  return bar;
 }
 
 QSlider* makeVolume(QWidget* parent, const QString& name) {
@@ -66,6 +79,27 @@ void TwMainW::CreateControls() {
   ButtonPre = make<QPushButton>(PanelTop, QStringLiteral("ButtonPre"), QStringLiteral("Cue"));
   ButtonKarEditor = make<QPushButton>(PanelTop, QStringLiteral("ButtonKarEditor"), QStringLiteral("Editor"));
   ButtonCloseApp = make<QPushButton>(PanelTop, QStringLiteral("ButtonCloseApp"), QStringLiteral("Exit"));
+  LabelCurrentMime = make<QLabel>(PanelTop, QStringLiteral("LabelCurrentMime"));
+  LabelNextMime = make<QLabel>(PanelTop, QStringLiteral("LabelNextMime"));
+  LabelTempo = make<QLabel>(PanelTop, QStringLiteral("LabelTempo"), QStringLiteral("T:100"));
+  LabelTone = make<QLabel>(PanelTop, QStringLiteral("LabelTone"), QStringLiteral("Key 0"));
+  LabelTimeSig = make<QLabel>(PanelTop, QStringLiteral("LabelTimeSig"), QStringLiteral("-"));
+  LabelMet = make<QLabel>(PanelTop, QStringLiteral("LabelMet"), QStringLiteral("-"));
+  LabelTimeTitle = make<QLabel>(PanelTop, QStringLiteral("LabelTimeTitle"), QStringLiteral("Current"));
+  LabelTime = make<QLabel>(PanelTop, QStringLiteral("LabelTime"), QStringLiteral("00:00"));
+  LabelDuration = make<QLabel>(PanelTop, QStringLiteral("LabelDuration"), QStringLiteral("00:00"));
+  LabelToneNext = make<QLabel>(PanelTop, QStringLiteral("LabelToneNext"), QStringLiteral("Key -"));
+  LabelTempoNext = make<QLabel>(PanelTop, QStringLiteral("LabelTempoNext"), QStringLiteral("T: -"));
+  LabelSonglistName = make<QLabel>(PanelTop, QStringLiteral("LabelSonglistName"));
+  ButtonModeNext = make<QPushButton>(PanelTop, QStringLiteral("ButtonModeNext"), QStringLiteral("Next mode"));
+  ButtonKarMon = make<QPushButton>(PanelTop, QStringLiteral("ButtonKarMon"), QStringLiteral("Monitor"));
+  ButtonKarMon->setProperty("imageIndex", 6);
+  ButtonMixer = make<QPushButton>(PanelTop, QStringLiteral("ButtonMixer"), QStringLiteral("Mixer"));
+  ButtonMixer->setProperty("imageIndex", 19);
+  ButtonBackGround = make<QPushButton>(PanelTop, QStringLiteral("ButtonBackGround"), QStringLiteral("Background"));
+  ProgressSeek = makeBar(PanelTop, QStringLiteral("ProgressSeek"));
+  ProgressSeek->setMaximumHeight(12);
+  ProgressSeek->hide();
 
   auto* top = new QHBoxLayout(PanelTop);
   for (QWidget* w : std::initializer_list<QWidget*>{ButtonPlay, ImageLoop, LabelCurrent, labelcursinger, LabelHave2nd,
@@ -73,6 +107,17 @@ void TwMainW::CreateControls() {
                                                     EditStartPoint, ButtonMarkers, ButtonEvents, ButtonPre,
                                                     ButtonKarEditor, ButtonCloseApp}) {
     top->addWidget(w);
+  }
+  // The second row of the top bars: the song's tempo, key, beat and time, the next song's settings.
+  PanelExtended = make<QWidget>(PanelBackGround, QStringLiteral("PanelExtended"));
+  auto* extended = new QHBoxLayout(PanelExtended);
+  for (QWidget* w : std::initializer_list<QWidget*>{LabelCurrentMime, LabelTempo, LabelTone, LabelTimeSig, LabelMet,
+                                                    LabelTimeTitle, LabelTime, LabelDuration, ProgressSeek,
+                                                    LabelNextMime, LabelToneNext, LabelTempoNext,
+                                                    LabelSonglistName, ButtonModeNext, ButtonKarMon, ButtonMixer,
+                                                    ButtonBackGround}) {
+    w->setParent(PanelExtended);
+    extended->addWidget(w);
   }
 
   StringGrid1 = make<QTableWidget>(PanelBackGround, QStringLiteral("StringGrid1"));
@@ -90,15 +135,104 @@ void TwMainW::CreateControls() {
   KaraokeView = make<TKaraokeScreenWidget>(PanelKaraoke, QStringLiteral("KaraokeView"));
   LayoutSongBook = make<QWidget>(PanelKaraoke, QStringLiteral("LayoutSongBook"));
   LayoutSongBook->hide();
+  LabelFullScreenTime = make<QLabel>(PanelKaraoke, QStringLiteral("LabelFullScreenTime"));
+  LabelFullScreenTime->hide();
+  ImageLogo = make<QLabel>(PanelKaraoke, QStringLiteral("ImageLogo"), QStringLiteral("Zonvale"));
+  ImageLogo->setAlignment(Qt::AlignCenter);
+  ImageBackground = make<QLabel>(PanelKaraoke, QStringLiteral("ImageBackground"));
+  ImageBackground->setProperty("opacity", 1.0);
+  ImageCDG = make<QLabel>(PanelKaraoke, QStringLiteral("ImageCDG"));
+  ImageCDG->hide();
+  ImageMelody = make<QLabel>(PanelKaraoke, QStringLiteral("ImageMelody"), QStringLiteral("Melody"));
+  ImageMelody->hide();
+  ImageReopen = make<QLabel>(PanelKaraoke, QStringLiteral("ImageReopen"), QStringLiteral("Reopen"));
+  ImageReopen->hide();
+  PanelTEXT = make<QWidget>(PanelKaraoke, QStringLiteral("PanelTEXT"));
+  PanelTEXT->hide();
+  RectangleVideo = make<QWidget>(PanelKaraoke, QStringLiteral("RectangleVideo"));
+  RectangleVideo->hide();
+  ButtonReturnVideo = make<QPushButton>(PanelKaraoke, QStringLiteral("ButtonReturnVideo"), QStringLiteral("Video"));
+  ButtonReturnVideo->hide();
+  TMSFNCWebBrowserMain = make<QWidget>(PanelKaraoke, QStringLiteral("TMSFNCWebBrowserMain"));
+  TMSFNCWebBrowserMain->hide();
+  ProgressMelody = makeBar(PanelKaraoke, QStringLiteral("ProgressMelody"));
+  ProgressMelody->hide();
+  Progresschord = makeBar(PanelKaraoke, QStringLiteral("Progresschord"));
+  Progresschord->hide();
+  Panimationchord = new QPropertyAnimation(Progresschord, "value", this);
+  Panimationchord->setObjectName(QStringLiteral("Panimationchord"));
+  Panimationchord->setStartValue(100);
+  Panimationchord->setEndValue(0);
+  Panimationchord->setDuration(1000);
+  ListChords = make<QListWidget>(PanelKaraoke, QStringLiteral("ListChords"));
+  ListChords->setFlow(QListView::LeftToRight);
+  ListChords->setMaximumHeight(40);
+  ListChords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (int i = 0; i < 9; ++i) {
+    ChordBoxItems[std::size_t(i)] = new QListWidgetItem(ListChords);
+    ChordBoxItems[std::size_t(i)]->setData(Qt::UserRole, QStringLiteral("ChordBoxItem%1").arg(i + 1));
+    ChordBoxItems[std::size_t(i)]->setSizeHint(QSize(72, 32));
+  }
+  ListChords->hide();
+  SAnimationChord = new QVariantAnimation(this);
+  SAnimationChord->setObjectName(QStringLiteral("SAnimationChord"));
+  SAnimationChord->setStartValue(0.0);
+  SAnimationChord->setEndValue(-72.0);
+  SAnimationChord->setDuration(250);
   auto* karaoke = new QVBoxLayout(PanelKaraoke);
   karaoke->addWidget(LabelFullScreenName);
+  karaoke->addWidget(ListChords);
+  karaoke->addWidget(Progresschord);
+  karaoke->addWidget(ProgressMelody);
+  karaoke->addWidget(ImageLogo);
   karaoke->addWidget(KaraokeView, 1);
   karaoke->addWidget(LayoutSongBook, 1);
+  karaoke->addWidget(PanelTEXT, 1);
+  karaoke->addWidget(RectangleVideo, 1);
+  karaoke->addWidget(ImageCDG, 1);
+  karaoke->addWidget(LabelFullScreenTime);
+  ImageBackground->lower();  // behind the rows; its geometry follows the panel
 
-  PanelWarning = make<QWidget>(PanelBackGround, QStringLiteral("PanelWarning"));
+  // The toast floats over the window (placed by Warning), outside every layout.
+  PanelWarning = make<QWidget>(this, QStringLiteral("PanelWarning"));
+  PanelWarning->setFixedSize(412, 87);
+  PanelWarning->setStyleSheet(QStringLiteral("#PanelWarning { background-color: rgba(40, 40, 40, 204); border-radius: 8px; }"));
   LabelWarning = make<QLabel>(PanelWarning, QStringLiteral("LabelWarning"));
-  (new QHBoxLayout(PanelWarning))->addWidget(LabelWarning);
+  LabelWarning->setAlignment(Qt::AlignCenter);
+  LabelWarning->setWordWrap(true);
+  LabelWarning->setStyleSheet(QStringLiteral("color: gold; font-size: 14pt;"));
+  auto* warning = new QHBoxLayout(PanelWarning);
+  warning->setContentsMargins(5, 10, 5, 10 + 20);
+  warning->addWidget(LabelWarning);
   PanelWarning->hide();
+
+  // The wait before the next song.
+  PanelWait = make<QWidget>(PanelBackGround, QStringLiteral("PanelWait"));
+  LabelWait = make<QLabel>(PanelWait, QStringLiteral("LabelWait"));
+  (new QHBoxLayout(PanelWait))->addWidget(LabelWait);
+  PanelWait->hide();
+
+  // Panels filled by their own modules; hidden until those show them.
+  PanelLists = make<QWidget>(PanelBackGround, QStringLiteral("PanelLists"));
+  PanelLists->hide();
+  PanelGridFn = make<QWidget>(PanelBackGround, QStringLiteral("PanelGridFn"));
+  PanelGridFn->hide();
+  PanelPreascolto = make<QWidget>(PanelBackGround, QStringLiteral("PanelPreascolto"));
+  LabelPreTime = make<QLabel>(PanelPreascolto, QStringLiteral("LabelPreTime"), QStringLiteral("00:00:000"));
+  (new QHBoxLayout(PanelPreascolto))->addWidget(LabelPreTime);
+  PanelPreascolto->hide();
+  PanelMixer = make<QWidget>(PanelBackGround, QStringLiteral("PanelMixer"));
+  auto* mixer = new QHBoxLayout(PanelMixer);
+  for (int i = 0; i < 16; ++i) {
+    LabelInst[std::size_t(i)] = make<QLabel>(PanelMixer, QStringLiteral("LabelInst%1").arg(i + 1));
+    mixer->addWidget(LabelInst[std::size_t(i)]);
+  }
+  VertScrollBoxDetail = make<QWidget>(PanelMixer, QStringLiteral("VertScrollBoxDetail"));
+  VertScrollBoxDetail->hide();
+  RectangleChSel = make<QWidget>(PanelMixer, QStringLiteral("RectangleChSel"));
+  RectangleChSel->hide();
+  PanelMixer->hide();
+  ProgressSeekBottom = makeBar(PanelBackGround, QStringLiteral("ProgressSeekBottom"));
 
   LabelDebug = make<QLabel>(PanelBackGround, QStringLiteral("LabelDebug"));
 
@@ -107,8 +241,14 @@ void TwMainW::CreateControls() {
   body->addWidget(PanelKaraoke, 2);
   auto* root = new QVBoxLayout(PanelBackGround);
   root->addWidget(PanelTop);
-  root->addWidget(PanelWarning);
+  root->addWidget(PanelExtended);
+  root->addWidget(PanelWait);
+  root->addWidget(PanelLists);
+  root->addWidget(PanelGridFn);
   root->addLayout(body, 1);
+  root->addWidget(PanelPreascolto);
+  root->addWidget(PanelMixer);
+  root->addWidget(ProgressSeekBottom);
   root->addWidget(LabelDebug);
 
   StatusBar1 = make<QStatusBar>(this, QStringLiteral("StatusBar1"));
@@ -117,6 +257,12 @@ void TwMainW::CreateControls() {
   TimerEvent = make<QTimer>(this, QStringLiteral("TimerEvent"));
   TimerEvent->setInterval(100);
   connect(TimerEvent, &QTimer::timeout, this, &TwMainW::TimerEventTimer);
+  TimerTempoGap = make<QTimer>(this, QStringLiteral("TimerTempoGap"));
+  TimerTempoGap->setInterval(250);
+  connect(TimerTempoGap, &QTimer::timeout, this, &TwMainW::TimerTempoGapTimer);
+  connect(SAnimationChord, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& x) { ListChords->move(int(x.toDouble()), ListChords->y()); });
+  connect(SAnimationChord, &QVariantAnimation::finished, this, &TwMainW::SAnimationChordFinish);
   connect(ButtonCloseApp, &QPushButton::clicked, this, &TwMainW::ButtonCloseAppClick);
 }
 

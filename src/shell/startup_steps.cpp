@@ -14,6 +14,7 @@
 #include "playback/sound_banks.h"
 #include "playback/transport.h"
 #include "shell/main_window.h"
+#include "shell/song_screen.h"
 
 namespace zv::startup {
 
@@ -33,7 +34,7 @@ void VideoInit() {}         // video control
 void SetSeekMode(TwMainW&, bool) {}  // transport controls
 // The karaoke steps; the panel styles, sizes and captions come with the visual presets.
 void APPLY_VISUAL_OPTION(TwMainW&, int mode) { ApplyKaraokeVisualOptions(mode); }
-void RESET_INTERFACE(TwMainW&, int) {}  // song screen reset
+void RESET_INTERFACE(TwMainW& window, int mode) { zv::RESET_INTERFACE(window, mode); }
 int LoadF10List(const QString&, bool) { return 0; }  // F10 lists
 void MarkF10ListChanged() {}
 

@@ -1,0 +1,29 @@
+// What the main tick writes for the rest of the program (the song's position, the last drawn karaoke
+// line), and the flags of other controls that it reads: held transport buttons, pointer over a panel.
+// GUI thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace zv {
+
+inline std::uint32_t PositionMs = 0;  // Trunc(seconds x 1000) of the current song
+inline double PositionSec = 0.0;
+inline int DrawnLineIndex = -1;  // CurrentLineIndex at the last scroll of the karaoke rows
+
+// Transport buttons held down: the tick repeats their step every 100 ms.
+inline bool FFHeld = false;
+inline bool RWHeld = false;
+inline bool TempoUpHeld = false;
+inline bool TempoDownHeld = false;
+inline bool NextTempoUpHeld = false;
+inline bool NextTempoDownHeld = false;
+inline bool ShowRemainingTime = false;  // the time label counts down to the end
+inline bool SeekBarHover = false;       // the pointer is on the seek bar: the tick leaves it alone
+
+// The pointer is over the songlist panel / the function-key row; the row hides itself when set.
+inline bool ListsPanelHover = false;
+inline bool FnPanelHover = false;
+inline bool FnPanelAutoHide = false;
+
+}  // namespace zv
