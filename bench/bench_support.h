@@ -2,6 +2,8 @@
 // and a closing summary of ours/reference speed ratios and time limits.
 #pragma once
 
+#include "platform/audio/audio.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -41,6 +43,32 @@ inline void runToolOn(benchmark::State& state, const std::string& fixtureName, c
                       const std::string& after) {
   const std::string path = fixture(state, fixtureName);
   if (!path.empty()) runCommand(state, before + " '" + path + "' " + after);
+}
+
+// Pulls a decode stream to its end in blocks of 64 KiB; returns the bytes it gave.
+inline std::int64_t drainDecodeStream(audio::Handle h) {
+  std::vector<float> block(8192 * 2);
+  std::int64_t total = 0;
+  for (std::int64_t got; (got = audio::channelGetData(h, block.data(), std::int64_t(block.size() * sizeof(float)))) > 0;)
+    total += got;
+  return total;
+}
+
+// Per iteration: a decode stream opened by `open` on `path`, pulled to its end and freed; the
+// counter "audio_s" shows the output was whole.
+template <class Open>
+void decodeEach(benchmark::State& state, const std::string& path, Open open) {
+  if (path.empty()) return;
+  for (auto _ : state) {
+    const audio::Handle h = open(path);
+    if (!h) {
+      state.SkipWithError("the engine cannot open the fixture");
+      break;
+    }
+    const std::int64_t bytes = drainDecodeStream(h);
+    audio::streamFree(h);
+    state.counters["audio_s"] = double(bytes) / (audio::kFrameBytes * audio::kSampleRate);
+  }
 }
 
 // Ours against a reference: ratio of speeds (reference time / our time), higher is better.

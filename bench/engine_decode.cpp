@@ -11,41 +11,15 @@ using namespace zv::audio;
 
 constexpr const char* kSong = "song-3min.mp3";
 
-// Pulls a decode stream to its end in blocks of 64 KiB.
-std::int64_t drain(Handle h) {
-  std::vector<float> block(8192 * 2);
-  std::int64_t total = 0;
-  for (std::int64_t got; (got = channelGetData(h, block.data(), std::int64_t(block.size() * sizeof(float)))) > 0;)
-    total += got;
-  return total;
-}
-
-// Per iteration: a stream opened by `open` on the song, pulled to its end, freed.
-template <class Open>
-void decodeEach(benchmark::State& state, Open open) {
-  const std::string path = zv::bench::fixture(state, kSong);
-  if (path.empty()) return;
-  for (auto _ : state) {
-    const Handle h = open(path);
-    if (!h) {
-      state.SkipWithError("the engine cannot open the fixture");
-      break;
-    }
-    const std::int64_t bytes = drain(h);
-    streamFree(h);
-    // Shows the output is whole (150 s for the tempo stream) in the report.
-    state.counters["audio_s"] = double(bytes) / (kFrameBytes * kSampleRate);
-  }
-}
-
 void engineDecode(benchmark::State& state) {
-  decodeEach(state, [](const std::string& path) { return streamCreateFile(path, kStreamDecode); });
+  zv::bench::decodeEach(state, zv::bench::fixture(state, kSong),
+                        [](const std::string& path) { return streamCreateFile(path, kStreamDecode); });
 }
 
 void mpg123Decode(benchmark::State& state) { zv::bench::runToolOn(state, kSong, "mpg123 -q -s", "> /dev/null"); }
 
 void engineTempoPitch(benchmark::State& state) {
-  decodeEach(state, [](const std::string& path) {
+  zv::bench::decodeEach(state, zv::bench::fixture(state, kSong), [](const std::string& path) {
     const Handle tempo = tempoCreate(streamCreateFile(path, kStreamDecode), kStreamDecode | kFxFreeSource);
     channelSetAttribute(tempo, Attrib::Tempo, 20.0f);
     channelSetAttribute(tempo, Attrib::TempoPitch, 2.0f);

@@ -60,14 +60,6 @@ void makeFixture(const std::string& path) {
   zv::test::writeSmf(path, 1, int(q), {conductor, drums, melody, band});
 }
 
-std::int64_t drain(Handle h) {
-  std::vector<float> block(8192 * 2);
-  std::int64_t total = 0;
-  for (std::int64_t got; (got = channelGetData(h, block.data(), std::int64_t(block.size() * sizeof(float)))) > 0;)
-    total += got;
-  return total;
-}
-
 Handle bankFont(const char* path) {
   static Handle font = 0;
   if (!font) font = midiFontInit(path, 0);
@@ -78,16 +70,7 @@ void engineMidiRender(benchmark::State& state) {
   const std::string path = zv::bench::fixture(state, kSong);
   if (path.empty()) return;
   midiStreamSetFonts(0, {{bankFont(kSmallBank), -1, 0}});
-  for (auto _ : state) {
-    const Handle h = midiStreamCreateFile(path, kStreamDecode);
-    if (!h) {
-      state.SkipWithError("the engine cannot open the fixture");
-      break;
-    }
-    const std::int64_t bytes = drain(h);
-    streamFree(h);
-    state.counters["audio_s"] = double(bytes) / (kFrameBytes * kSampleRate);
-  }
+  zv::bench::decodeEach(state, path, [](const std::string& p) { return midiStreamCreateFile(p, kStreamDecode); });
 }
 
 // FluidSynth's renderer, less its start-up and bank loading (timed on a song of one note).

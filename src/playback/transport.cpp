@@ -64,6 +64,26 @@ void afterJump(bool quick) {
   }
 }
 
+// A jump of the player's own kinds: MIDI and audio (with the companion), video, packages.
+void jumpTo(double seconds, bool quick) {
+  switch (CurrentSong.tipo) {
+    case mftMidi:
+    case mftAudio:
+      seekMainAndCompanion(seconds);
+      afterJump(quick);
+      break;
+    case mftVideo:
+      Media().VideoSeek(std::int64_t(seconds * 10000000.0));
+      break;
+    case mftZMT:
+      seekPackage(seconds);
+      ResetLyricPosition(audio::channelGetPosition(CurrentStream()));
+      break;
+    default:
+      break;
+  }
+}
+
 double currentSeconds() {
   const audio::Handle h = CurrentStream();
   return audio::channelBytes2Seconds(h, audio::channelGetPosition(h));
@@ -114,27 +134,10 @@ void stop() {
 void SeekToMs(int ms, bool quick) {
   resetCursors();
   if (CurrentSong.KarType == ktCDG) Lyrics().CdgResetAndRewind();
-  const double seconds = ms / 1000.0;
-  switch (CurrentSong.tipo) {
-    case mftMidi:
-    case mftAudio:
-      seekMainAndCompanion(seconds);
-      afterJump(quick);
-      break;
-    case mftVideo:
-      Media().VideoSeek(std::int64_t(seconds * 10000000.0));
-      break;
-    case mftYTB:
-    case mftYTBS:
-    case mftYTBC:
-      Media().YoutubeSeekTo(ms / 1000);
-      break;
-    case mftZMT:
-      seekPackage(seconds);
-      ResetLyricPosition(audio::channelGetPosition(CurrentStream()));
-      break;
-    default:
-      break;
+  if (isYoutube(CurrentSong.tipo)) {
+    Media().YoutubeSeekTo(ms / 1000);
+  } else {
+    jumpTo(ms / 1000.0, quick);
   }
 }
 
@@ -169,27 +172,10 @@ void SeekBySeconds(int delta) {
 void SeekToPercent(bool quick, float percent) {
   resetCursors();
   if (CurrentSong.KarType == ktCDG) Lyrics().CdgResetAndRewind();
-  const double seconds = SongLengthSec * double(percent) / 100.0;
-  switch (CurrentSong.tipo) {
-    case mftMidi:
-    case mftAudio:
-      seekMainAndCompanion(seconds);
-      afterJump(quick);
-      break;
-    case mftVideo:
-      Media().VideoSeek(std::int64_t(seconds * 10000000.0));
-      break;
-    case mftYTB:
-    case mftYTBS:
-    case mftYTBC:
-      Media().YoutubeSeekPercent(percent);
-      break;
-    case mftZMT:
-      seekPackage(seconds);
-      ResetLyricPosition(audio::channelGetPosition(CurrentStream()));
-      break;
-    default:
-      break;
+  if (isYoutube(CurrentSong.tipo)) {
+    Media().YoutubeSeekPercent(percent);
+  } else {
+    jumpTo(SongLengthSec * double(percent) / 100.0, quick);
   }
 }
 
