@@ -1,0 +1,203 @@
+// The main tick over a real player on a "no sound" device that the test renders: a list plays through
+// with the wait before each next song, a stop during the wait drops the pending start, and the tick's
+// own limits (before start-up, held buttons, the chord row's end).
+#include "fake_clock.h"
+#include "shell_fixture.h"
+
+#include "playback/library_services.h"
+#include "playback/player_state.h"
+#include "playback/song_start.h"
+#include "shell/next_song_start.h"
+#include "shell/song_screen.h"
+#include "shell/tick_state.h"
+#include "shell/tick_texts.h"
+#include "test_support.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace zv::test {
+namespace {
+
+// An open list: its next song moves down the list and the next-song caption says "STOP" after the last.
+class FakeLibrary : public LibraryServices {
+public:
+  explicit FakeLibrary(std::vector<SongRow> rows) : rows_(std::move(rows)) {}
+  int ListSongCount() override { return int(rows_.size()); }
+  int SelectedSongIndex() override { return selected; }
+  SongRow SongAt(int i) override { return rows_[std::size_t(i)]; }
+  void ShowNextSong() override {
+    ++selected;
+    if (selected >= int(rows_.size())) {
+      wMainW->LabelNext->setText("STOP");
+      return;
+    }
+    const SongRow& r = rows_[std::size_t(selected)];
+    NextSong = MEDIA_FILE{};
+    NextSong.id = r.id;
+    NextSong.filename = r.filename;
+    NextSong.title = r.title;
+    wMainW->LabelNext->setText(r.title);
+  }
+  int selected = 0;
+
+private:
+  std::vector<SongRow> rows_;
+};
+
+class MainTickTest : public ShellTest {
+protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    start();
+    ASSERT_NE(wMainW, nullptr);
+    wMainW->TimerEvent->stop();  // the test calls the tick itself
+    audio::freeAll();
+    ID_AUDIODEVICE = 0;
+    ASSERT_TRUE(audio::init(0, audio::kSampleRate, audio::kDeviceManual));
+    PlayerStreams = {};
+    TrackStreams = {};
+    ClearCurrentSong();
+    PlaybackEnded = PlayNextRequested = false;
+  }
+  void TearDown() override {
+    InstallLibraryServices(nullptr);
+    PlayerStreams = {};
+    TrackStreams = {};
+    ShellTest::TearDown();
+  }
+
+  std::vector<SongRow> threeSongs() {
+    std::vector<SongRow> rows;
+    for (int i = 0; i < 3; ++i) {
+      const std::string path = dir.file("s" + std::to_string(i) + ".wav");
+      writeWav16(path, sine16(300.0 + 100 * i, 0.4, 22050, 44100, 2), 44100, 2);  // half a second
+      rows.push_back({i + 1, QString::fromStdString(path), "Song " + QString::number(i), {}, {}});
+    }
+    return rows;
+  }
+
+  // 100 ms of the program: the engine renders, what its syncs posted runs, the clock moves, the tick runs.
+  void step() {
+    std::vector<float> out(4410 * 2);
+    audio::renderDevice(0, out.data(), 4410);
+    QCoreApplication::processEvents();
+    clock.advance(100);
+    wMainW->TimerEventTimer();
+  }
+
+  TempDir dir;
+  FakeClock clock;
+};
+
+TEST_F(MainTickTest, AListOfThreeSongsPlaysToTheEndWithTheCountDownBeforeEachNextSong) {
+  FakeLibrary library(threeSongs());
+  InstallLibraryServices(&library);
+  WAIT_BEFORE = 2;
+  PlaySongAt(0, QString());
+  QStringList started{CurrentSong.title}, waits;
+  bool logoDuringWait = false;
+  for (int i = 0; i < 200 && !(library.selected >= 3 && PlaybackEnded && !wMainW->NextSongStart->Pending()); ++i) {
+    const bool ended = PlaybackEnded;
+    step();
+    if (ended && !PlaybackEnded) started << CurrentSong.title;
+    if (wMainW->PanelWait->isVisible()) {
+      if (waits.isEmpty() || waits.back() != wMainW->LabelWait->text()) waits << wMainW->LabelWait->text();
+      logoDuringWait = logoDuringWait || wMainW->ImageLogo->isVisible();
+    }
+  }
+  EXPECT_EQ(started, (QStringList{"Song 0", "Song 1", "Song 2"}));
+  EXPECT_EQ(waits, (QStringList{"Wait seconds : -2", "Wait seconds : -1", "Wait seconds : -2", "Wait seconds : -1"}));
+  EXPECT_FALSE(logoDuringWait) << "a following song hides the logo between the songs";
+  EXPECT_TRUE(PlaybackEnded);
+  EXPECT_FALSE(wMainW->PanelWait->isVisible());
+  EXPECT_EQ(audio::channelIsActive(CurrentStream()), audio::kStopped);
+  EXPECT_TRUE(wMainW->ImageLogo->isVisible()) << "the list ended on STOP";
+  EXPECT_EQ(wMainW->LabelTime->text(), "00:00");
+  EXPECT_TRUE(wMainW->PanelKaraoke->isVisible()) << "the tick shows the panel the song start hid";
+}
+
+TEST_F(MainTickTest, AStopOrAStartDuringTheWaitDropsThePendingStart) {
+  for (const bool userStarts : {false, true}) {
+    SCOPED_TRACE(userStarts ? "start" : "stop");
+    FakeLibrary library(threeSongs());
+    InstallLibraryServices(&library);
+    WAIT_BEFORE = 3;
+    wMainW->LabelNext->setText(QString());
+    PlaySongAt(0, QString());
+    for (int i = 0; i < 30 && !wMainW->PanelWait->isVisible(); ++i) step();
+    ASSERT_TRUE(wMainW->NextSongStart->Pending());
+    const QString waitingFor = CurrentSong.title;
+    EXPECT_EQ(waitingFor, "Song 1");
+    if (userStarts) {
+      const std::string longer = dir.file("long.wav");  // still playing when the wait would have ended
+      writeWav16(longer, sine16(220.0, 0.4, 44100 * 6, 44100, 2), 44100, 2);
+      RESET_INTERFACE(*wMainW, 0);  // what a start from the grid does before it plays the song
+      PlaySongAt(0, QString::fromStdString(longer));
+    } else {
+      RESET_INTERFACE(*wMainW, 1);  // what the stop button does
+    }
+    EXPECT_FALSE(wMainW->NextSongStart->Pending());
+    EXPECT_FALSE(wMainW->PanelWait->isVisible());
+    const audio::Handle stream = CurrentStream();
+    for (int i = 0; i < 40; ++i) step();
+    EXPECT_EQ(CurrentStream(), stream) << "no song was started after the wait";
+    InstallLibraryServices(nullptr);
+    audio::channelStop(CurrentStream());
+  }
+}
+
+TEST_F(MainTickTest, TheTickIdlesBeforeStartUpAndHeldButtonsStopAtTheirLimits) {
+  InitDone = false;
+  wMainW->LabelTempo->setText("x");
+  wMainW->TimerEventTimer();
+  EXPECT_EQ(wMainW->LabelTempo->text(), "x");
+  InitDone = true;
+
+  CurrentSong.tipo = mftAudio;  // no stream: the factor is still taken
+  TempoFactor = 1.995;
+  TempoUpHeld = true;
+  NextSong.OvTempo = 199;
+  NextTempoUpHeld = true;
+  for (int i = 0; i < 3; ++i) wMainW->TimerEventTimer();
+  EXPECT_NEAR(TempoFactor, 2.005, 1e-9) << "checked before the step, so one step passes 2.0";
+  EXPECT_EQ(NextSong.OvTempo, 200);
+  TempoUpHeld = NextTempoUpHeld = false;
+  NextSong.OvTempo = 51;
+  NextTempoDownHeld = true;
+  for (int i = 0; i < 3; ++i) wMainW->TimerEventTimer();
+  EXPECT_EQ(NextSong.OvTempo, 50);
+  NextTempoDownHeld = false;
+  EXPECT_EQ(wMainW->LabelTempoNext->text(), "T: 50 %");
+  TempoFactor = 1.0;
+}
+
+TEST(TickTexts, LabelsAndTheChordRowsEnd) {
+  EXPECT_EQ(Nearest(2.5), 2);
+  EXPECT_EQ(Nearest(3.5), 4);
+  MEDIA_FILE next;
+  EXPECT_EQ(NextToneLabelText(next), "Key -");
+  EXPECT_EQ(NextTempoLabelText(next), "T: -");
+  next.OvTone = 2;
+  next.OvTempo = 110;
+  next.OrigTempo = 120;
+  next.tipo = mftMidi;
+  EXPECT_EQ(NextToneLabelText(next), "Key 2");
+  EXPECT_EQ(NextTempoLabelText(next), "T: 132");
+  next.tipo = mftAudio;
+  EXPECT_EQ(NextTempoLabelText(next), "T: 110 %");
+  EXPECT_EQ(CueTimeText(61.0429), "01:01:042");
+  EXPECT_EQ(HostedCaption("7", "/songs/" + QString(60, 'a') + ".mp3", 75.9), "7 " + QString(48, 'a') + " : 01:15");
+
+  for (int i = 0; i < kChordTimelineSize; ++i) ChordTimeline[std::size_t(i)] = {std::uint32_t(i * 1000), " C" + QString::number(i) + " "};
+  const auto row = ChordRowAt(4090);
+  EXPECT_EQ(row[0], "C4089");
+  EXPECT_EQ(row[1], "C4090");
+  EXPECT_EQ(row[4], "C4093");
+  for (int k = 5; k <= 8; ++k) EXPECT_TRUE(row[std::size_t(k)].isEmpty()) << k;
+  EXPECT_TRUE(ChordRowAt(0)[0].isEmpty());
+  for (auto& c : ChordTimeline) c = {kFreeChordPos, QString()};
+}
+
+}  // namespace
+}  // namespace zv::test
