@@ -6,6 +6,7 @@
 #include "lyrics/lyric_lines.h"
 #include "lyrics/midi_karaoke_marks.h"
 #include "lyrics/side_paths.h"
+#include "lyrics/syncro_midi.h"
 #include "lyrics/sync_text_reader.h"
 #include "playback/log.h"
 
@@ -28,6 +29,8 @@ constexpr int kMinFileChords = 3;
 TLyricsSources AvailableLyricsSources() {
   TLyricsSources s;
   s.ReadMidiKaraokeMarks = &ReadMidiKaraokeMarks;
+  s.ReadSyncroMidi = &ReadSyncroMidi;
+  s.CenterNewlineMarks = &CenterNewlineMarks;
   s.ReadLrcLyrics = &ReadLrcLyrics;
   s.ReadSyncTextLyrics = &ReadSyncTextLyrics;
   s.ReadSyltLyrics = &ReadSyltLyrics;

@@ -5,6 +5,7 @@
 #include "lyrics/lyrics_layer.h"
 #include "lyrics/midi_karaoke_marks.h"
 #include "lyrics_fixtures.h"
+#include "syncro_fixtures.h"
 #include "../playback/player_fixture.h"
 #include "../playback/qstring_print.h"
 #include "playback/song_start.h"
@@ -196,7 +197,7 @@ TEST_F(MidiKaraokeMarks, NoStreamGivesNothing) {
 }
 
 TEST_F(MidiKaraokeMarks, SongStartShowsTheKaraokeText) {
-  InstallLyricsLayer();
+  InstallLyricsLayer().sources() = AvailableLyricsSources();  // other tests change the one layer
   PlaySongAt(0, QString::fromStdString(karaokeSong("start.kar", kKaraokeLyrics)));
   InstallLyricsServices(nullptr);
   EXPECT_EQ(CurrentSong.KarType, ktLyrics);
@@ -204,6 +205,27 @@ TEST_F(MidiKaraokeMarks, SongStartShowsTheKaraokeText) {
   EXPECT_EQ(LyricLines[0], u"Hello world"_s);
   EXPECT_EQ(LyricLines[4], u"Fifth end"_s);
   EXPECT_NE(NoteSyncHandle.load(), 0u);
+}
+
+TEST_F(MidiKaraokeMarks, SongStartReadsSystemExclusiveLinesWhenTheMarksGiveNone) {
+  SmfTrack conductor, words;
+  conductor.tempo(0, 500000).note(0, 480, 0, 60).end(30 * kUnit);
+  addMarks(words, 5, syllables(10));  // too few lyric events
+  for (int k = 0; k < 12; ++k) {
+    words.sysex(0, test::syncroLine("Line " + std::to_string(k)));
+    words.sysex(std::uint32_t(k + 1) * kUnit, test::syncroLineEnd());
+  }
+  InstallLyricsLayer().sources() = AvailableLyricsSources();  // other tests change the one layer
+  PlaySongAt(0, QString::fromStdString(midiSong("sysex.kar", {conductor, words})));
+  InstallLyricsServices(nullptr);
+  EXPECT_EQ(CurrentSong.KarType, ktSysex);
+  EXPECT_EQ(LyricLines[0], u"Line 0"_s);
+  EXPECT_EQ(LyricLines[11], u"Line 11"_s);
+  // Whole lines: each opens with a break of its own time.
+  ASSERT_GE(SyncLyrics.size(), 3u);
+  EXPECT_EQ(test::entriesOf({SyncLyrics[0], SyncLyrics[1], SyncLyrics[2]}),
+            (Entries{{250, u"Line 0"_s}, {500, u"\n"_s}, {500, u"Line 1"_s}}));
+  EXPECT_EQ(SyllableTimes.size(), 13u);
 }
 
 TEST(StripLineBreaks, FirstCountStringsOnly) {
