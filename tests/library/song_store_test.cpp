@@ -180,6 +180,26 @@ TEST_F(SongStoreTest, TypingNarrowsTheLastResultAndAnythingElseRebuildsIt) {
   for (const TZonvaleSong& s : shown) EXPECT_EQ(s.Edited, s.ID == edited.ID);
 }
 
+TEST_F(SongStoreTest, ALargeLibraryFiltersLikeAFreshRead) {
+  // Enough songs for the copies to be made in slices side by side.
+  ASSERT_EQ(db().exec("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 40000) "
+                      "INSERT INTO SONGS (ID, ID_SONGLIST, FILENAME, TITLE, SINGER, MIME, PROG, START_POS, END_POS, "
+                      "EDITED) SELECT I, (I % 40) + 1, '/big/' || I || '.mp3', 'Tune ' || I, 'Voice ' || (I % 7), "
+                      "'MP3', I * 10, 0, 0, 'N' FROM N"),
+            40000);
+  ASSERT_TRUE(SongStore->InvalidateAll(true));
+  TZonvaleSongs other(*DMMain);
+  ASSERT_TRUE(other.InvalidateAll(true));
+  TListSongs shown, fresh;
+  for (const char* filter : {"", "tune", "tune 1", "tune 12", "tune 1", "voice 3", "", "tune 3"}) {
+    SongStore->ReadSongs(0, filter, true, shown);
+    fresh.clear();
+    other.ReadSongs(0, filter, true, fresh);
+    ASSERT_EQ(ids(shown), ids(fresh)) << filter;
+    ASSERT_EQ(titles(shown), titles(fresh)) << filter;
+  }
+}
+
 TEST_F(SongStoreTest, AnImportedChangedAndDeletedSongIsSeenInItsListAndInAllSongsOnly) {
   addRow(1, 3, "Older");
   ASSERT_TRUE(SongStore->InvalidateAll(true));
