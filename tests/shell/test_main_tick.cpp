@@ -4,6 +4,8 @@
 #include "fake_clock.h"
 #include "shell_fixture.h"
 
+#include "lyrics/chord_names.h"
+#include "lyrics/karaoke_screen.h"
 #include "playback/library_services.h"
 #include "playback/player_state.h"
 #include "playback/song_start.h"
@@ -14,7 +16,11 @@
 #include "test_support.h"
 
 #include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
 #include <QTimer>
+
+#include <fstream>
 
 namespace zv::test {
 namespace {
@@ -145,6 +151,53 @@ TEST_F(MainTickTest, AStopOrAStartDuringTheWaitDropsThePendingStart) {
     InstallLibraryServices(nullptr);
     audio::channelStop(CurrentStream());
   }
+}
+
+TEST_F(MainTickTest, TimeLyricsAndChordRowFollowThePlayingSong) {
+  const std::string wav = dir.file("lines.wav");
+  writeWav16(wav, sine16(330.0, 0.3, 44100 * 3, 44100, 2), 44100, 2);
+  std::ofstream(dir.file("lines.lrc"), std::ios::binary) << "[ti:Two lines]\n[00:00.50]Hello world\n[00:01.50]Second line\n";
+  PlaySongAt(0, QString::fromStdString(wav));
+  ASSERT_EQ(CurrentSong.KarType, ktLRC);
+  // Chords of the song's timeline, in English notation, shown in Italian.
+  const char* names[] = {"C", "G", "F", "Am"};
+  for (int i = 0; i < 4; ++i) ChordTimeline[std::size_t(i)] = {std::uint32_t(i * 1000), names[i]};
+  NormalizeChordNames(3);
+  CurrentSong.HaveChords = true;
+  USE_CHORD_ANIMATION = false;
+  CHANGE_CHORD_NOTATION = 1;
+
+  for (int i = 0; i < 12; ++i) step();  // 1.2 s
+  EXPECT_EQ(wMainW->LabelTime->text(), "00:01");
+  EXPECT_EQ(wMainW->LabelTimeTitle->text(), "Current");
+  EXPECT_EQ(SungText, "Hello world");
+  EXPECT_EQ(CurrentLineIndex, 1);
+  EXPECT_EQ(DrawnLineIndex, 1) << "the rows scrolled to the new line";
+  EXPECT_EQ(CurrentChordIndex, 1);
+  EXPECT_EQ(wMainW->ChordBoxItems[0]->text(), EnglishToItalianRoot("C"));
+  EXPECT_EQ(wMainW->ChordBoxItems[1]->text(), EnglishToItalianRoot("G"));
+  EXPECT_EQ(wMainW->ChordBoxItems[2]->text(), EnglishToItalianRoot("F"));
+  EXPECT_NE(wMainW->ChordBoxItems[1]->text(), "G");
+  EXPECT_TRUE(wMainW->ChordBoxItems[8]->text().isEmpty());
+
+  // Paused, the labels still follow a jump; playing on, the next line and chord come.
+  audio::channelPause(CurrentStream());
+  ShowRemainingTime = true;
+  wMainW->TimerEventTimer();
+  EXPECT_EQ(PlayerActiveState, audio::kPaused);
+  EXPECT_EQ(wMainW->LabelTimeTitle->text(), "Remaining");
+  EXPECT_EQ(wMainW->LabelTime->text(), "-00:01");
+  ShowRemainingTime = false;
+  audio::channelPlay(CurrentStream(), false);
+  for (int i = 0; i < 10; ++i) step();  // 2.2 s
+  EXPECT_EQ(SungText, "Second line");
+  EXPECT_EQ(DrawnLineIndex, 2);
+  EXPECT_EQ(wMainW->ChordBoxItems[1]->text(), EnglishToItalianRoot("F"));
+  EXPECT_EQ(wMainW->ProgressSeekBottom->value(), 73);
+
+  audio::channelStop(CurrentStream());
+  for (auto& c : ChordTimeline) c = {kFreeChordPos, QString()};
+  CHANGE_CHORD_NOTATION = 0;
 }
 
 TEST_F(MainTickTest, TheTickIdlesBeforeStartUpAndHeldButtonsStopAtTheirLimits) {
