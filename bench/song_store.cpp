@@ -59,32 +59,21 @@ void BM_FilterKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond);
 
-// A deleted letter that brings every song back after a search that had found a few.
-void BM_BroadeningKeystroke(benchmark::State& state) {
+// One keystroke that turns the search Before into After, the list shown holding Before's songs.
+void BM_OneKeystroke(benchmark::State& state, const char* before, const char* after) {
   zv::TZonvaleSongs store(*gDm);
   store.LoadLists(0, 40);
   zv::TListSongs shown;
   for (auto _ : state) {
     state.PauseTiming();
-    store.ReadSongs(0, "song number 4", true, shown);
+    store.ReadSongs(0, before, true, shown);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(store.ReadSongs(0, "song number ", true, shown));
+    benchmark::DoNotOptimize(store.ReadSongs(0, after, true, shown));
   }
 }
-BENCHMARK(BM_BroadeningKeystroke)->Unit(benchmark::kMillisecond);
-// A letter that leaves a ninth of the songs found before.
-void BM_NarrowingKeystroke(benchmark::State& state) {
-  zv::TZonvaleSongs store(*gDm);
-  store.LoadLists(0, 40);
-  zv::TListSongs shown;
-  for (auto _ : state) {
-    state.PauseTiming();
-    store.ReadSongs(0, "song number ", true, shown);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(store.ReadSongs(0, "song number 4", true, shown));
-  }
-}
-BENCHMARK(BM_NarrowingKeystroke)->Unit(benchmark::kMillisecond);
+// A letter that leaves a ninth of the songs found before, and a deleted one that brings them all back.
+BENCHMARK_CAPTURE(BM_OneKeystroke, narrowing, "song number ", "song number 4")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneKeystroke, widening, "song number 4", "song number ")->Unit(benchmark::kMillisecond);
 
 // The first letter typed into a list just loaded and opened unfiltered.
 void BM_FirstKeystroke(benchmark::State& state) {
@@ -122,8 +111,8 @@ int main(int argc, char** argv) {
       argc, argv, {{"41 lists of 100,000 songs vs sqlite3", "BM_LoadAllLists", "BM_Sqlite3AllLists", 1 / 1.5}},
       {{"filter keystroke, 100,000 songs", "BM_FilterKeystroke", 0.016},
        {"first keystroke, 100,000 songs", "BM_FirstKeystroke", 0.016},
-       {"letter leaving 11,111 of 100,000", "BM_NarrowingKeystroke", 0.016},
-       {"deleted letter, all 100,000 back", "BM_BroadeningKeystroke", 0.016}});
+       {"letter leaving 11,111 of 100,000", "BM_OneKeystroke/narrowing", 0.016},
+       {"deleted letter, all 100,000 back", "BM_OneKeystroke/widening", 0.016}});
   gDm.reset();
   return status;
 }
