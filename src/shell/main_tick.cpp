@@ -20,6 +20,7 @@
 #include "shell/tick_services.h"
 #include "shell/tick_state.h"
 #include "shell/tick_texts.h"
+#include "shell/widget_opacity.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -172,7 +173,7 @@ void TwMainW::TimerEventTimer() {
     if (kar == ktCDG) TickDuties().CdgAdvanceAndDraw(PositionMs);
     if (FullScreenView) {
       ImageMelody->setVisible(midi);
-      if (midi) ImageMelody->setProperty("opacity", ChannelVolume[std::size_t(TR4_NUMT)] == 0 ? 0.15 : 0.6);
+      if (midi) SetWidgetOpacity(ImageMelody, ChannelVolume[std::size_t(TR4_NUMT)] == 0 ? 0.15 : 0.6);
     }
     if (HasSongEvents) TickDuties().FireEventsUpTo(PositionMs);
     if (HostedMode) setWindowTitle(HostedCaption(RemoteSongId, CurrentSong.filename, PositionSec));

@@ -3,6 +3,7 @@
 
 #include "lyrics/karaoke_screen_widget.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -140,7 +141,6 @@ void TwMainW::CreateControls() {
   ImageLogo = make<QLabel>(PanelKaraoke, QStringLiteral("ImageLogo"), QStringLiteral("Zonvale"));
   ImageLogo->setAlignment(Qt::AlignCenter);
   ImageBackground = make<QLabel>(PanelKaraoke, QStringLiteral("ImageBackground"));
-  ImageBackground->setProperty("opacity", 1.0);
   ImageCDG = make<QLabel>(PanelKaraoke, QStringLiteral("ImageCDG"));
   ImageCDG->hide();
   ImageMelody = make<QLabel>(PanelKaraoke, QStringLiteral("ImageMelody"), QStringLiteral("Melody"));
@@ -179,7 +179,14 @@ void TwMainW::CreateControls() {
   SAnimationChord->setStartValue(0.0);
   SAnimationChord->setEndValue(-72.0);
   SAnimationChord->setDuration(250);
-  auto* karaoke = new QVBoxLayout(PanelKaraoke);
+  // The background picture fills the panel behind everything else of it.
+  auto* karaokeContent = new QWidget(PanelKaraoke);
+  auto* karaokeStack = new QGridLayout(PanelKaraoke);
+  karaokeStack->setContentsMargins(0, 0, 0, 0);
+  ImageBackground->setScaledContents(true);
+  karaokeStack->addWidget(ImageBackground, 0, 0);
+  karaokeStack->addWidget(karaokeContent, 0, 0);
+  auto* karaoke = new QVBoxLayout(karaokeContent);
   karaoke->addWidget(LabelFullScreenName);
   karaoke->addWidget(ListChords);
   karaoke->addWidget(Progresschord);
@@ -191,7 +198,6 @@ void TwMainW::CreateControls() {
   karaoke->addWidget(RectangleVideo, 1);
   karaoke->addWidget(ImageCDG, 1);
   karaoke->addWidget(LabelFullScreenTime);
-  ImageBackground->lower();  // behind the rows; its geometry follows the panel
 
   // The toast floats over the window (placed by Warning), outside every layout.
   PanelWarning = make<QWidget>(this, QStringLiteral("PanelWarning"));

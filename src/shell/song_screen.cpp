@@ -15,6 +15,7 @@
 #include "shell/next_song_start.h"
 #include "shell/tick_services.h"
 #include "shell/tick_state.h"
+#include "shell/widget_opacity.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -138,7 +139,7 @@ void showpicture(TwMainW& w, const QString& fileName, float opacity) {
   const bool exists = !fileName.isEmpty() && QFileInfo(fileName).isFile();
   QPixmap picture;
   if (exists && !picture.load(fileName)) LogTag(QStringLiteral("showpicture cannot read"), fileName);
-  if (exists) w.ImageBackground->setProperty("opacity", double(opacity));
+  if (exists) SetWidgetOpacity(w.ImageBackground, opacity);
   w.ImageBackground->setPixmap(picture);  // an empty picture clears it and keeps the opacity
   if (KaraokeMonitorOn) TickDuties().MonitorShowPicture(exists ? fileName : QString(), opacity);
 }

@@ -7,10 +7,12 @@
 #include "lyrics/chord_names.h"
 #include "lyrics/karaoke_screen.h"
 #include "playback/library_services.h"
+#include "playback/media_services.h"
 #include "playback/player_state.h"
 #include "playback/song_start.h"
 #include "shell/next_song_start.h"
 #include "shell/song_screen.h"
+#include "shell/tick_services.h"
 #include "shell/tick_state.h"
 #include "shell/tick_texts.h"
 #include "test_support.h"
@@ -151,6 +153,45 @@ TEST_F(MainTickTest, AStopOrAStartDuringTheWaitDropsThePendingStart) {
     InstallLibraryServices(nullptr);
     audio::channelStop(CurrentStream());
   }
+}
+
+TEST_F(MainTickTest, AVideoStopsHalfASecondBeforeTheNextSongAndAStopCaptionArmsTheBackgroundMusic) {
+  struct Media : MediaServices {
+    int stops = 0;
+    void VideoStop() override { ++stops; }
+  } media;
+  struct Duties : TickServices {
+    int backgroundStarts = 0;
+    void StartBackgroundTimer() override { ++backgroundStarts; }
+  } duties;
+  InstallMediaServices(&media);
+  InstallTickServices(&duties);
+  WAIT_BEFORE = 0;
+  BackgroundMusicOn = true;
+  wMainW->LabelNext->setText("STOP");
+  CurrentSong.tipo = mftVideo;
+  CurrentSong.filename = QString::fromStdString(dir.file("gone.mp4"));
+  VideoEndArmed = true;
+  PlayNextRequested = true;
+
+  wMainW->TimerEventTimer();
+  EXPECT_FALSE(PlayNextRequested);
+  EXPECT_EQ(media.stops, 1);
+  EXPECT_FALSE(VideoEndArmed);
+  EXPECT_EQ(wMainW->NextSongStart->State(), TNextSongStart::Phase::VideoStop);
+  clock.advance(499);
+  wMainW->TimerEventTimer();
+  EXPECT_TRUE(wMainW->NextSongStart->Pending()) << "the tick goes on while the video stops";
+  EXPECT_EQ(duties.backgroundStarts, 0);
+  clock.advance(1);
+  EXPECT_FALSE(wMainW->NextSongStart->Pending());
+  EXPECT_EQ(duties.backgroundStarts, 1) << "the list stops here: the background music starts";
+  EXPECT_TRUE(wMainW->LabelWarning->text().startsWith("FILE NOT FOUND!")) << "and the song start still ran";
+
+  InstallMediaServices(nullptr);
+  InstallTickServices(nullptr);
+  BackgroundMusicOn = false;
+  ClearCurrentSong();
 }
 
 TEST_F(MainTickTest, TimeLyricsAndChordRowFollowThePlayingSong) {

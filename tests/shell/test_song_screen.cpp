@@ -6,8 +6,11 @@
 #include "shell/history_row.h"
 #include "shell/song_screen.h"
 #include "shell/tick_state.h"
+#include "shell/widget_opacity.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -106,6 +109,24 @@ TEST_F(SongScreenTest, TheFullAndTheLightResetLeaveTheirStates) {
   BackgroundPlayRequested = false;
   KeyShift = 0;
   TempoFactor = 1.0;
+}
+
+TEST_F(SongScreenTest, ThePictureOfAFileThatIsMissingIsEmpty) {
+  start();
+  TwMainW& w = *wMainW;
+  QTemporaryDir dir;
+  messages.clear();  // what the start reported (no sound banks in the test's program folder)
+  const QString png = dir.filePath("back.png");
+  QImage image(8, 6, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  ASSERT_TRUE(image.save(png));
+  showpicture(w, png, 0.6f);
+  EXPECT_EQ(w.ImageBackground->pixmap().size(), QSize(8, 6));
+  EXPECT_NEAR(WidgetOpacity(w.ImageBackground), 0.6, 1e-6);
+  showpicture(w, dir.filePath("missing.png"), 0.2f);
+  EXPECT_TRUE(w.ImageBackground->pixmap().isNull());
+  EXPECT_NEAR(WidgetOpacity(w.ImageBackground), 0.6, 1e-6) << "a missing file keeps the opacity";
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(SongScreenTest, AnEndedSongFollowedAtOnceKeepsTheLogoAway) {
