@@ -16,21 +16,34 @@ inline std::uint64_t BankKeyAt(std::uint64_t block) {
   return x;
 }
 
+// The key of the 8-byte word at `word`: one mixed key per eight words, rotated for each of them
+// (cheap enough to undo at the speed the synth reads a bank).
+inline std::uint64_t BankWordKey(std::uint64_t blockKey, std::uint64_t word) {
+  const unsigned r = unsigned(word % 8) * 8 + 3;
+  return (blockKey << r) | (blockKey >> (64 - r));
+}
+
 // Writes the scrambled (or unscrambled) form of `size` bytes of `from`, which stand at `offset` in
 // the file, to `to` (they may be one).
 inline void ScrambleBankCopy(const std::uint8_t* from, std::uint8_t* to, std::size_t size, std::uint64_t offset = 0) {
   std::size_t i = 0;
   const auto oneByte = [&] {
-    const std::uint64_t pos = offset + i;
-    to[i] = from[i] ^ std::uint8_t(BankKeyAt(pos / 8) >> (8 * (pos % 8)));
+    const std::uint64_t pos = offset + i, word = pos / 8;
+    to[i] = from[i] ^ std::uint8_t(BankWordKey(BankKeyAt(word / 8), word) >> (8 * (pos % 8)));
     ++i;
   };
   while (i < size && (offset + i) % 8 != 0) oneByte();
+  std::uint64_t cachedBlock = ~0ull, blockKey = 0;
   for (; i + 8 <= size; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, from + i, 8);
-    word ^= BankKeyAt((offset + i) / 8);
-    std::memcpy(to + i, &word, 8);
+    const std::uint64_t word = (offset + i) / 8;
+    if (word / 8 != cachedBlock) {
+      cachedBlock = word / 8;
+      blockKey = BankKeyAt(cachedBlock);
+    }
+    std::uint64_t value;
+    std::memcpy(&value, from + i, 8);
+    value ^= BankWordKey(blockKey, word);
+    std::memcpy(to + i, &value, 8);
   }
   while (i < size) oneByte();
 }

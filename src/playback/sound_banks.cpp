@@ -11,15 +11,24 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unordered_map>
+
 namespace zv {
 
 namespace {
 
-QString presetName(int font, int program, int bank) {
-  std::string name;
-  if (!SoundFonts[std::size_t(font)].font || !audio::midiFontGetPreset(SoundFonts[std::size_t(font)].font, program, bank, name))
-    return {};
-  return QString::fromLatin1(name.c_str()).trimmed();
+// The preset names of the loaded fonts, read once per load: [font][bank * 128 + program].
+using PresetNames = std::array<std::unordered_map<int, QString>, 4>;
+
+PresetNames readPresetNames() {
+  PresetNames names;
+  for (int f = 0; f < 4; ++f) {
+    std::vector<audio::MidiPresetName> presets;
+    if (!SoundFonts[std::size_t(f)].font || !audio::midiFontGetPresets(SoundFonts[std::size_t(f)].font, presets)) continue;
+    for (const auto& p : presets)
+      names[std::size_t(f)].emplace(p.bank * 128 + p.program, QString::fromLatin1(p.name.c_str()).trimmed());
+  }
+  return names;
 }
 
 // Appends (program, bank) to a family row's list; a row holds at most 128.
@@ -112,6 +121,12 @@ bool LoadSoundBanks() {
 }
 
 void readsoundSname() {
+  const PresetNames names = readPresetNames();
+  const auto presetName = [&names](int font, int program, int bank) {
+    const auto& map = names[std::size_t(font)];
+    const auto it = map.find(bank * 128 + program);
+    return it == map.end() ? QString() : it->second;
+  };
   ClearInstrumentFamilyTable();
   LogMsg("readsoundSname start");
   const bool all = SoundBankCount > 3;

@@ -68,6 +68,13 @@ bool midiFontUnload(Handle font, int preset, int bank);
 bool midiStreamLoadSamples(Handle stream);
 // The name of a preset (drum kits are bank 128); false when the font has no such preset.
 bool midiFontGetPreset(Handle font, int preset, int bank, std::string& name);
+// Every preset of a font (drum kits at bank 128): one pass, for reading all the names at once.
+struct MidiPresetName {
+  int program = 0;
+  int bank = 0;
+  std::string name;
+};
+bool midiFontGetPresets(Handle font, std::vector<MidiPresetName>& presets);
 // Frees the handle; streams that play with the font keep it until they are freed.
 bool midiFontFree(Handle font);
 // The fonts of a stream in priority order (the first that has a preset plays it); stream 0 sets

@@ -228,6 +228,15 @@ bool midiFontGetPreset(Handle font, int preset, int bank, std::string& name) {
   return true;
 }
 
+bool midiFontGetPresets(Handle font, std::vector<MidiPresetName>& presets) {
+  auto lock = lockEngine();
+  auto ref = detail::midiFontOf(font);
+  if (!ref) return fail(kErrHandle, false);
+  presets = detail::midiPresetList(*ref);
+  detail::setError(kOk);
+  return true;
+}
+
 bool midiFontFree(Handle font) {
   auto lock = lockEngine();
   if (!detail::unregisterMidiFont(font)) return fail(kErrHandle, false);

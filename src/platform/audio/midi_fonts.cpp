@@ -173,6 +173,17 @@ std::string midiPresetName(const MidiFontData& font, int program, int bank) {
   return name ? std::string(name) : std::string();
 }
 
+std::vector<MidiPresetName> midiPresetList(const MidiFontData& font) {
+  std::vector<MidiPresetName> list;
+  if (!font.sfont) return list;
+  fluid_sfont_iteration_start(font.sfont);
+  while (fluid_preset_t* p = fluid_sfont_iteration_next(font.sfont)) {
+    const char* name = fluid_preset_get_name(p);
+    list.push_back({fluid_preset_get_num(p), fluid_preset_get_banknum(p), name ? name : ""});
+  }
+  return list;
+}
+
 Handle registerMidiFont(MidiFontRef font) {
   const Handle h = nextHandle();
   fontTable()[h] = std::move(font);

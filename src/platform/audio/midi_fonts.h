@@ -3,6 +3,7 @@
 #pragma once
 
 #include "audio.h"
+#include "midi.h"
 
 #include <fluidsynth/types.h>
 
@@ -34,6 +35,8 @@ MidiFontRef loadMidiFont(std::size_t bytes, const FontReadFn& read, int& error);
 fluid_preset_t* findMidiPreset(const MidiFontList& fonts, int bank, int program);
 // The name of a preset of one font, or empty.
 std::string midiPresetName(const MidiFontData& font, int program, int bank);
+// Every preset of one font, in the font's order.
+std::vector<MidiPresetName> midiPresetList(const MidiFontData& font);
 
 // The settings every stream synth is made with (44,100 Hz, 16 audio groups, no own locking).
 fluid_settings_t* midiSynthSettings();
