@@ -4,6 +4,7 @@
 #include "lyrics/id3_frames.h"
 #include "lyrics/lrc_reader.h"
 #include "lyrics/lyric_lines.h"
+#include "lyrics/midi_chord_detection.h"
 #include "lyrics/midi_karaoke_marks.h"
 #include "lyrics/side_paths.h"
 #include "lyrics/syncro_midi.h"
@@ -31,6 +32,7 @@ TLyricsSources AvailableLyricsSources() {
   s.ReadMidiKaraokeMarks = &ReadMidiKaraokeMarks;
   s.ReadSyncroMidi = &ReadSyncroMidi;
   s.CenterNewlineMarks = &CenterNewlineMarks;
+  s.DetectMidiChords = &DetectMidiChords;
   s.ReadLrcLyrics = &ReadLrcLyrics;
   s.ReadSyncTextLyrics = &ReadSyncTextLyrics;
   s.ReadSyltLyrics = &ReadSyltLyrics;
