@@ -6,7 +6,6 @@
 #include "../playback/player_fixture.h"
 #include "../playback/qstring_print.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -18,7 +17,7 @@ constexpr int kPpq = 480;
 constexpr int C = 60, E = 64, F = 65, G = 67, A = 69, Bb = 70, B = 71, D = 62;
 
 // Notes at one tick, each on `channel`; the time in ms is the tick (enough for these tests).
-void strike(TChordDetector& d, std::uint32_t tick, std::initializer_list<int> keys, int channel = 0) {
+void strike(TChordDetector& d, std::uint32_t tick, const std::vector<int>& keys, int channel = 0) {
   for (int k : keys) d.AddNoteOn(TMidiNoteOn{tick, tick, TMidiChannel(channel), std::uint8_t(k)});
 }
 
@@ -48,7 +47,7 @@ TEST(ChordDetector, NamesOfOneWindow) {
   TChordDetectorOptions fallback;
   fallback.FallbackIncludeAllChannels = true;
   struct Case {
-    std::initializer_list<int> keys;
+    std::vector<int> keys;
     int channel;
     TChordDetectorOptions options;
     const char16_t* name;
@@ -83,60 +82,31 @@ TEST(ChordDetector, WindowsFollowTheBars) {
     o.Optimize = false;
     return o;
   }();
+  using Strikes = std::vector<std::pair<std::uint32_t, std::vector<int>>>;  // tick, keys
+  const Strikes cCSilenceG = {{0, {C, E, G}}, {960, {C, E, G}}, {2880, {G, B, D}}};
   struct Case {
     const char* name;
-    std::function<void(TChordDetector&)> fill;
+    int nominator, denominator;  // a time signature at tick 0 (0: none)
+    Strikes strikes;
     TChordDetectorOptions options;
     std::vector<Event> expected;
   };
   const std::vector<Case> cases = {
-      {"no notes: one unknown chord", [](TChordDetector&) {}, {}, {{0, 1, false, u"?"_s}}},
-      {"4/4 in half bars",
-       [](TChordDetector& d) {
-         strike(d, 0, {C, E, G});
-         strike(d, 960, {G, B, D});
-       },
-       {},
-       {{0, 1, false, u"C"_s}, {960, 1, true, u"G"_s}}},
-      {"3/4 in whole bars",
-       [](TChordDetector& d) {
-         d.AddTactChange({0, 0, 3, 4});
-         strike(d, 0, {C, E, G});
-         strike(d, 720, {C, E, G});
-         strike(d, 1440, {G, B, D});
-       },
-       {},
+      {"no notes: one unknown chord", 0, 0, {}, {}, {{0, 1, false, u"?"_s}}},
+      {"4/4 in half bars", 0, 0, {{0, {C, E, G}}, {960, {G, B, D}}}, {}, {{0, 1, false, u"C"_s}, {960, 1, true, u"G"_s}}},
+      {"3/4 in whole bars", 3, 4, {{0, {C, E, G}}, {720, {C, E, G}}, {1440, {G, B, D}}}, {},
        {{0, 1, false, u"C"_s}, {1440, 2, false, u"G"_s}}},
-      {"6/8 bars of three quarters",
-       [](TChordDetector& d) {
-         d.AddTactChange({0, 0, 6, 8});
-         strike(d, 0, {C, E, G});
-         strike(d, 720, {F, A, C});
-         strike(d, 1440, {G, B, D});
-       },
-       {},
+      {"6/8 bars of three quarters", 6, 8, {{0, {C, E, G}}, {720, {F, A, C}}, {1440, {G, B, D}}}, {},
        {{0, 1, false, u"C"_s}, {720, 1, true, u"F"_s}, {1440, 2, false, u"G"_s}}},
-      {"only changes are listed",
-       [](TChordDetector& d) {
-         strike(d, 0, {C, E, G});
-         strike(d, 960, {C, E, G});
-         strike(d, 2880, {G, B, D});
-       },
-       {},
-       {{0, 1, false, u"C"_s}, {2880, 2, true, u"G"_s}}},
-      {"every window without optimising",
-       [](TChordDetector& d) {
-         strike(d, 0, {C, E, G});
-         strike(d, 960, {C, E, G});
-         strike(d, 2880, {G, B, D});
-       },
-       plain,
+      {"only changes are listed", 0, 0, cCSilenceG, {}, {{0, 1, false, u"C"_s}, {2880, 2, true, u"G"_s}}},
+      {"every window without optimising", 0, 0, cCSilenceG, plain,
        {{0, 1, false, u"C"_s}, {960, 1, true, u"C"_s}, {2880, 2, false, u"?"_s}, {2880, 2, true, u"G"_s}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TChordDetector d(kPpq, c.options);
-    c.fill(d);
+    if (c.nominator) d.AddTactChange({0, 0, std::uint8_t(c.nominator), std::uint8_t(c.denominator)});
+    for (const auto& [tick, keys] : c.strikes) strike(d, tick, keys);
     EXPECT_EQ(events(d.Detect(true)), c.expected);
   }
 }
