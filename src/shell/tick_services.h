@@ -1,6 +1,6 @@
 // What the main tick and the song screen ask of modules that come later (CD+G drawing, song events,
 // the mixer's strips and meters, the songbook, the karaoke monitor, the editor, video, YouTube, the
-// function-key row, the background songs, the history). Each module installs its part; until then
+// function-key row, the background songs, the history). Each module installs its own calls; until then
 // every call does nothing.
 #pragma once
 
