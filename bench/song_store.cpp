@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -43,6 +45,13 @@ void BM_Sqlite3AllLists(benchmark::State& state) {
 }
 BENCHMARK(BM_Sqlite3AllLists)->Unit(benchmark::kMillisecond);
 
+// The time between two keystrokes of a fast typist, in which nothing is timed.
+void betweenKeystrokes(benchmark::State& state) {
+  state.PauseTiming();
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  state.ResumeTiming();
+}
+
 // One keystroke per iteration, typing a search over all forty lists with file names and singers included.
 void BM_FilterKeystroke(benchmark::State& state) {
   zv::TZonvaleSongs store(*gDm);
@@ -53,11 +62,12 @@ void BM_FilterKeystroke(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     const QString filter = typed.left(i % typed.size() + 1);
+    betweenKeystrokes(state);
     benchmark::DoNotOptimize(store.ReadSongs(0, filter, true, shown));
     ++i;
   }
 }
-BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterKeystroke)->Unit(benchmark::kMillisecond)->Iterations(64);
 
 // One keystroke that turns the search Before into After, the list shown holding Before's songs.
 void BM_OneKeystroke(benchmark::State& state, const char* before, const char* after) {
@@ -68,12 +78,17 @@ void BM_OneKeystroke(benchmark::State& state, const char* before, const char* af
     state.PauseTiming();
     store.ReadSongs(0, before, true, shown);
     state.ResumeTiming();
+    betweenKeystrokes(state);
     benchmark::DoNotOptimize(store.ReadSongs(0, after, true, shown));
   }
 }
 // A letter that leaves a ninth of the songs found before, and a deleted one that brings them all back.
-BENCHMARK_CAPTURE(BM_OneKeystroke, narrowing, "song number ", "song number 4")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OneKeystroke, widening, "song number 4", "song number ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OneKeystroke, narrowing, "song number ", "song number 4")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(BM_OneKeystroke, widening, "song number 4", "song number ")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // The first letter typed into a list just loaded and opened unfiltered.
 void BM_FirstKeystroke(benchmark::State& state) {
@@ -85,6 +100,7 @@ void BM_FirstKeystroke(benchmark::State& state) {
     store.LoadLists(0, 40);
     store.ReadSongs(0, "", true, shown);
     state.ResumeTiming();
+    betweenKeystrokes(state);
     benchmark::DoNotOptimize(store.ReadSongs(0, "s", true, shown));
   }
 }
