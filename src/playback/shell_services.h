@@ -19,7 +19,7 @@ public:
   virtual void SetCurrentCaptions(const QString& /*title*/, const QString& /*singer*/) {}
   virtual QString CurrentCaption() const { return {}; }
   virtual void SetFullScreenTitle(const QString&) {}
-  virtual QString NextCaption() const { return {}; }  // "STOP" ends the chain of songs
+  virtual QString NextCaption() const { return {}; }  // shows "STOP" when NextSongIsStop
   virtual void ShowChordList(bool) {}
   virtual void ShowTextPanel(bool) {}
   virtual void ShowReopenMarker(bool) {}

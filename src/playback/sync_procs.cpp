@@ -30,7 +30,7 @@ void send(audio::Handle h, int ch, std::uint32_t type, int value) {
 int eventChannel(std::uint32_t data) { return int((data >> 16) & 0xff); }
 int eventParam(std::uint32_t data) { return int(data & 0xffff); }
 
-bool chainStops() { return Shell().NextCaption() == "STOP" || WAIT_ALWAYS; }
+bool chainStops() { return NextSongIsStop || WAIT_ALWAYS; }
 
 // A beat of 0 ticks (an odd time signature) would fire at the same tick for ever: no beat sync then.
 void armBeatSync(audio::Handle h) {
@@ -55,7 +55,7 @@ void EndSyncProc(audio::Handle, audio::Handle channel, std::uint32_t) {
     PlaybackEnded = true;
     Shell().ResetInterface(chainStops());
     if (HostedMode) Shell().SendRemoteLine(RemoteSongId + "|finish");
-    if (Shell().NextCaption() != "STOP" && !SaveWindowOpen && !FadeRunning && !WAIT_ALWAYS) {
+    if (!NextSongIsStop && !SaveWindowOpen && !FadeRunning && !WAIT_ALWAYS) {
       CurrentSong = NextSong;
       PlayNextRequested = true;
       LogMsg("End Sync");

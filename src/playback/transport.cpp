@@ -279,7 +279,7 @@ void FadeOutAndNext() {
   if (audio::channelSlideAttribute(main, audio::Attrib::Volume, 0.0f, FadeOutTimes[std::size_t(mode)])) FadeRunning = true;
   if (const audio::Handle c = companion()) audio::channelSlideAttribute(c, audio::Attrib::Volume, 0.0f, FadeOutTimes[std::size_t(mode)]);
   Shell().ResetInterface(false);
-  if (Shell().NextCaption() == "STOP" || SaveWindowOpen) {
+  if (NextSongIsStop || SaveWindowOpen) {
     FadeStopMode = true;
     return;
   }

@@ -62,7 +62,7 @@ void TNextSongStart::startNext() {
   phase_ = Phase::Idle;
   seconds_ = 0;
   ++generation_;
-  if (BackgroundMusicOn && (w_.LabelNext->text() == QLatin1String("STOP") || WAIT_ALWAYS))
+  if (BackgroundMusicOn && (NextSongIsStop || WAIT_ALWAYS))
     TickDuties().StartBackgroundTimer();
   PlaySongAt(1, QString());
 }

@@ -33,8 +33,6 @@ namespace zv {
 
 namespace {
 
-bool nextIsStop(const TwMainW& w) { return w.LabelNext->text() == QLatin1String("STOP"); }
-
 bool isYoutubeKind(TMediaFileType kind) { return kind == mftYTB || kind == mftYTBS || kind == mftYTBC; }
 
 // The kinds whose performance is recorded.
@@ -91,7 +89,7 @@ void RESET_INTERFACE(TwMainW& w, int mode) {
   w.PanelTEXT->hide();
 
   // When the next song follows at once the logo would only flash between the two.
-  const bool nextFollows = PlaybackEnded && !nextIsStop(w) && !WAIT_ALWAYS;
+  const bool nextFollows = PlaybackEnded && !NextSongIsStop && !WAIT_ALWAYS;
   if (!nextFollows) {
     w.ImageLogo->show();
     if (KaraokeMonitorOn) TickDuties().MonitorShowLogo();
@@ -186,7 +184,7 @@ void NormalStart(TwMainW& w) {
   }
   RESET_INTERFACE(w, 0);
   stop();
-  if (!nextIsStop(w)) {
+  if (!NextSongIsStop) {
     CurrentSong = NextSong;
     PlaySongAt(1, QString());
   } else {

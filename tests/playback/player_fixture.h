@@ -61,6 +61,7 @@ protected:
     StartPositionMs = 0;
     PlaybackEnded = false;
     PlayNextRequested = false;
+    NextSongIsStop = false;
   }
   void TearDown() override {
     InstallShellServices(nullptr);

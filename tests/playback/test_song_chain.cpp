@@ -23,8 +23,10 @@ public:
     ++selected;
     if (stopAfterEach || selected >= int(rows_.size())) {
       shell_.next = "STOP";
+      NextSongIsStop = true;
       return;
     }
+    NextSongIsStop = false;
     const SongRow& r = rows_[std::size_t(selected)];
     NextSong = MEDIA_FILE{};
     NextSong.id = r.id;
@@ -83,6 +85,15 @@ TEST_F(SongChainTest, AListOfThreeSongsPlaysThroughOnItsOwn) {
   EXPECT_TRUE(shell.lastResetKeep);  // the last end met "STOP"
   EXPECT_TRUE(SongWasPlayed(3));
   FreePlayedSongSet();
+}
+
+TEST_F(SongChainTest, ASongTitledStopStillPlaysNext) {
+  auto rows = threeSongs();
+  rows[1].title = "STOP";
+  FakeLibrary library(rows, shell);
+  InstallLibraryServices(&library);
+  PlaySongAt(0, QString());
+  EXPECT_EQ(runTick(4), (QStringList{"Song 0", "STOP", "Song 2"}));
 }
 
 TEST_F(SongChainTest, StopAfterEverySong) {

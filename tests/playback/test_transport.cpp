@@ -152,7 +152,7 @@ TEST_F(TransportTest, FadeOutModeRequestsTheNextSongAtTheEndOfTheFade) {
 
 TEST_F(TransportTest, FadeIntoStopStopsTheSong) {
   PLAYNEXT_MODE = pnMix1;
-  shell.next = "STOP";
+  NextSongIsStop = true;
   PlaySongAt(0, QString::fromStdString(wavSong("a.wav", 10.0)));
   FadeOutAndNext();
   EXPECT_TRUE(FadeStopMode);

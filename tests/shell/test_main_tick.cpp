@@ -38,8 +38,10 @@ public:
     ++selected;
     if (selected >= int(rows_.size())) {
       wMainW->LabelNext->setText("STOP");
+      NextSongIsStop = true;
       return;
     }
+    NextSongIsStop = false;
     const SongRow& r = rows_[std::size_t(selected)];
     NextSong = MEDIA_FILE{};
     NextSong.id = r.id;
@@ -67,9 +69,11 @@ protected:
     TrackStreams = {};
     ClearCurrentSong();
     PlaybackEnded = PlayNextRequested = false;
+    NextSongIsStop = false;
   }
   void TearDown() override {
     InstallLibraryServices(nullptr);
+    NextSongIsStop = false;
     PlayerStreams = {};
     TrackStreams = {};
     ShellTest::TearDown();
@@ -132,6 +136,7 @@ TEST_F(MainTickTest, AStopOrAStartDuringTheWaitDropsThePendingStart) {
     InstallLibraryServices(&library);
     WAIT_BEFORE = 3;
     wMainW->LabelNext->setText(QString());
+    NextSongIsStop = false;
     PlaySongAt(0, QString());
     for (int i = 0; i < 30 && !wMainW->PanelWait->isVisible(); ++i) step();
     ASSERT_TRUE(wMainW->NextSongStart->Pending());
@@ -169,6 +174,7 @@ TEST_F(MainTickTest, AVideoStopsHalfASecondBeforeTheNextSongAndAStopCaptionArmsT
   WAIT_BEFORE = 0;
   BackgroundMusicOn = true;
   wMainW->LabelNext->setText("STOP");
+  NextSongIsStop = true;
   CurrentSong.tipo = mftVideo;
   CurrentSong.filename = QString::fromStdString(dir.file("gone.mp4"));
   VideoEndArmed = true;

@@ -135,12 +135,15 @@ TEST_F(SongScreenTest, AnEndedSongFollowedAtOnceKeepsTheLogoAway) {
   w.ImageLogo->hide();
   PlaybackEnded = true;
   w.LabelNext->setText("Next one");
+  NextSongIsStop = false;
   RESET_INTERFACE(w, 1);
   EXPECT_FALSE(w.ImageLogo->isVisibleTo(&w));
   w.LabelNext->setText("STOP");
+  NextSongIsStop = true;
   RESET_INTERFACE(w, 1);
   EXPECT_TRUE(w.ImageLogo->isVisibleTo(&w));
   PlaybackEnded = false;
+  NextSongIsStop = false;
 }
 
 TEST_F(SongScreenTest, TheResetClosesTheHistoryRowOfASongLongerThanFiveSeconds) {

@@ -5,6 +5,7 @@
 #include "channel.h"
 #include "engine_internal.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -16,8 +17,8 @@ struct EngineState {
   std::map<Handle, Handle> syncOwner;  // sync handle -> its channel
   std::map<Handle, Handle> fxOwner;    // effect handle -> its channel
   std::vector<PendingSync> pending;    // non-mix-time sync calls, in firing order
-  int updatePeriodMs = 10;
-  int bufferMs = 100;
+  std::atomic<int> updatePeriodMs{10};  // read by the clock threads between blocks
+  std::atomic<int> bufferMs{100};
 };
 
 EngineState& state();
