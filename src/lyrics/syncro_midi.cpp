@@ -37,7 +37,9 @@ bool isChordName(const MFile2Events& e) { return isFamily(e) && e.Msg[4] == 1; }
 bool beginsWith(const MFile2Events& e, std::initializer_list<std::uint8_t> head) {
   return isSysEx(e) && e.Msg.size() >= head.size() && std::equal(head.begin(), head.end(), e.Msg.begin());
 }
-bool isLineEnd(const MFile2Events& e) { return beginsWith(e, {0x00, 0x20, 0x24, 0x00, 0x08, 0xF7}) && e.Msg.size() == 6; }
+bool isLineEnd(const MFile2Events& e) {
+  return beginsWith(e, {0x00, 0x20, 0x24, 0x00, 0x08, 0xF7}) && e.Msg.size() == 6;
+}
 bool isChordTime(const MFile2Events& e) { return beginsWith(e, {0x00, 0x20, 0x24, 0x00, 0x01}); }
 
 // Control change 31 on channel 1: the syllable-end count, or -1 for any other event.

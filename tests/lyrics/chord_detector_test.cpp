@@ -93,7 +93,8 @@ TEST(ChordDetector, WindowsFollowTheBars) {
   };
   const std::vector<Case> cases = {
       {"no notes: one unknown chord", 0, 0, {}, {}, {{0, 1, false, u"?"_s}}},
-      {"4/4 in half bars", 0, 0, {{0, {C, E, G}}, {960, {G, B, D}}}, {}, {{0, 1, false, u"C"_s}, {960, 1, true, u"G"_s}}},
+      {"4/4 in half bars", 0, 0, {{0, {C, E, G}}, {960, {G, B, D}}}, {},
+       {{0, 1, false, u"C"_s}, {960, 1, true, u"G"_s}}},
       {"3/4 in whole bars", 3, 4, {{0, {C, E, G}}, {720, {C, E, G}}, {1440, {G, B, D}}}, {},
        {{0, 1, false, u"C"_s}, {1440, 2, false, u"G"_s}}},
       {"6/8 bars of three quarters", 6, 8, {{0, {C, E, G}}, {720, {F, A, C}}, {1440, {G, B, D}}}, {},
@@ -120,7 +121,8 @@ TEST(ChordDetector, TinyBarsAndFarEventsEnd) {
   TChordDetector far(1, DefaultChordDetectorOptions);  // four-tick bars, a note four billion ticks on
   strike(far, 0, {C, E, G});
   strike(far, 4'000'000'000u, {G, B, D});
-  EXPECT_EQ(events(far.Detect(true)), (std::vector<Event>{{0, 1, false, u"C"_s}, {4'000'000'000u, 1'000'000'001, false, u"G"_s}}));
+  EXPECT_EQ(events(far.Detect(true)),
+            (std::vector<Event>{{0, 1, false, u"C"_s}, {4'000'000'000u, 1'000'000'001, false, u"G"_s}}));
 }
 
 class StreamChords : public test::PlayerTest {

@@ -54,8 +54,12 @@ TEST_F(SyncroMidi, WholeLineModeGivesLinesSyllablesAndChords) {
 
   EXPECT_EQ(ReadSyncroMidi(song("whole.mid", t)), 6);
   EXPECT_FALSE(SyncroLineEndMarks);
-  EXPECT_EQ(test::entriesOf(SyncLyrics), (Entries{{250, u"\nHello world"_s}, {500, u"Hello"_s}, {750, u" world"_s},
-                                                  {1250, u"\nSecond line"_s}, {1500, u"Second"_s}, {1750, u" line"_s}}));
+  EXPECT_EQ(test::entriesOf(SyncLyrics), (Entries{{250, u"\nHello world"_s},
+                                                  {500, u"Hello"_s},
+                                                  {750, u" world"_s},
+                                                  {1250, u"\nSecond line"_s},
+                                                  {1500, u"Second"_s},
+                                                  {1750, u" line"_s}}));
   EXPECT_EQ(LyricLines[1], u"Hello world"_s);
   EXPECT_EQ(LyricLines[2], u"Second line"_s);
   EXPECT_EQ(ChordCount, 2);
