@@ -10,7 +10,7 @@ namespace zv {
 class TLyricsLayer : public LyricsServices {
 public:
   explicit TLyricsLayer(TLyricsSources sources = AvailableLyricsSources()) : sources_(std::move(sources)) {}
-  // Readers built later (MIDI marks, system-exclusive lines, chord detection ...) are set here.
+  // The reader table; tests replace single readers here.
   TLyricsSources& sources() { return sources_; }
 
   std::vector<std::uint8_t> ReadGeobFrame(const QString& path) override;

@@ -157,10 +157,11 @@ TEST(LyricsLayer, SongStartReachesTheReadersThroughTheSeam) {
   TLyricsLayer& layer = InstallLyricsLayer();
   EXPECT_EQ(Lyrics().ReadAudioLyrics(song, false, false, false), ktZV5Tag);
   EXPECT_EQ(LyricLines[0], u"throughseam"_s);
-  EXPECT_EQ(Lyrics().CountSysexLyricLines(song), 0);  // no reader yet
+  EXPECT_EQ(Lyrics().CountSysexLyricLines(song), 0);  // an MP3 holds no system-exclusive lines
+  const auto reader = layer.sources().ReadSyncroMidi;
   layer.sources().ReadSyncroMidi = [](const QString&) { return 12; };
   EXPECT_EQ(Lyrics().CountSysexLyricLines(song), 12);
-  layer.sources().ReadSyncroMidi = nullptr;
+  layer.sources().ReadSyncroMidi = reader;
   EXPECT_TRUE(Lyrics().ReadGeobFrame(song).empty());
   InstallLyricsServices(nullptr);
   test::resetLyricModel();
