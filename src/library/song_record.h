@@ -1,17 +1,14 @@
 // One song of the database as the library hands it around: its kind, its record, a list of records.
 #pragma once
 
+#include "playback/song_format.h"  // TZonvaleSongFormatMime, the kind stored in the MIME column
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
 
 namespace zv {
-
-// The kind of a song as stored in the MIME column.
-enum class TZonvaleSongFormatMime : std::uint8_t {
-  MID, KAR, MP3, WAVE, CDG, PDF, TXT, IMG, VID, YTB, YTC, ZIP, ZMT, NONE
-};
 
 // A stored MIME text that names no kind.
 inline constexpr TZonvaleSongFormatMime kInvalidSongMime = static_cast<TZonvaleSongFormatMime>(255);

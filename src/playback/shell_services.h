@@ -7,6 +7,27 @@
 
 namespace zv {
 
+// What the open song list asks the main window to show (the list's routines decide, the window draws).
+struct TSongListView {
+  int slot = 0;
+  int songCount = 0;
+  QString info;            // LabelSongListInfo: "<name> - <slot + 1> (<count> songs)"
+  QString flags;           // ButtonSlistInfo: " S  M  R  L " marks or "(!)"
+  bool f10Tools = false;   // slot 9: delete, clear, move up and down, the list's name; no add button
+  bool addF10Button = false;
+  bool searchChecks = false;  // CheckAllSonglist and CheckSearchEx shown
+  bool tickCheckAll = false;  // tick CheckAllSonglist (otherwise it keeps its state)
+  bool checkSearchEx = false;
+  bool deleteSongButton = false;  // the demo songs only
+  QString f10Name;                // EditF10Name in slot 9
+};
+
+// One cell of the song grid: column (0 in the one-song-per-row layout) and row (-1: none selected).
+struct TSongGridCell {
+  int column = 0;
+  int row = -1;
+};
+
 class ShellServices {
 public:
   virtual ~ShellServices() = default;
@@ -54,6 +75,30 @@ public:
   virtual void AddSongToHistory() {}
   virtual void NormalStart() {}
   virtual void SendRemoteLine(const QString& /*hosted mode: a line to the host*/) {}
+
+  // The next-song box and the cue button (song selection).
+  virtual void SetNextCaption(const QString& /*title, or "STOP"*/) {}
+  virtual void SetNextFullScreenCaption(const QString&) {}
+  virtual void SetNextSinger(const QString&) {}
+  virtual void SetCueButtonEnabled(bool) {}
+  virtual bool CuePanelVisible() const { return false; }
+  virtual void RefreshCuePanel() {}  // reloads the next song into the open cue panel
+
+  // The song grid. Rows and columns count songs, not header rows.
+  virtual TSongGridCell SongGridSelection() const { return {}; }
+  virtual void SetSongGridSelection(const TSongGridCell&) {}  // selects and scrolls to the cell
+  virtual void RepaintSongGrid() {}
+  virtual void ResetSongGridDrag() {}  // no pick or drag under way, default cursor
+
+  // The song list and its panels.
+  virtual void ShowSongList(const TSongListView&) {}  // lays out, fills and focuses the grid
+  virtual void HideSongListPanels(bool /*showVideoControl*/) {}
+  virtual void SetSonglistFlags(const QString&) {}
+  virtual void ClearSearchBox() {}
+  virtual void ShowLettersPanel() {}
+  virtual bool AskYesNo(const QString& /*text*/) { return false; }
+  virtual bool FileBrowserOpen() const { return false; }
+  virtual void OpenFolderBrowser() {}  // the file browser, modally, to import a folder
 };
 
 // Hosted mode: the id of the song the host asked for; a song's end sends it back with "|finish".

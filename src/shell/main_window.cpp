@@ -1,6 +1,7 @@
 #include "shell/main_window.h"
 
 #include "lyrics/karaoke_screen_widget.h"
+#include "library/library_layer.h"
 #include "lyrics/lyrics_layer.h"
 #include "playback/log.h"
 #include "playback/messages.h"
@@ -37,6 +38,7 @@ TwMainW::TwMainW() {
   services_ = std::make_unique<TMainWindowServices>(*this);
   previousServices_ = InstallShellServices(services_.get());
   InstallLyricsLayer();  // song start reaches the lyrics readers through it
+  InstallLibraryLayer();  // and the open list and next song through this one
   FormCreate();
 }
 
