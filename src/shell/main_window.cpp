@@ -18,6 +18,7 @@
 #include "shell/shutdown.h"
 #include "shell/startup_steps.h"
 #include "shell/main_tick.h"
+#include "shell/transport_buttons.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -33,6 +34,7 @@ namespace zv {
 
 TwMainW::TwMainW() {
   CreateControls();
+  ConnectTransportControls(*this);
   NextSongStart = std::make_unique<TNextSongStart>(*this);
   KaraokeView->SetLyricClock([] { return LyricClockMs(); });
   services_ = std::make_unique<TMainWindowServices>(*this);

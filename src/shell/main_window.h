@@ -83,6 +83,18 @@ public:
   QTableWidget* StringGrid1 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
 
+  // Transport (transport_buttons.cpp wires them).
+  QPushButton* ButtonStartPlay = nullptr;
+  QPushButton* ButtonStop = nullptr;
+  QPushButton* ButtonFF = nullptr;
+  QPushButton* ButtonRR = nullptr;
+  QPushButton* ButtonTonePiu = nullptr;
+  QPushButton* ButtonToneMeno = nullptr;
+  QPushButton* ButtonTempoPiu = nullptr;
+  QPushButton* ButtonTempoMeno = nullptr;
+  QPushButton* ButtonMute = nullptr;
+  QSlider* TrackMainVolume = nullptr;
+
   // Song and next-song labels, time and seek bars, count-downs.
   QWidget* PanelExtended = nullptr;
   QLabel* LabelTempo = nullptr;

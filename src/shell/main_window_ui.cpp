@@ -102,8 +102,21 @@ void TwMainW::CreateControls() {
   ProgressSeek->setMaximumHeight(12);
   ProgressSeek->hide();
 
+  ButtonStartPlay = make<QPushButton>(PanelTop, QStringLiteral("ButtonStartPlay"), QStringLiteral("START / NEXT"));
+  ButtonStop = make<QPushButton>(PanelTop, QStringLiteral("ButtonStop"), QStringLiteral("Stop"));
+  ButtonRR = make<QPushButton>(PanelTop, QStringLiteral("ButtonRR"), QStringLiteral("<<"));
+  ButtonFF = make<QPushButton>(PanelTop, QStringLiteral("ButtonFF"), QStringLiteral(">>"));
+  ButtonToneMeno = make<QPushButton>(PanelTop, QStringLiteral("ButtonToneMeno"), QStringLiteral("Key -"));
+  ButtonTonePiu = make<QPushButton>(PanelTop, QStringLiteral("ButtonTonePiu"), QStringLiteral("Key +"));
+  ButtonTempoMeno = make<QPushButton>(PanelTop, QStringLiteral("ButtonTempoMeno"), QStringLiteral("T -"));
+  ButtonTempoPiu = make<QPushButton>(PanelTop, QStringLiteral("ButtonTempoPiu"), QStringLiteral("T +"));
+  ButtonMute = make<QPushButton>(PanelTop, QStringLiteral("ButtonMute"), QStringLiteral("Melody ON"));
+  TrackMainVolume = makeVolume(PanelTop, QStringLiteral("TrackMainVolume"));
+
   auto* top = new QHBoxLayout(PanelTop);
-  for (QWidget* w : std::initializer_list<QWidget*>{ButtonPlay, ImageLoop, LabelCurrent, labelcursinger, LabelHave2nd,
+  for (QWidget* w : std::initializer_list<QWidget*>{ButtonStartPlay, ButtonPlay, ButtonStop, ButtonRR, ButtonFF,
+                                                    ButtonToneMeno, ButtonTonePiu, ButtonTempoMeno, ButtonTempoPiu,
+                                                    ButtonMute, TrackMainVolume, ImageLoop, LabelCurrent, labelcursinger, LabelHave2nd,
                                                     LabelNext, LabelNextSinger, SongVolume, SecondTrackVolume,
                                                     EditStartPoint, ButtonMarkers, ButtonEvents, ButtonPre,
                                                     ButtonKarEditor, ButtonCloseApp}) {

@@ -15,6 +15,7 @@
 #include "playback/transport.h"
 #include "shell/main_window.h"
 #include "shell/song_screen.h"
+#include "shell/transport_buttons.h"
 
 namespace zv::startup {
 
@@ -31,7 +32,7 @@ void CreateSongBook(TwMainW&) {}  // songbook view
 void CreateMidiFileObject() { zv::CreateMidiFileObject(); }
 void CdgCreateBitmaps() {}  // CD+G reader
 void VideoInit() {}         // video control
-void SetSeekMode(TwMainW&, bool) {}  // transport controls
+void SetSeekMode(TwMainW& window, bool active) { zv::SetSeekMode(window, active); }
 // The karaoke steps; the panel styles, sizes and captions come with the visual presets.
 void APPLY_VISUAL_OPTION(TwMainW&, int mode) { ApplyKaraokeVisualOptions(mode); }
 void RESET_INTERFACE(TwMainW& window, int mode) { zv::RESET_INTERFACE(window, mode); }

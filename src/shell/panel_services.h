@@ -1,0 +1,41 @@
+// What the transport, the song grid and the songlist panel ask of window parts that come later: the
+// video and YouTube transport, the mixer strips, the BOOK action, the function-key row, the songlist
+// editor and the file browser. Each module installs its own calls; until then every call does nothing.
+#pragma once
+
+#include <QString>
+
+namespace zv {
+
+class PanelServices {
+public:
+  virtual ~PanelServices() = default;
+
+  // Video: 1 playing, 2 paused, anything else not started.
+  virtual int VideoMediaState() { return 0; }
+  virtual void ShowMonitorVideoRectangle(bool /*visible*/) {}
+  // The YouTube window's own buttons: play/pause/resume, stop, key.
+  virtual void YoutubePlayClick() {}
+  virtual void YoutubeStopClick() {}
+  virtual void YoutubeToneSet(int /*semitones*/) {}
+
+  // The mixer: a channel between volume 0 and 100, a strip's caption, the panel's button.
+  virtual void ToggleChannelMute(int /*channel*/) {}
+  virtual void UpdateMixerStripCaption(int /*channel*/) {}
+  virtual void ButtonMixerClick() {}
+
+  // The karaoke panel's BOOK: the selected song of the grid becomes the next song.
+  virtual void ButtonBookClick() {}
+
+  // The function-key row in its current mode (FnButtonsMode), and its panel.
+  virtual void FillFunctionKeyButtons() {}
+
+  // The songlist editor on a slot (-2: the default order); the file browser choosing a slot's folder.
+  virtual void OpenSonglistEditor(int /*slot*/) {}
+  virtual void BrowseSlotFolder() {}
+};
+
+PanelServices& Panels();
+PanelServices* InstallPanelServices(PanelServices* services);
+
+}  // namespace zv
