@@ -55,6 +55,4 @@ int SetSongGridRowCount();
 QString SonglistFlagsText(int slot);
 void ShowSonglistFlags();
 
-void ShowLettersPanel();
-
 }  // namespace zv

@@ -30,10 +30,8 @@ bool SaveF10List(const QString& fileName);
 // Removes one entry; an index outside the list changes nothing.
 void DeleteFromF10List(int index);
 // Replaces F10List with the file's entries (OldFormat: without ids); false when the file could not be read
-// whole (the entries read so far stay, the file is kept).
+// whole (the entries read so far stay, the file is kept). F10ListChanged becomes false.
 bool LOAD_F10(const QString& fileName, bool oldFormat);
-// The start-up load: "f10v2.ini", or "f10.ini" when it is missing; the number of entries.
-int LoadF10AtStartup();
 
 // The file of a named list; empty when the name is no plain file name (a path, "..", empty).
 QString NamedF10ListPath(const QString& name);

@@ -12,9 +12,6 @@ namespace zv {
 // The player's kind of a file, by its upper-cased last three characters ("JPEG" the last four).
 TMediaFileType GetMediaFileType(const QString& fileName);
 
-// The stored row of a database song (ID -1 when there is none).
-TZonvaleSong GetSongInfo(int id);
-
 // Makes the song at Index of CurrentListSongs, or the file Path when Index is no position, the next song.
 // Returns the title shown, or "STOP" when there is neither (the list then has no next song).
 QString SelectSong(int index, const QString& path);

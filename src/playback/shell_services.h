@@ -12,7 +12,6 @@ struct TSongListView {
   int slot = 0;
   int songCount = 0;
   QString info;            // LabelSongListInfo: "<name> - <slot + 1> (<count> songs)"
-  QString flags;           // ButtonSlistInfo: " S  M  R  L " marks or "(!)"
   bool f10Tools = false;   // slot 9: delete, clear, move up and down, the list's name; no add button
   bool addF10Button = false;
   bool searchChecks = false;  // CheckAllSonglist and CheckSearchEx shown
@@ -91,11 +90,14 @@ public:
   virtual void ResetSongGridDrag() {}  // no pick or drag under way, default cursor
 
   // The song list and its panels.
-  virtual void ShowSongList(const TSongListView&) {}  // lays out, fills and focuses the grid
+  // Shows the open list: the layout by FULLSCREEN_SONGLIST, the status bars (the F10 one for slot 9), the
+  // buttons and caption of the view, the grid with songCount songs drawn from the saved position
+  // (GridSelColumn, GridSelRow, GridSelVisibleColumn), the open cue panel refreshed, the web search hidden,
+  // the search bar (or the letters panel while it is in use) shown and the grid focused.
+  virtual void ShowSongList(const TSongListView&) {}
   virtual void HideSongListPanels(bool /*showVideoControl*/) {}
-  virtual void SetSonglistFlags(const QString&) {}
+  virtual void SetSonglistFlags(const QString& /*ButtonSlistInfo: " S  M  R  L " marks or "(!)"*/) {}
   virtual void ClearSearchBox() {}
-  virtual void ShowLettersPanel() {}
   virtual bool AskYesNo(const QString& /*text*/) { return false; }
   virtual bool FileBrowserOpen() const { return false; }
   virtual void OpenFolderBrowser() {}  // the file browser, modally, to import a folder

@@ -2,7 +2,9 @@
 #include "shell/startup_steps.h"
 
 #include "library/data_module.h"
+#include "library/current_list.h"
 #include "library/database_lifecycle.h"
+#include "library/f10_lists.h"
 #include "library/songlist_slots.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"
@@ -36,8 +38,11 @@ void SetSeekMode(TwMainW& window, bool active) { zv::SetSeekMode(window, active)
 // The karaoke steps; the panel styles, sizes and captions come with the visual presets.
 void APPLY_VISUAL_OPTION(TwMainW&, int mode) { ApplyKaraokeVisualOptions(mode); }
 void RESET_INTERFACE(TwMainW& window, int mode) { zv::RESET_INTERFACE(window, mode); }
-int LoadF10List(const QString&, bool) { return 0; }  // F10 lists
-void MarkF10ListChanged() {}
+int LoadF10List(const QString& path, bool olderLayout) {
+  LOAD_F10(path, olderLayout);
+  return int(F10List.size());
+}
+void MarkF10ListChanged() { F10ListChanged = true; }
 
 bool init_database() { return zv::init_database(false); }
 
@@ -49,7 +54,7 @@ void StartHistorySession() {}
 // ---- creation and first show of the main window ----------------------------------------------
 void SetInKaraokeScreenMode(TwMainW&) {}  // remote-control link
 void CreateMainWebBrowser(TwMainW&) {}    // YouTube window
-void ResetCurrentSonglist() {}            // current song list
+void ResetCurrentSonglist() { CurrentSonglist = 0; }
 void CreateMainWindowMenu(TwMainW&) {}    // main menus
 bool ConnectRemoteLink(TwMainW&, int port) {  // remote-control link
   LogInt(QStringLiteral("remote link not available, port"), port);

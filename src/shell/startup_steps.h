@@ -29,7 +29,7 @@ void VideoInit();
 void SetSeekMode(TwMainW& window, bool active);
 void APPLY_VISUAL_OPTION(TwMainW& window, int mode);
 void RESET_INTERFACE(TwMainW& window, int mode);  // 0: full reset
-int LoadF10List(const QString& path, bool olderLayout);  // the entry count; an unreadable file is deleted
+int LoadF10List(const QString& path, bool olderLayout);  // the entry count; an unreadable file is kept
 void MarkF10ListChanged();
 bool init_database();                       // false when the database could not be brought into use
 bool LOAD_SONGLISTS();                      // every slot
