@@ -18,6 +18,7 @@
 #include "shell/shutdown.h"
 #include "shell/startup_steps.h"
 #include "shell/main_tick.h"
+#include "shell/song_grid.h"
 #include "shell/transport_buttons.h"
 
 #include <QCloseEvent>
@@ -35,6 +36,7 @@ namespace zv {
 TwMainW::TwMainW() {
   CreateControls();
   ConnectTransportControls(*this);
+  ConnectSongGrid(*this);
   NextSongStart = std::make_unique<TNextSongStart>(*this);
   KaraokeView->SetLyricClock([] { return LyricClockMs(); });
   services_ = std::make_unique<TMainWindowServices>(*this);

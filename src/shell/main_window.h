@@ -7,13 +7,17 @@
 #include <array>
 #include <memory>
 
+class QAction;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QMenu;
 class QProgressBar;
 class QPropertyAnimation;
 class QPushButton;
+class QRadioButton;
 class QVariantAnimation;
 class QSlider;
 class QStatusBar;
@@ -94,6 +98,39 @@ public:
   QPushButton* ButtonTempoMeno = nullptr;
   QPushButton* ButtonMute = nullptr;
   QSlider* TrackMainVolume = nullptr;
+
+  // The song list: the grid with its search bar and status bars (song_grid.cpp), the chooser of
+  // songlists and the F10 tools (songlist_panel.cpp).
+  QWidget* PanelSongList = nullptr;  // holds the grid and its bars; docked by the grid's layout
+  QWidget* SongListSearchBar = nullptr;
+  QLineEdit* EditSearch = nullptr;
+  QPushButton* ButtonMoveUp = nullptr;
+  QPushButton* ButtonMoveDown = nullptr;
+  QPushButton* ButtonSlistClose = nullptr;
+  QWidget* SongListStatusBar = nullptr;
+  QLabel* LabelSongListInfo = nullptr;
+  QPushButton* ButtonAddF10 = nullptr;
+  QPushButton* ButtonDelF10 = nullptr;
+  QPushButton* ButtonClearF10 = nullptr;
+  QPushButton* ButtonSlistInfo = nullptr;
+  QPushButton* ButtonSlClose2 = nullptr;
+  QPushButton* ButtonDelSong = nullptr;
+  QCheckBox* CheckAllSonglist = nullptr;
+  QCheckBox* CheckSearchEx = nullptr;
+  QWidget* SongListStatusBarF10 = nullptr;
+  QLineEdit* EditF10Name = nullptr;
+  QPushButton* ButtonSaveF10 = nullptr;
+  QPushButton* ButtonF10Rename = nullptr;
+  QMenu* PopupMenuSongList = nullptr;
+  QAction* MenuCellEdit = nullptr;
+  QAction* MenuPick = nullptr;
+  QAction* MenuRelease = nullptr;
+  QLabel* GDragGhost = nullptr;  // the title under the pointer while a song is dragged
+  std::array<QPushButton*, 12> SlistSpButton{};  // SlistSpButton1..12; the slot is the "Tag" property
+  std::array<QRadioButton*, 4> RadioSongList{};  // RadioSongList1..4
+  QPushButton* ButtonSongList = nullptr;
+  QPushButton* ButtonCurrSonglist = nullptr;
+  QPushButton* ButtonMYSONGS = nullptr;
 
   // Song and next-song labels, time and seek bars, count-downs.
   QWidget* PanelExtended = nullptr;

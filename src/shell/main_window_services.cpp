@@ -2,6 +2,8 @@
 
 #include "lyrics/karaoke_screen_widget.h"
 #include "shell/main_window.h"
+#include "playback/shell_state.h"
+#include "shell/song_grid.h"
 #include "shell/song_screen.h"
 #include "shell/startup_steps.h"
 
@@ -11,6 +13,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStatusBar>
+#include <QTableWidget>
 #include <QTimer>
 
 namespace zv {
@@ -83,5 +87,36 @@ void TMainWindowServices::NormalStart() { zv::NormalStart(w_); }
 void TMainWindowServices::RedrawKaraokeScreens() { w_.KaraokeView->update(); }
 
 void TMainWindowServices::SendRemoteLine(const QString& line) { startup::SendRemoteLine(line); }
+
+TSongGridCell TMainWindowServices::SongGridSelection() const {
+  const QTableWidget* grid = w_.StringGrid1;
+  return TSongGridCell{std::max(0, grid->currentColumn()), grid->currentRow()};
+}
+
+void TMainWindowServices::SetSongGridSelection(const TSongGridCell& cell) {
+  QTableWidget* grid = w_.StringGrid1;
+  grid->setCurrentCell(cell.row, cell.column);
+  if (cell.row >= 0 && cell.row < grid->rowCount() && cell.column < grid->columnCount())
+    grid->scrollTo(grid->model()->index(cell.row, cell.column));
+}
+
+void TMainWindowServices::RepaintSongGrid() { w_.StringGrid1->viewport()->update(); }
+
+void TMainWindowServices::ResetSongGridDrag() { zv::ResetSongGridDrag(w_); }
+
+void TMainWindowServices::ShowSongList(const TSongListView& view) { ShowSongListView(w_, view); }
+
+void TMainWindowServices::HideSongListPanels(bool) {
+  // The legacy video control of the full-screen list comes with the video window.
+  for (QWidget* panel : {w_.PanelSongList, w_.PanelLists, w_.PanelGridFn}) panel->hide();
+  if (!FullScreenView) {
+    w_.PanelTop->show();
+    w_.StatusBar1->show();
+  }
+}
+
+void TMainWindowServices::SetSonglistFlags(const QString& marks) { w_.ButtonSlistInfo->setText(marks); }
+
+void TMainWindowServices::ClearSearchBox() { w_.EditSearch->clear(); }
 
 }  // namespace zv

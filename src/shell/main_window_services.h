@@ -37,6 +37,15 @@ public:
   void NormalStart() override;
   void RedrawKaraokeScreens() override;
   void SendRemoteLine(const QString& line) override;
+  // The song grid and the song list's panels.
+  TSongGridCell SongGridSelection() const override;
+  void SetSongGridSelection(const TSongGridCell& cell) override;
+  void RepaintSongGrid() override;
+  void ResetSongGridDrag() override;
+  void ShowSongList(const TSongListView& view) override;
+  void HideSongListPanels(bool showVideoControl) override;
+  void SetSonglistFlags(const QString& marks) override;
+  void ClearSearchBox() override;
 
 private:
   TwMainW& w_;

@@ -3,15 +3,18 @@
 
 #include "lyrics/karaoke_screen_widget.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -134,13 +137,92 @@ void TwMainW::CreateControls() {
     extended->addWidget(w);
   }
 
-  StringGrid1 = make<QTableWidget>(PanelBackGround, QStringLiteral("StringGrid1"));
+  // The song list: search bar, grid, status bars; the grid's layout docks the whole column.
+  PanelSongList = make<QWidget>(PanelBackGround, QStringLiteral("PanelSongList"));
+  PanelSongList->hide();
+  SongListSearchBar = make<QWidget>(PanelSongList, QStringLiteral("SongListSearchBar"));
+  EditSearch = make<QLineEdit>(SongListSearchBar, QStringLiteral("EditSearch"));
+  ButtonMoveUp = make<QPushButton>(SongListSearchBar, QStringLiteral("ButtonMoveUp"), QStringLiteral("Up"));
+  ButtonMoveDown = make<QPushButton>(SongListSearchBar, QStringLiteral("ButtonMoveDown"), QStringLiteral("Down"));
+  ButtonSlistClose = make<QPushButton>(SongListSearchBar, QStringLiteral("ButtonSlistClose"), QStringLiteral("X"));
+  auto* search = new QHBoxLayout(SongListSearchBar);
+  for (QWidget* w : std::initializer_list<QWidget*>{EditSearch, ButtonMoveUp, ButtonMoveDown, ButtonSlistClose})
+    search->addWidget(w);
+
+  StringGrid1 = make<QTableWidget>(PanelSongList, QStringLiteral("StringGrid1"));
   StringGrid1->setColumnCount(1);
   StringGrid1->horizontalHeader()->hide();
-  StringGrid1->horizontalHeader()->setStretchLastSection(true);
   StringGrid1->verticalHeader()->hide();
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  StringGrid1->setMinimumWidth(360);
+  StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  StringGrid1->setShowGrid(true);
+  StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  PopupMenuSongList = new QMenu(StringGrid1);
+  PopupMenuSongList->setObjectName(QStringLiteral("PopupMenuSongList"));
+  MenuCellEdit = PopupMenuSongList->addAction(QStringLiteral("Edit"));
+  MenuCellEdit->setObjectName(QStringLiteral("MenuCellEdit"));
+  PopupMenuSongList->addSeparator();
+  MenuPick = PopupMenuSongList->addAction(QStringLiteral("Pick"));
+  MenuPick->setObjectName(QStringLiteral("MenuPick"));
+  MenuRelease = PopupMenuSongList->addAction(QStringLiteral("Release"));
+  MenuRelease->setObjectName(QStringLiteral("MenuRelease"));
+
+  SongListStatusBar = make<QWidget>(PanelSongList, QStringLiteral("SongListStatusBar"));
+  LabelSongListInfo = make<QLabel>(SongListStatusBar, QStringLiteral("LabelSongListInfo"));
+  ButtonAddF10 = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonAddF10"), QStringLiteral("Add F10"));
+  ButtonDelF10 = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonDelF10"), QStringLiteral("Del. Song"));
+  ButtonClearF10 = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonClearF10"), QStringLiteral("Clear F10"));
+  ButtonSlistInfo = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonSlistInfo"), QStringLiteral("L R S M"));
+  ButtonSlistInfo->setStyleSheet(QStringLiteral("color: crimson;"));
+  ButtonSlClose2 = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonSlClose2"), QStringLiteral("X"));
+  ButtonDelSong = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonDelSong"), QStringLiteral("Del"));
+  ButtonDelSong->hide();
+  CheckAllSonglist = make<QCheckBox>(SongListStatusBar, QStringLiteral("CheckAllSonglist"),
+                                     QStringLiteral("Search in the entire database"));
+  CheckSearchEx = make<QCheckBox>(SongListStatusBar, QStringLiteral("CheckSearchEx"),
+                                  QStringLiteral("Search also by Singer and more"));
+  auto* status = new QHBoxLayout(SongListStatusBar);
+  for (QWidget* w : std::initializer_list<QWidget*>{LabelSongListInfo, ButtonAddF10, ButtonDelF10, ButtonClearF10,
+                                                    ButtonSlistInfo, CheckAllSonglist, CheckSearchEx, ButtonDelSong,
+                                                    ButtonSlClose2})
+    status->addWidget(w);
+  SongListStatusBarF10 = make<QWidget>(PanelSongList, QStringLiteral("SongListStatusBarF10"));
+  EditF10Name = make<QLineEdit>(SongListStatusBarF10, QStringLiteral("EditF10Name"));
+  EditF10Name->setMaxLength(32);
+  ButtonSaveF10 = make<QPushButton>(SongListStatusBarF10, QStringLiteral("ButtonSaveF10"), QStringLiteral("Save F10 SongList"));
+  ButtonF10Rename = make<QPushButton>(SongListStatusBarF10, QStringLiteral("ButtonF10Rename"), QStringLiteral("Rename F10"));
+  auto* f10 = new QHBoxLayout(SongListStatusBarF10);
+  for (QWidget* w : std::initializer_list<QWidget*>{EditF10Name, ButtonSaveF10, ButtonF10Rename}) f10->addWidget(w);
+  SongListStatusBarF10->hide();
+  auto* songList = new QVBoxLayout(PanelSongList);
+  songList->setContentsMargins(0, 0, 0, 0);
+  songList->addWidget(SongListSearchBar);
+  songList->addWidget(StringGrid1, 1);
+  songList->addWidget(SongListStatusBarF10);
+  songList->addWidget(SongListStatusBar);
+
+  // The chooser of songlists: ten slot buttons of the chosen group, all songs, close.
+  for (int i = 0; i < 12; ++i) {
+    const QString caption = i < 9 ? QStringLiteral("Song list %1").arg(i + 1)
+                            : i == 9 ? QStringLiteral("Song list 10  (temp)")
+                            : i == 10 ? QStringLiteral("ALL SONGLISTS")
+                                      : QStringLiteral("x");
+    auto* b = make<QPushButton>(nullptr, QStringLiteral("SlistSpButton%1").arg(i + 1), caption);
+    b->setProperty("Tag", i < 10 ? i : i == 10 ? 42 : -255);
+    SlistSpButton[std::size_t(i)] = b;
+  }
+  SlistSpButton[10]->setStyleSheet(QStringLiteral("color: gold;"));
+  const QStringList groups{QStringLiteral("0..10"), QStringLiteral("11.20"), QStringLiteral("21..30"),
+                           QStringLiteral("31..40")};
+  for (int g = 0; g < 4; ++g) {
+    RadioSongList[std::size_t(g)] = make<QRadioButton>(nullptr, QStringLiteral("RadioSongList%1").arg(g + 1), groups[g]);
+    RadioSongList[std::size_t(g)]->setProperty("Tag", g);
+  }
+  RadioSongList[0]->setChecked(true);
+  ButtonSongList = make<QPushButton>(this, QStringLiteral("ButtonSongList"), QStringLiteral("Song Lists"));
+  ButtonCurrSonglist = make<QPushButton>(this, QStringLiteral("ButtonCurrSonglist"), QStringLiteral("List"));
+  ButtonMYSONGS = make<QPushButton>(this, QStringLiteral("ButtonMYSONGS"), QStringLiteral("My songs"));
+  ButtonMYSONGS->setProperty("Tag", -1);
 
   // The karaoke panel: the karaoke rows, the songbook in their place when it is chosen.
   PanelKaraoke = make<QWidget>(PanelBackGround, QStringLiteral("PanelKaraoke"));
@@ -233,6 +315,16 @@ void TwMainW::CreateControls() {
 
   // Panels filled by their own modules; hidden until those show them.
   PanelLists = make<QWidget>(PanelBackGround, QStringLiteral("PanelLists"));
+  PanelLists->setMinimumSize(640, 105);
+  for (QPushButton* b : SlistSpButton) b->setParent(PanelLists);  // placed by ArrangeSongListButtons
+  auto* radios = new QVBoxLayout;
+  for (QRadioButton* r : RadioSongList) {
+    r->setParent(PanelLists);
+    radios->addWidget(r);
+  }
+  auto* listsRow = new QHBoxLayout(PanelLists);
+  listsRow->addStretch(1);
+  listsRow->addLayout(radios);
   PanelLists->hide();
   PanelGridFn = make<QWidget>(PanelBackGround, QStringLiteral("PanelGridFn"));
   PanelGridFn->hide();
@@ -256,7 +348,8 @@ void TwMainW::CreateControls() {
   LabelDebug = make<QLabel>(PanelBackGround, QStringLiteral("LabelDebug"));
 
   auto* body = new QHBoxLayout;
-  body->addWidget(StringGrid1, 1);
+  body->setObjectName(QStringLiteral("LayoutBody"));
+  body->addWidget(PanelSongList, 1);
   body->addWidget(PanelKaraoke, 2);
   auto* root = new QVBoxLayout(PanelBackGround);
   root->addWidget(PanelTop);
@@ -272,6 +365,9 @@ void TwMainW::CreateControls() {
 
   StatusBar1 = make<QStatusBar>(this, QStringLiteral("StatusBar1"));
   setStatusBar(StatusBar1);
+  StatusBar1->addWidget(ButtonSongList);
+  StatusBar1->addWidget(ButtonCurrSonglist);
+  StatusBar1->addWidget(ButtonMYSONGS);
 
   TimerEvent = make<QTimer>(this, QStringLiteral("TimerEvent"));
   TimerEvent->setInterval(100);

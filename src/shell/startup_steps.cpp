@@ -16,6 +16,7 @@
 #include "playback/sound_banks.h"
 #include "playback/transport.h"
 #include "shell/main_window.h"
+#include "shell/song_grid.h"
 #include "shell/song_screen.h"
 #include "shell/transport_buttons.h"
 
@@ -36,7 +37,10 @@ void CdgCreateBitmaps() {}  // CD+G reader
 void VideoInit() {}         // video control
 void SetSeekMode(TwMainW& window, bool active) { zv::SetSeekMode(window, active); }
 // The karaoke steps; the panel styles, sizes and captions come with the visual presets.
-void APPLY_VISUAL_OPTION(TwMainW&, int mode) { ApplyKaraokeVisualOptions(mode); }
+void APPLY_VISUAL_OPTION(TwMainW& window, int mode) {
+  ApplyKaraokeVisualOptions(mode);
+  ApplySongListSize(window);
+}
 void RESET_INTERFACE(TwMainW& window, int mode) { zv::RESET_INTERFACE(window, mode); }
 int LoadF10List(const QString& path, bool olderLayout) {
   LOAD_F10(path, olderLayout);
