@@ -96,7 +96,7 @@ inline std::atomic<bool> CurrentSlotLoop{false};
 inline std::atomic<bool> CurrentSlotRandom{false};
 // The open list has no song after this one (its next-song caption shows "STOP"): a state of the
 // list, so that a song titled "STOP" still plays.
-inline std::atomic<bool> NextSongIsStop{false};
+inline std::atomic<bool> NextSongIsStop{true};  // no next song until one is chosen, as the caption shows
 
 // ---- MIDI timing ----------------------------------------------------------------------------
 inline std::atomic<int> TicksPerBeat{120};
