@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -63,7 +64,15 @@ void TKaraokeScreenWidget::Refresh() {
 void TKaraokeScreenWidget::Frame() {
   const bool sliding = animation_.Running();
   if (sliding) animation_.ProcessNow();
-  if (sliding || std::abs(SungCharsNow() - paintedChars_) > 0.005) update();
+  if (sliding) {
+    update();
+  } else if (std::abs(SungCharsNow() - paintedChars_) > 0.005) {
+    // Only the highlight moved: repaint its row alone, not the panel and picture under the others.
+    const int row = screen_.SungRow();
+    const TKaraokeLabel& back = layout_.Back[std::size_t(std::max(row, 0))];
+    const QRectF band(0, back.Y + layout_.PositionY, width(), back.Height + kTextTop);
+    update(band.toAlignedRect().adjusted(0, -2, 0, 2));
+  }
   if (!Moving()) frames_.stop();
 }
 
@@ -77,11 +86,7 @@ void TKaraokeScreenWidget::PaintLabel(QPainter& painter, const TKaraokeLabel& la
   painter.setPen(QColor::fromRgba(color));
   if (litChars >= 0) {
     // Only the first litChars characters, the last one in part.
-    const QFontMetricsF metrics(painter.font());
-    const int whole = int(std::floor(litChars));
-    double edge = metrics.horizontalAdvance(label.Text.left(whole));
-    if (whole < label.Text.size()) edge += (litChars - whole) * metrics.horizontalAdvance(label.Text.mid(whole, 1));
-    painter.setClipRect(QRectF(0, 0, edge, label.Height), Qt::IntersectClip);
+    painter.setClipRect(QRectF(0, 0, LitEdge(painter.font(), label.Text, litChars), label.Height), Qt::IntersectClip);
   }
   const int align = label.HorzAlign == TTextAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
   painter.drawText(QRectF(0, kTextTop, label.Width, label.Height), align | Qt::AlignTop |
@@ -90,7 +95,22 @@ void TKaraokeScreenWidget::PaintLabel(QPainter& painter, const TKaraokeLabel& la
   painter.restore();
 }
 
-void TKaraokeScreenWidget::paintEvent(QPaintEvent*) {
+double TKaraokeScreenWidget::LitEdge(const QFont& font, const QString& text, double litChars) const {
+  const QString fontKey = font.key();
+  if (text != advancesText_ || fontKey != advancesFont_) {
+    const QFontMetricsF metrics(font);
+    advances_.assign(std::size_t(text.size()) + 1, 0.0);
+    for (qsizetype k = 1; k <= text.size(); ++k) advances_[std::size_t(k)] = metrics.horizontalAdvance(text.left(k));
+    advancesText_ = text;
+    advancesFont_ = fontKey;
+  }
+  const int whole = std::clamp(int(std::floor(litChars)), 0, int(text.size()));
+  double edge = advances_[std::size_t(whole)];
+  if (whole < text.size()) edge += (litChars - whole) * (advances_[std::size_t(whole) + 1] - advances_[std::size_t(whole)]);
+  return edge;
+}
+
+void TKaraokeScreenWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::TextAntialiasing);
   if (animation_.Running()) animation_.ProcessNow();
@@ -101,6 +121,9 @@ void TKaraokeScreenWidget::paintEvent(QPaintEvent*) {
     const TKaraokeLabel& shadow = layout_.Shadow[std::size_t(i)];
     const TKaraokeLabel& back = layout_.Back[std::size_t(i)];
     const TKaraokeLabel& fore = layout_.Fore[std::size_t(i)];
+    // Rows outside what is being repainted (the highlight's band, between ticks) are left alone.
+    if (!event->rect().intersects(QRectF(0, back.Y + layout_.PositionY - 2, width(), back.Height + kTextTop + 4).toAlignedRect()))
+      continue;
     PaintLabel(painter, shadow, shadow.Color, -1);
     if (back.Visible && back.OwnerDrawn) {
       const QRectF rect(back.X, back.Y + layout_.PositionY, back.Width, back.Height);

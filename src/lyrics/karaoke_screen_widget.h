@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <vector>
+
 #include <functional>
 
 namespace zv {
@@ -47,6 +49,11 @@ private:
   std::function<double()> clock_;
   QTimer frames_;
   double paintedChars_ = -1;
+  // Widths of the sung line's first 0..n characters: measured once a line, not on every frame.
+  mutable QString advancesText_;
+  mutable QString advancesFont_;
+  mutable std::vector<double> advances_;
+  double LitEdge(const QFont& font, const QString& text, double litChars) const;
 };
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 #include "shell/main_window.h"
 
 #include "lyrics/karaoke_screen_widget.h"
+#include "shell/flat_progress_bar.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -34,7 +35,7 @@ W* make(QWidget* parent, const QString& name, Args&&... args) {
 }
 
 QProgressBar* makeBar(QWidget* parent, const QString& name, int maximum = 100) {
-  auto* bar = make<QProgressBar>(parent, name);
+  auto* bar = make<TFlatProgressBar>(parent, name);
   bar->setRange(0, maximum);
   bar->setValue(0);
   bar->setTextVisible(false);

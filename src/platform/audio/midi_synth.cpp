@@ -139,6 +139,18 @@ void MidiSynth::render(float* out, std::int64_t frames) {
   fx[1] = fx[3] = fxR;
   while (frames > 0) {
     const int n = int(std::min<std::int64_t>(frames, kChunk));
+    // A synth with no voice for longer than any reverb tail renders silence: skip it (the click
+    // stream waits all song long for its next note).
+    if (fluid_synth_get_active_voice_count(synth_) > 0) {
+      quietFrames_ = 0;
+    } else if (quietFrames_ > kTailFrames) {
+      std::fill(out, out + 2 * n, 0.0f);
+      out += 2 * n;
+      frames -= n;
+      continue;
+    } else {
+      quietFrames_ += n;
+    }
     std::memset(buffers_.data(), 0, buffers_.size() * sizeof(float));
     fluid_synth_process(synth_, n, 4, fx, 32, dry);
     for (int i = 0; i < n; ++i) {

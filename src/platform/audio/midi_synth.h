@@ -56,11 +56,13 @@ public:
 
 private:
   static constexpr int kChunk = 512;
+  static constexpr std::int64_t kTailFrames = 6 * 44100;  // longer than the reverb's decay
   fluid_synth_t* synth_ = nullptr;
   fluid_sfont_t* proxy_ = nullptr;
   detail::MidiFontList fonts_;
   std::vector<detail::MidiFontRef> retired_;  // replaced fonts whose samples may still be sounding
   std::array<float, 16> gain_{};
+  std::int64_t quietFrames_ = 0;  // frames rendered since the last voice ended
   std::array<MidiChannelProc, 16> procs_;
   std::vector<float> buffers_;  // 32 dry buffers, then reverb/chorus left and right
   std::vector<float> channelScratch_;

@@ -1,0 +1,22 @@
+#include "shell/flat_progress_bar.h"
+
+#include <QPainter>
+
+namespace zv {
+
+TFlatProgressBar::TFlatProgressBar(QWidget* parent) : QProgressBar(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);  // it covers all of itself: nothing under it is redrawn
+}
+
+void TFlatProgressBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRect all = rect();
+  painter.fillRect(all, palette().color(QPalette::Base));
+  const int span = maximum() - minimum();
+  if (span <= 0) return;
+  const double done = double(value() - minimum()) / span;
+  painter.fillRect(QRect(all.left(), all.top(), int(all.width() * done + 0.5), all.height()),
+                   palette().color(QPalette::Highlight));
+}
+
+}  // namespace zv
