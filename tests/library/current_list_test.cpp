@@ -5,6 +5,7 @@
 #include "library/f10_lists.h"
 #include "library_db_fixture.h"
 #include "playback/messages.h"
+#include "qt_file_fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,10 +15,7 @@ using zv::test::ListStateTest;
 
 namespace {
 
-void touch(const QString& path) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-}
+void touch(const QString& path) { zv::test::writeFileBytes(path, {}); }
 
 QStringList sortedTitles() {
   QStringList t;

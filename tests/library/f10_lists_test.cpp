@@ -6,6 +6,7 @@
 #include "playback/log.h"
 #include "playback/messages.h"
 #include "playback/paths.h"
+#include "qt_file_fixtures.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
@@ -14,18 +15,11 @@
 #include <QFileInfo>
 
 using namespace zv;
+using zv::test::readFileBytes;
+using zv::test::writeFileBytes;
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
 QByteArray le(qint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); }  // the test host is little-endian
 
 class F10Test : public ::testing::Test {
@@ -69,7 +63,7 @@ TEST_F(F10Test, TwoEntriesSaveAsCountLengthsNamesAndIdsAndReadBack) {
   F10List = {{"/a/b.c", 12}, {"/d/e.f", 0}};
   ASSERT_TRUE(SaveF10List(F10ListFilePath));
   const QByteArray expected = le(2) + le(6) + "/a/b.c" + le(12) + le(6) + "/d/e.f" + le(0);
-  EXPECT_EQ(fileBytes(F10ListFilePath), expected);
+  EXPECT_EQ(readFileBytes(F10ListFilePath), expected);
   EXPECT_EQ(expected.size(), 32);
 
   F10List.clear();
@@ -82,13 +76,13 @@ TEST_F(F10Test, TwoEntriesSaveAsCountLengthsNamesAndIdsAndReadBack) {
 }
 
 TEST_F(F10Test, TheOlderLayoutLoadsWithoutIdsAndTheNextAddWritesTheNewOne) {
-  writeFile(F10ListOldFilePath, le(1) + le(5) + "/x.mp");
+  writeFileBytes(F10ListOldFilePath, le(1) + le(5) + "/x.mp");
   ASSERT_TRUE(LOAD_F10(F10ListOldFilePath, true));
   ASSERT_EQ(F10List.size(), 1u);
   EXPECT_EQ(F10List[0].IdOrList, 0);
   AddToF10List("/y.kar", false, 9);
   EXPECT_TRUE(F10ListChanged);
-  EXPECT_EQ(fileBytes(F10ListFilePath), le(2) + le(5) + "/x.mp" + le(0) + le(6) + "/y.kar" + le(9));
+  EXPECT_EQ(readFileBytes(F10ListFilePath), le(2) + le(5) + "/x.mp" + le(0) + le(6) + "/y.kar" + le(9));
 }
 
 TEST_F(F10Test, DamagedFilesKeepTheEntriesReadSoFarAndAreKept) {
@@ -104,10 +98,10 @@ TEST_F(F10Test, DamagedFilesKeepTheEntriesReadSoFarAndAreKept) {
       {"no count at all", QByteArray("\x01", 1), 0},
   };
   for (const auto& c : cases) {
-    writeFile(F10ListFilePath, c.bytes);
+    writeFileBytes(F10ListFilePath, c.bytes);
     EXPECT_FALSE(LOAD_F10(F10ListFilePath, false)) << c.what;
     EXPECT_EQ(F10List.size(), c.entries) << c.what;
-    EXPECT_EQ(fileBytes(F10ListFilePath), c.bytes) << c.what;  // kept for the user
+    EXPECT_EQ(readFileBytes(F10ListFilePath), c.bytes) << c.what;  // kept for the user
   }
   EXPECT_FALSE(LOAD_F10(DataFolder + "/missing.ini", false));
   EXPECT_TRUE(F10List.empty());
@@ -136,7 +130,7 @@ TEST_F(F10Test, DeletingKeepsTheOrderAndTheLastDeletionLeavesAnUnchangedEmptyLis
   DeleteFromF10List(0);
   EXPECT_FALSE(F10ListChanged);
   ASSERT_TRUE(SaveF10List(F10ListFilePath));
-  EXPECT_EQ(fileBytes(F10ListFilePath), le(0));
+  EXPECT_EQ(readFileBytes(F10ListFilePath), le(0));
 }
 
 TEST_F(F10Test, NamedListsStayInTheStoreFolderAndStopAtFifteen) {

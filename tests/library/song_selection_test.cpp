@@ -2,6 +2,7 @@
 // in both layouts, and the player's kind of a file.
 #include "fake_list_shell.h"
 
+#include "library/library_layer.h"
 #include "library/song_selection.h"
 #include "library_db_fixture.h"
 
@@ -157,6 +158,29 @@ TEST_F(NextSongTest, AFileByPathOrACatalogueEntryBecomesTheNextSong) {
   EXPECT_EQ(NextSong.OvTone, 0);
   EXPECT_EQ(NextSong.id, 0);
   EXPECT_EQ(shell.listHidden, 2);  // the song list gives way to the song
+}
+
+TEST_F(NextSongTest, SongStartReachesTheOpenListThroughTheLibraryLayer) {
+  InstallLibraryLayer();
+  SONGLIST_BOTTOM = false;
+  CurrentSonglist = 5;
+  SonglistRandom[5] = SonglistMelodyOff[5] = true;
+  setList(2);
+  CurrentListSongs[1].ID = 42;
+  CurrentListSongs[1].Singer = "Bea";
+  shell.cell = {0, 1};
+  EXPECT_EQ(Library().ListSongCount(), 2);
+  EXPECT_EQ(Library().SelectedSongIndex(), 1);
+  const SongRow row = Library().SongAt(1);
+  EXPECT_EQ(row.id, 42);
+  EXPECT_EQ(row.filename, "/songs/t1.mp3");
+  EXPECT_EQ(row.singer, "Bea");
+  EXPECT_EQ(Library().SongAt(2).filename, "");
+  EXPECT_EQ(Library().CurrentSonglist(), 5);
+  EXPECT_TRUE(Library().SonglistRandom(5) && Library().SonglistMelodyOff(5) && !Library().SonglistLoop(5));
+  Library().ShowNextSong();
+  EXPECT_TRUE(NextSongIsStop);
+  InstallLibraryServices(nullptr);
 }
 
 TEST(MediaFileType, EveryExtensionInEitherCase) {
