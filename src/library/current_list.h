@@ -22,7 +22,7 @@ inline TListSongs CurrentListSongs;
 // The paths of the last folder scan, of the F10 list or the catalogue titles, for the lists not read
 // from the database.
 inline QStringList FolderFiles;
-// Set by OPEN_SONGLIST once a list has been shown.
+// True from OPEN_SONGLIST until HideSongList.
 inline bool SongListOpened = false;
 
 // One entry of the YouTube catalogue, filled by the YouTube window.
@@ -48,7 +48,7 @@ int Read_SongListItems(const QString& folder, const QString& filter, bool keepFi
 // Opens CurrentSonglist in the main window (a filter from the search box; Silent: no import question).
 void OPEN_SONGLIST(const QString& filter, bool silent);
 
-// The number of songs of the open list (the grid shows one row more).
+// The number of songs of the open list (the grid shows one row more; ShowSongList sets its rows).
 int SetSongGridRowCount();
 
 // The flag marks of a slot: " S " stop after, " M " melody off, " R " random, " L " loop; "(!)" for none.
