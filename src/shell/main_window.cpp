@@ -19,6 +19,7 @@
 #include "shell/startup_steps.h"
 #include "shell/main_tick.h"
 #include "shell/song_grid.h"
+#include "shell/songlist_panel.h"
 #include "shell/transport_buttons.h"
 
 #include <QCloseEvent>
@@ -37,6 +38,7 @@ TwMainW::TwMainW() {
   CreateControls();
   ConnectTransportControls(*this);
   ConnectSongGrid(*this);
+  ConnectSonglistPanel(*this);
   NextSongStart = std::make_unique<TNextSongStart>(*this);
   KaraokeView->SetLyricClock([] { return LyricClockMs(); });
   services_ = std::make_unique<TMainWindowServices>(*this);

@@ -27,8 +27,8 @@ public:
   // The karaoke panel's BOOK: the selected song of the grid becomes the next song.
   virtual void ButtonBookClick() {}
 
-  // The function-key row in its current mode (FnButtonsMode), and its panel.
-  virtual void FillFunctionKeyButtons() {}
+  // The function-key row switched to its F10 mode (the default and the named F10 lists to open).
+  virtual void ShowF10ListKeys() {}
 
   // The songlist editor on a slot (-2: the default order); the file browser choosing a slot's folder.
   virtual void OpenSonglistEditor(int /*slot*/) {}
