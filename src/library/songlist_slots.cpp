@@ -3,6 +3,7 @@
 #include "library/data_module.h"
 #include "playback/log.h"
 #include "playback/messages.h"
+#include "playback/sound_banks.h"
 
 #include <QCoreApplication>
 
@@ -15,7 +16,7 @@ constexpr int kAllSonglistsMessage = 163;
 
 }  // namespace
 
-QString DemoSongsFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/SONGS/"); }
+QString DemoSongsFolder() { return GetAppFilePath(QStringLiteral("SONGS")) + u'/'; }
 
 bool LOAD_SONGLISTS(int Slot) {
   bool ok = DMMain != nullptr;
