@@ -1,0 +1,147 @@
+// The main road as a new user meets it: the program starts with its sound banks and demo songs,
+// the demo list opens, an MP3 with sync text plays with its lyrics advancing while key, tempo and
+// volume change, the next song starts by itself after the wait, a karaoke MIDI plays with its lyrics
+// and chords, and closing asks for confirmation and saves. Screenshots of the main window go to the build.
+#include "fake_clock.h"
+#include "shell_fixture.h"
+
+#include "library/current_list.h"
+#include "library/song_selection.h"
+#include "playback/options.h"
+#include "playback/paths.h"
+#include "playback/player_state.h"
+#include "playback/song_start.h"
+#include "playback/transport.h"
+#include "shell/close_form.h"
+#include "shell/next_song_start.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+
+namespace zv::test {
+namespace {
+
+class MainRoadTest : public ShellTest {
+protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    // The program's own files beside it: the sound banks and the demo songs the build made.
+    AppFolder = QDir(QCoreApplication::applicationDirPath()).filePath("..");
+    if (!QFileInfo::exists(GetAppFilePath("H_dataI.gsf2")) || !QFileInfo::exists(GetAppFilePath("SONGS")))
+      GTEST_SKIP() << "the build's sound banks or demo songs are missing";
+    shots = QDir(QCoreApplication::applicationDirPath()).filePath("main_road");
+    QDir().mkpath(shots);
+  }
+
+  // 100 ms of the program: the engine renders, what its syncs posted runs, the clock moves, the tick runs.
+  void step() {
+    std::vector<float> out(4410 * 2);
+    audio::renderDevice(0, out.data(), 4410);
+    QCoreApplication::processEvents();
+    clock.advance(100);
+    wMainW->TimerEventTimer();
+  }
+
+  int rowOf(const QString& fileName) const {
+    for (std::size_t i = 0; i < CurrentListSongs.size(); ++i)
+      if (QFileInfo(CurrentListSongs[i].Filename).fileName() == fileName) return int(i);
+    return -1;
+  }
+
+  // What a double click on a row does: that row selected, the song started from the open list.
+  void playRow(int row) {
+    MoveGridSelection(row, true);
+    PlaySongAt(0, QString());
+  }
+
+  void screenshot(const QString& name) { wMainW->grab().save(QDir(shots).filePath(name)); }
+
+  FakeClock clock;
+  QString shots;
+};
+
+TEST_F(MainRoadTest, ANewUserPlaysTheDemoSongsAndQuits) {
+  start();
+  ASSERT_NE(wMainW, nullptr);
+  EXPECT_TRUE(wMainW->isVisible());
+  // The engine on "no sound", rendered by the test, so the road runs as fast as the machine can.
+  wMainW->TimerEvent->stop();
+  audio::freeAll();
+  ID_AUDIODEVICE = 0;
+  ASSERT_TRUE(audio::init(0, audio::kSampleRate, audio::kDeviceManual));
+  WAIT_BEFORE = 1;
+
+  // The demo songs list.
+  CurrentSonglist = -1;
+  OPEN_SONGLIST(QString(), true);
+  const int kar = rowOf("Demo Karaoke.kar"), mp3 = rowOf("Demo Sync Text.mp3");
+  ASSERT_GE(kar, 0);
+  ASSERT_GE(mp3, 0);
+
+  // The MP3 with its sync text, and key and tempo while it plays.
+  playRow(mp3);
+  ASSERT_EQ(CurrentSong.tipo, mftAudio);
+  EXPECT_EQ(CurrentSong.KarType, ktZV5Tag);
+  for (int i = 0; i < 10; ++i) step();
+  const QString sungBefore = SungText;
+  KeyShift = 2;  // as the key buttons do: the key is kept, then applied
+  SetKeyShift(KeyShift);
+  SetTempoFactor(1.1);
+  float pitch = 0, tempo = 0;
+  audio::channelGetAttribute(CurrentStream(), audio::Attrib::TempoPitch, pitch);
+  audio::channelGetAttribute(CurrentStream(), audio::Attrib::Tempo, tempo);
+  EXPECT_FLOAT_EQ(pitch, 2.0f);
+  EXPECT_NEAR(tempo, 10.0f, 1e-3);
+  SetSongVolume(60);
+  EXPECT_EQ(SongVolume, 60);
+  for (int i = 0; i < 15; ++i) step();
+  screenshot("sync_text_mp3.png");
+  EXPECT_NE(SungText, sungBefore);
+
+
+  // At its end the next song of the list (the WAV with an LRC beside it) starts by itself after the wait.
+  const QString playing = CurrentSong.filename;
+  bool waited = false;
+  // The end hands the next song over at once; it starts once the wait is over.
+  for (int i = 0; i < 400 && (CurrentSong.filename == playing || PlaybackEnded); ++i) {
+    step();
+    waited = waited || wMainW->PanelWait->isVisible();
+  }
+  EXPECT_NE(CurrentSong.filename, playing);
+  EXPECT_TRUE(waited);
+  EXPECT_EQ(audio::channelIsActive(CurrentStream()), audio::kPlaying) << CurrentSong.filename.toStdString();
+  EXPECT_EQ(QFileInfo(CurrentSong.filename).fileName(), "Demo LRC.wav");
+  EXPECT_EQ(CurrentSong.KarType, ktLRC);
+
+
+
+  // The karaoke MIDI: its lyrics are highlighted line by line and its chords follow.
+  playRow(kar);
+  ASSERT_EQ(CurrentSong.tipo, mftMidi);
+  EXPECT_EQ(CurrentSong.KarType, ktLyrics);
+  EXPECT_TRUE(CurrentSong.HaveChords);
+  QStringList sung;
+  QSet<int> chords;
+  for (int i = 0; i < 40; ++i) {
+    step();
+    if (!SungText.isEmpty() && (sung.isEmpty() || sung.back() != SungText)) sung << SungText;
+    if (CurrentChordIndex >= 0) chords.insert(CurrentChordIndex);
+    if (i == 15) screenshot("karaoke_midi.png");
+  }
+  EXPECT_GE(sung.size(), 3) << sung.join(" | ").toStdString();
+  EXPECT_GE(chords.size(), 2);
+
+  // Closing asks, then saves the options.
+  QFile::remove(OptionsFilePath);
+  wMainW->ButtonCloseAppClick();
+  ASSERT_NE(wMainW->CloseFormWindow(), nullptr);
+  EXPECT_TRUE(wMainW->CloseFormWindow()->isVisible());
+  wMainW->CloseFormWindow()->ButtonExitNow->click();
+  EXPECT_EQ(ends, 1);
+  EXPECT_TRUE(QFileInfo::exists(OptionsFilePath));
+}
+
+}  // namespace
+}  // namespace zv::test
