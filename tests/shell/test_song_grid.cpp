@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -36,6 +37,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace zv::test {
 namespace {
@@ -276,6 +278,91 @@ TEST_F(SongGridTest, F10MovesRewriteItsFileActOnTheCellAndLeaveList10Alone) {
   EXPECT_EQ(order, (QStringList{files[0], files[2], files[1], files[3]}));
   EXPECT_EQ(GetCurrentSongIndex(), 1);  // the moved song stays selected
   EXPECT_EQ(DMMain->DB.scalar("SELECT PROG FROM SONGS WHERE ID = 50").toInt(), prog);
+}
+
+TEST_F(SongGridTest, PickAndReleaseMoveTheSongAndAPickSurvivesTheRightButton) {
+  SONGLIST_BOTTOM = false;
+  for (int i = 1; i <= 4; ++i) addSong(i, 5, QStringLiteral("P%1").arg(i));
+  sortList(5, "PROG");  // already in its own order: nothing to ask
+  open(4);
+  grid().setCurrentCell(0, 0);
+  PopupMenuSongListPopup(w());
+  EXPECT_EQ(w().MenuPick->text(), QStringLiteral("Pick: P1"));
+  EXPECT_FALSE(w().MenuRelease->isEnabled());
+  MenuPickClick(w());
+  ASSERT_TRUE(GPicking);
+  mouse(QEvent::MouseButtonPress, cellCenter(3), Qt::RightButton, Qt::RightButton);
+  mouse(QEvent::MouseButtonRelease, cellCenter(3), Qt::RightButton, Qt::NoButton);
+  EXPECT_EQ(GDragIndex, 0);
+  grid().setCurrentCell(3, 0);
+  PopupMenuSongListPopup(w());
+  EXPECT_EQ(w().MenuRelease->text(), QStringLiteral("Release: P1"));
+  MenuReleaseClick(w());
+  EXPECT_FALSE(GPicking);
+  EXPECT_EQ(shownTitles(), (QStringList{"P2", "P3", "P4", "P1"}));
+  EXPECT_EQ(storedTitles(5), shownTitles());
+  // Release on the closing row moves nothing.
+  grid().setCurrentCell(0, 0);
+  MenuPickClick(w());
+  grid().setCurrentCell(4, 0);
+  MenuReleaseClick(w());
+  EXPECT_EQ(shownTitles(), (QStringList{"P2", "P3", "P4", "P1"}));
+}
+
+TEST_F(SongGridTest, WheelPagesTheColumnsAndTheSelectionFollowsItsSong) {
+  SONGLIST_BOTTOM = true;
+  SONGLIST_ROWS = 10;
+  SONGLIST_COLS = 3;
+  for (int i = 1; i <= 45; ++i) addSong(i, 5, QStringLiteral("W%1").arg(i, 2, 10, QLatin1Char('0')));
+  open(4);
+  ASSERT_EQ(GridColumnTotal, 5);
+  grid().setCurrentCell(4, 0);  // song 4 in page column 0
+  const auto wheel = [this](int delta) {
+    const QPointF at(10, 10);
+    QWheelEvent e(at, grid().viewport()->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid().viewport(), &e);
+  };
+  wheel(-120);
+  EXPECT_EQ(GridFirstColumn, 1);
+  EXPECT_EQ(grid().currentRow(), -1);  // its column is off screen
+  for (int i = 0; i < 4; ++i) wheel(-120);
+  EXPECT_EQ(GridFirstColumn, 2);  // the last page column is on screen
+  wheel(120);
+  wheel(120);
+  EXPECT_EQ(GridFirstColumn, 0);
+  EXPECT_EQ(GetCurrentSongIndex(), 4);
+}
+
+TEST_F(SongGridTest, F10ToolsAddDeleteAndClearSaveTheList) {
+  SONGLIST_BOTTOM = false;
+  const QString a = addSong(1, 5, QStringLiteral("A"));
+  const QString b = addSong(2, 5, QStringLiteral("B"));
+  open(4);
+  grid().setCurrentCell(1, 0);
+  w().ButtonAddF10->click();
+  grid().setCurrentCell(0, 0);
+  w().ButtonAddF10->click();
+  EXPECT_TRUE(w().LabelWarning->text().endsWith(QStringLiteral("Inserted in F10")));
+  ASSERT_TRUE(LOAD_F10(F10ListFilePath, false));
+  ASSERT_EQ(F10List.size(), 2u);
+  EXPECT_EQ(F10List[0].filename, b);
+  EXPECT_EQ(F10List[1].IdOrList, 1);
+
+  CurrentSonglist = SlotF10List;
+  ImageSongListClick(w());
+  ASSERT_EQ(CurrentListSongs.size(), 2u);
+  grid().setCurrentCell(0, 0);
+  w().ButtonDelF10->click();
+  ASSERT_TRUE(LOAD_F10(F10ListFilePath, false));
+  ASSERT_EQ(F10List.size(), 1u);
+  EXPECT_EQ(F10List[0].filename, a);
+
+  w().ButtonClearF10->click();
+  ASSERT_TRUE(answer(true));
+  EXPECT_TRUE(F10List.empty());
+  ASSERT_TRUE(LOAD_F10(F10ListFilePath, false));
+  EXPECT_TRUE(F10List.empty());
 }
 
 TEST_F(SongGridTest, SlotButtonsOpenListsAndTheDemoSongsButtonItsFolder) {
