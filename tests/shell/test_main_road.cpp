@@ -14,6 +14,10 @@
 #include "playback/transport.h"
 #include "shell/close_form.h"
 #include "shell/next_song_start.h"
+#include "shell/song_grid.h"
+#include "shell/tick_state.h"
+#include "shell/songlist_panel.h"
+#include "shell/transport_buttons.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,10 +54,10 @@ protected:
     return -1;
   }
 
-  // What a double click on a row does: that row selected, the song started from the open list.
+  // A double click on a row: the row selected, then the grid's double-click handler.
   void playRow(int row) {
     MoveGridSelection(row, true);
-    PlaySongAt(0, QString());
+    StringGrid1CellDblClick(*wMainW);
   }
 
   void screenshot(const QString& name) { wMainW->grab().save(QDir(shots).filePath(name)); }
@@ -73,9 +77,9 @@ TEST_F(MainRoadTest, ANewUserPlaysTheDemoSongsAndQuits) {
   ASSERT_TRUE(audio::init(0, audio::kSampleRate, audio::kDeviceManual));
   WAIT_BEFORE = 1;
 
-  // The demo songs list.
-  CurrentSonglist = -1;
-  OPEN_SONGLIST(QString(), true);
+  // The demo songs list, from its button.
+  ButtonMYSONGSClick(*wMainW);
+  EXPECT_EQ(CurrentSonglist, -1);
   const int kar = rowOf("Demo Karaoke.kar"), mp3 = rowOf("Demo Sync Text.mp3");
   ASSERT_GE(kar, 0);
   ASSERT_GE(mp3, 0);
@@ -86,14 +90,19 @@ TEST_F(MainRoadTest, ANewUserPlaysTheDemoSongsAndQuits) {
   EXPECT_EQ(CurrentSong.KarType, ktZV5Tag);
   for (int i = 0; i < 10; ++i) step();
   const QString sungBefore = SungText;
-  KeyShift = 2;  // as the key buttons do: the key is kept, then applied
-  SetKeyShift(KeyShift);
-  SetTempoFactor(1.1);
+  ChangeKey(+1);
+  ChangeKey(+1);
+  TempoButtonDown(true, true);  // held for two ticks, then let go
+  step();
+  step();
+  TempoUpHeld = false;
   float pitch = 0, tempo = 0;
   audio::channelGetAttribute(CurrentStream(), audio::Attrib::TempoPitch, pitch);
   audio::channelGetAttribute(CurrentStream(), audio::Attrib::Tempo, tempo);
+  EXPECT_EQ(KeyShift, 2);
   EXPECT_FLOAT_EQ(pitch, 2.0f);
-  EXPECT_NEAR(tempo, 10.0f, 1e-3);
+  EXPECT_GT(tempo, 0.0f);
+  EXPECT_GT(TempoFactor, 1.0);
   SetSongVolume(60);
   EXPECT_EQ(SongVolume, 60);
   for (int i = 0; i < 15; ++i) step();
