@@ -7,6 +7,7 @@
 #include "library/database_template.h"
 #include "playback/log.h"
 #include "playback/options.h"
+#include "playback/player_state.h"
 #include "playback/run_mode.h"
 #include "playback/shell_state.h"
 #include "playback/sound_banks.h"
@@ -20,8 +21,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace zv::test {
 
@@ -77,6 +80,31 @@ protected:
     splash->show();
     splash->Timer1Timer();
     QCoreApplication::processEvents();  // queued messages and the first show
+  }
+
+  // The program started, its timer stopped and the engine on a manual "no sound" device, so that the
+  // test renders time and calls the tick itself.
+  void startWithManualEngine() {
+    start();
+    ASSERT_NE(wMainW, nullptr);
+    wMainW->TimerEvent->stop();
+    audio::freeAll();
+    ID_AUDIODEVICE = 0;
+    ASSERT_TRUE(audio::init(0, audio::kSampleRate, audio::kDeviceManual));
+    PlayerStreams = {};
+    TrackStreams = {};
+    ClearCurrentSong();
+  }
+
+  // 100 ms of the program: the engine renders, what its syncs posted runs, `advance` moves the test's
+  // clock, the tick runs.
+  template <class Advance>
+  static void stepProgram(Advance advance) {
+    std::vector<float> out(4410 * 2);
+    audio::renderDevice(0, out.data(), 4410);
+    QCoreApplication::processEvents();
+    advance(100);
+    wMainW->TimerEventTimer();
   }
 
   // Ends a run the way a fresh process would find things: the windows go, the globals are reset.

@@ -39,13 +39,8 @@ protected:
     QDir().mkpath(shots);
   }
 
-  // 100 ms of the program: the engine renders, what its syncs posted runs, the clock moves, the tick runs.
   void step() {
-    std::vector<float> out(4410 * 2);
-    audio::renderDevice(0, out.data(), 4410);
-    QCoreApplication::processEvents();
-    clock.advance(100);
-    wMainW->TimerEventTimer();
+    stepProgram([this](int ms) { clock.advance(ms); });
   }
 
   int rowOf(const QString& fileName) const {
@@ -67,14 +62,9 @@ protected:
 };
 
 TEST_F(MainRoadTest, ANewUserPlaysTheDemoSongsAndQuits) {
-  start();
-  ASSERT_NE(wMainW, nullptr);
-  EXPECT_TRUE(wMainW->isVisible());
   // The engine on "no sound", rendered by the test, so the road runs as fast as the machine can.
-  wMainW->TimerEvent->stop();
-  audio::freeAll();
-  ID_AUDIODEVICE = 0;
-  ASSERT_TRUE(audio::init(0, audio::kSampleRate, audio::kDeviceManual));
+  startWithManualEngine();
+  EXPECT_TRUE(wMainW->isVisible());
   WAIT_BEFORE = 1;
 
   // The demo songs list, from its button.

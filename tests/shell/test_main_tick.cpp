@@ -59,15 +59,7 @@ class MainTickTest : public ShellTest {
 protected:
   void SetUp() override {
     ShellTest::SetUp();
-    start();
-    ASSERT_NE(wMainW, nullptr);
-    wMainW->TimerEvent->stop();  // the test calls the tick itself
-    audio::freeAll();
-    ID_AUDIODEVICE = 0;
-    ASSERT_TRUE(audio::init(0, audio::kSampleRate, audio::kDeviceManual));
-    PlayerStreams = {};
-    TrackStreams = {};
-    ClearCurrentSong();
+    startWithManualEngine();
     PlaybackEnded = PlayNextRequested = false;
     NextSongIsStop = false;
   }
@@ -91,11 +83,7 @@ protected:
 
   // 100 ms of the program: the engine renders, what its syncs posted runs, the clock moves, the tick runs.
   void step() {
-    std::vector<float> out(4410 * 2);
-    audio::renderDevice(0, out.data(), 4410);
-    QCoreApplication::processEvents();
-    clock.advance(100);
-    wMainW->TimerEventTimer();
+    stepProgram([this](int ms) { clock.advance(ms); });
   }
 
   TempDir dir;

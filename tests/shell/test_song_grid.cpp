@@ -46,15 +46,7 @@ class SongGridTest : public ShellTest {
 protected:
   void SetUp() override {
     ShellTest::SetUp();
-    start();
-    ASSERT_NE(wMainW, nullptr);
-    wMainW->TimerEvent->stop();
-    audio::freeAll();
-    ID_AUDIODEVICE = 0;
-    ASSERT_TRUE(audio::init(0, audio::kSampleRate, audio::kDeviceManual));
-    PlayerStreams = {};
-    TrackStreams = {};
-    ClearCurrentSong();
+    startWithManualEngine();
     F10ListFilePath = path("f10v2.ini");
     StoreFolder = path("store");
     QDir().mkpath(StoreFolder);
