@@ -1,5 +1,6 @@
 // The end of a song and the hand-off to the next, driven by a stand-in for the main tick; and the
 // MIDI syncs that keep the mixer, the tempo and the beats up to date while a song plays.
+#include "fake_song_list.h"
 #include "player_fixture.h"
 #include "playback/midi_playback.h"
 #include "playback/song_start.h"
@@ -12,34 +13,10 @@ namespace {
 using test::PlayerTest;
 using test::SmfTrack;
 
-// An open list of songs: its "next song" moves down the list and says "STOP" after the last one.
-class FakeLibrary : public LibraryServices {
-public:
-  FakeLibrary(std::vector<SongRow> rows, test::FakeShell& shell) : rows_(std::move(rows)), shell_(shell) {}
-  int ListSongCount() override { return int(rows_.size()); }
-  int SelectedSongIndex() override { return selected; }
-  SongRow SongAt(int i) override { return rows_[std::size_t(i)]; }
-  void ShowNextSong() override {
-    ++selected;
-    if (stopAfterEach || selected >= int(rows_.size())) {
-      shell_.next = "STOP";
-      NextSongIsStop = true;
-      return;
-    }
-    NextSongIsStop = false;
-    const SongRow& r = rows_[std::size_t(selected)];
-    NextSong = MEDIA_FILE{};
-    NextSong.id = r.id;
-    NextSong.filename = r.filename;
-    NextSong.title = r.title;
-    shell_.next = r.title;
-  }
-  int selected = 0;
-  bool stopAfterEach = false;
-
-private:
-  std::vector<SongRow> rows_;
-  test::FakeShell& shell_;
+// The open list: its next-song caption on the fake main window.
+struct FakeLibrary : test::FakeSongList {
+  FakeLibrary(std::vector<SongRow> rows, test::FakeShell& shell)
+      : FakeSongList(std::move(rows), [&shell](const QString& caption) { shell.next = caption; }) {}
 };
 
 class SongChainTest : public PlayerTest {

@@ -2,6 +2,7 @@
 // with the wait before each next song, a stop during the wait drops the pending start, and the tick's
 // own limits (before start-up, held buttons, the chord row's end).
 #include "fake_clock.h"
+#include "fake_song_list.h"
 #include "shell_fixture.h"
 
 #include "lyrics/chord_names.h"
@@ -27,32 +28,10 @@
 namespace zv::test {
 namespace {
 
-// An open list: its next song moves down the list and the next-song caption says "STOP" after the last.
-class FakeLibrary : public LibraryServices {
-public:
-  explicit FakeLibrary(std::vector<SongRow> rows) : rows_(std::move(rows)) {}
-  int ListSongCount() override { return int(rows_.size()); }
-  int SelectedSongIndex() override { return selected; }
-  SongRow SongAt(int i) override { return rows_[std::size_t(i)]; }
-  void ShowNextSong() override {
-    ++selected;
-    if (selected >= int(rows_.size())) {
-      wMainW->LabelNext->setText("STOP");
-      NextSongIsStop = true;
-      return;
-    }
-    NextSongIsStop = false;
-    const SongRow& r = rows_[std::size_t(selected)];
-    NextSong = MEDIA_FILE{};
-    NextSong.id = r.id;
-    NextSong.filename = r.filename;
-    NextSong.title = r.title;
-    wMainW->LabelNext->setText(r.title);
-  }
-  int selected = 0;
-
-private:
-  std::vector<SongRow> rows_;
+// The open list: its next-song caption on the main window.
+struct FakeLibrary : FakeSongList {
+  explicit FakeLibrary(std::vector<SongRow> rows)
+      : FakeSongList(std::move(rows), [](const QString& caption) { wMainW->LabelNext->setText(caption); }) {}
 };
 
 class MainTickTest : public ShellTest {
