@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QThread>
 
 namespace zv {
 
@@ -13,15 +12,6 @@ void PostToGui(std::function<void()> work) {
     return;
   }
   QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
-}
-
-void RunOnGuiAndWait(std::function<void()> work) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() == app->thread()) {
-    work();
-    return;
-  }
-  QMetaObject::invokeMethod(app, std::move(work), Qt::BlockingQueuedConnection);
 }
 
 }  // namespace zv

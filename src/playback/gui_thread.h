@@ -7,7 +7,5 @@ namespace zv {
 
 // Queued to the GUI thread's event loop; run at once where there is no application object.
 void PostToGui(std::function<void()> work);
-// Runs `work` on the GUI thread and waits for it (never call it from the GUI thread's own locks).
-void RunOnGuiAndWait(std::function<void()> work);
 
 }  // namespace zv
