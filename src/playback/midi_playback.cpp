@@ -189,11 +189,12 @@ void applyTempo(audio::Handle h, double fileTempo, double factor) {
 }
 }  // namespace
 
-void TEMPO_MIDI_SEEK() {
-  const audio::Handle h = CurrentStream();
+void ScaleTempoInForce(audio::Handle h) {
   const std::int64_t t = audio::midiStreamGetEvent(h, 0, audio::kMidiEventTempo);
   if (t > 0) applyTempo(h, double(t), TempoFactor);
 }
+
+void TEMPO_MIDI_SEEK() { ScaleTempoInForce(CurrentStream()); }
 
 void SetMidiTempoFactor(double factor) {
   if (factor <= 0) return;

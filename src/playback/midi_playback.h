@@ -18,7 +18,9 @@ void ApplyMidiStateAt(std::int64_t bytePos, bool quick);
 int GetMidiEventValueAt(audio::Handle stream, std::uint32_t type, std::int64_t bytePos, int channel);
 std::uint32_t GetMidiFileTempo(audio::Handle stream);
 std::int64_t FirstNoteBytePos(audio::Handle stream);
-void TEMPO_MIDI_SEEK();
+// The tempo in force on `stream` replaced by it divided by TempoFactor; CurrentBpm follows.
+void ScaleTempoInForce(audio::Handle stream);
+void TEMPO_MIDI_SEEK();  // ScaleTempoInForce on the current stream
 void SetMidiTempoFactor(double factor);
 // Karaoke text back to its start state (the tick rebuilds the sung part from the position).
 void ResetLyricPosition(std::int64_t bytePos);

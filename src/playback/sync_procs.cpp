@@ -183,14 +183,8 @@ void ProgramEventSyncProc(audio::Handle, audio::Handle h, std::uint32_t data) {
   ApplyAutoChannelEffect(h, ch);
 }
 
-void TempoEventSyncProc(audio::Handle, audio::Handle h, std::uint32_t) {
-  const std::int64_t t = audio::midiStreamGetEvent(h, 0, audio::kMidiEventTempo);
-  const double factor = TempoFactor;
-  if (t <= 0 || factor <= 0) return;
-  const double played = double(t) / factor;
-  send(h, 0, audio::kMidiEventTempo, int(std::lround(played)));
-  CurrentBpm = int(std::lround(60000000.0 / played));
-}
+// Every tempo change of the file is played scaled by the user's tempo factor.
+void TempoEventSyncProc(audio::Handle, audio::Handle h, std::uint32_t) { ScaleTempoInForce(h); }
 
 void ControlEventSyncProc(audio::Handle, audio::Handle h, std::uint32_t data) {
   const int ch = eventChannel(data), v = eventParam(data);
