@@ -11,6 +11,8 @@
 #include "lyrics/visual_options.h"
 #include "playback/log.h"
 #include "playback/midi_file_utility.h"
+#include "playback/metronome_window.h"
+#include "playback/midi_out.h"
 #include "playback/song_start.h"
 #include "playback/synth_effects.h"
 #include "playback/sound_banks.h"
@@ -26,8 +28,8 @@ namespace zv::startup {
 void FillAudioOutputList(TwMainW&) {}  // the menus' output choice
 bool LoadSoundBanks() { return zv::LoadSoundBanks(); }
 void InitAutoMfxTable() { zv::InitAutoMfxTable(); }
-void MidiOutOpen() {}       // external MIDI output
-void RefreshMidiOutputs() {}
+void MidiOutOpen() { zv::MidiOutOpen(); }
+void RefreshMidiOutputs() { zv::RefreshMidiOutputs(); }
 void InitMidiTitleFilters() {}  // song import
 void SetControlsRef(TwMainW&) {}  // mixer strips
 void CreateKaraokeScreen(TwMainW& window) { KaraokeScreen = &window.KaraokeView->Screen(); }
@@ -73,7 +75,7 @@ bool SAVE_SONGLISTS() {
   if (!DMMain || !DMMain->Connected()) return false;
   return zv::SAVE_SONGLISTS();
 }
-void MidiOutClose() {}  // external MIDI output
+void MidiOutClose() { zv::MidiOutClose(); }
 void FreeMidiFileObject() { zv::FreeMidiFileObject(); }
 bool RemoteLinkConnected() { return false; }  // remote-control link
 void SendRemoteLine(const QString&) {}
@@ -82,7 +84,7 @@ void CloseFileBrowser() {}  // file browser
 // ---- long-lived windows ------------------------------------------------------------------------
 QWidget* CreateOptionsWindow() { return nullptr; }
 QWidget* CreateFileBrowser() { return nullptr; }
-QWidget* CreateMetronomeWindow() { return nullptr; }
+QWidget* CreateMetronomeWindow() { return new TFormMetronome; }
 QWidget* CreateSaveWindow() { return nullptr; }
 QWidget* CreateSonglistEditor() { return nullptr; }
 QWidget* CreateYoutubeWindow() { return nullptr; }
