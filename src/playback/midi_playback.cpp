@@ -84,7 +84,9 @@ void StartMidiPlayback() {
   APPLY_MIDI_VOLUMES();
   if (!StartPaused) {
     LogMsg("BASS_ChannelPlay : BEFORE");
-    audio::channelPlay(h, false);
+    // On the external output the song plays once its reset and start state are out.
+    if (USE_ZSE) audio::channelPlay(h, false);
+    else ResumeAfterMidiOut(h);
     LogMsg("BASS_ChannelPlay : AFTER");
   }
   if (CurrentSlotLoop) audio::channelFlags(h, audio::kSampleLoop, audio::kSampleLoop);

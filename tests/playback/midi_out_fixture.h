@@ -4,6 +4,7 @@
 
 #include "player_fixture.h"
 #include "playback/midi_out.h"
+#include "playback/song_start.h"
 #include "platform/midiout/fake_port.h"
 
 #include <algorithm>
@@ -36,6 +37,12 @@ protected:
     EXPECT_TRUE(MidiOutPort.flush(5000));
     QCoreApplication::processEvents();
     return port->messages();
+  }
+  // Starts a song on the output: it plays once the reset and the start state are out.
+  void playOnOutput(const std::string& path) {
+    PlaySongAt(0, QString::fromStdString(path));
+    sent();
+    EXPECT_EQ(audio::channelIsActive(CurrentStream()), audio::kPlaying);
   }
   static bool isNoteOn(const Bytes& m) { return m.size() == 3 && (m[0] & 0xF0) == 0x90 && m[2] > 0; }
   static Bytes cc(int ch, int number, int value) { return {std::uint8_t(0xB0 | ch), std::uint8_t(number), std::uint8_t(value)}; }

@@ -195,7 +195,7 @@ std::vector<SmfTrack> denseSong() {
 }
 
 TEST_F(MidiOutTest, ASongStartsPausesResumesAndStopsOnTheOutput) {
-  PlaySongAt(0, QString::fromStdString(midiSong("dense.mid", denseSong())));
+  playOnOutput(midiSong("dense.mid", denseSong()));
   ASSERT_NE(CurrentStream(), 0u);
   EXPECT_LT(peak(render(44100)), 1e-4f);  // the stream only keeps time: no sound of its own
   auto m = sent();
@@ -227,7 +227,7 @@ TEST_F(MidiOutTest, ASongStartsPausesResumesAndStopsOnTheOutput) {
   // Stop ends with the all-off (after 25 ms), nothing after it however often it is tried.
   for (int round = 0; round < 5; ++round) {
     if (round > 0) {
-      PlaySongAt(0, QString::fromStdString(dir.file("dense.mid")));
+      playOnOutput(dir.file("dense.mid"));
       render(4410 * (round + 1));
     }
     std::thread renderer([] { audio::renderDevice(0, nullptr, 44100); });
@@ -243,7 +243,7 @@ TEST_F(MidiOutTest, ASongStartsPausesResumesAndStopsOnTheOutput) {
 }
 
 TEST_F(MidiOutTest, KeyChangeAndSongVolume) {
-  PlaySongAt(0, QString::fromStdString(midiSong("dense.mid", denseSong())));
+  playOnOutput(midiSong("dense.mid", denseSong()));
   render(22050);
   sent();
   port->clear();
@@ -301,7 +301,7 @@ TEST_F(MidiOutTest, AJumpSendsTheStateInForceThenPlaysOn) {
     ChannelProgram[3] = 70;
     ChannelBank[3] = 0;
     ChannelBankLSB[3] = 0;
-    PlaySongAt(0, song);
+    playOnOutput(song.toStdString());
     ChannelProgramLock[3] = 1;
     ChannelProgram[3] = 70;
     render(4410);
@@ -343,7 +343,7 @@ TEST_F(MidiOutTest, AJumpSendsTheStateInForceThenPlaysOn) {
 }
 
 TEST_F(MidiOutTest, AJumpThenStopLeavesTheSongStopped) {
-  PlaySongAt(0, QString::fromStdString(midiSong("state.mid", stateSong())));
+  playOnOutput(midiSong("state.mid", stateSong()));
   render(4410);
   SeekToMs(1000, false);
   stop();  // before the catch-up is out: its resume is void
@@ -354,7 +354,7 @@ TEST_F(MidiOutTest, AJumpThenStopLeavesTheSongStopped) {
 
 TEST_F(MidiOutTest, TheBeatClickGoesToTheOutput) {
   MetronomeOn = true;
-  PlaySongAt(0, QString::fromStdString(midiSong("dense.mid", denseSong())));
+  playOnOutput(midiSong("dense.mid", denseSong()));
   render(44100);
   MetronomeOn = false;
   const auto m = sent();
@@ -366,7 +366,7 @@ TEST_F(MidiOutTest, TheBeatClickGoesToTheOutput) {
 // The forwarding on a rendering thread while the GUI thread sends mixer messages and lists the
 // destinations again: each sender's messages arrive whole and in its own order.
 TEST_F(MidiOutTest, ForwardingAndMixerFromTwoThreads) {
-  PlaySongAt(0, QString::fromStdString(midiSong("dense.mid", denseSong())));
+  playOnOutput(midiSong("dense.mid", denseSong()));
   sent();
   port->clear();
   std::thread renderer([] {

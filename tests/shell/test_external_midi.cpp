@@ -47,6 +47,8 @@ TEST_F(ExternalMidiTest, TheStartMakesTheClientAMidiSongPlaysOnTheOutputAndTheEx
   for (int i = 0; i < 8; ++i) t.note(std::uint32_t(i * 240), 200, 0, 60 + i);
   writeSmf(dir.file("song.mid"), 0, 480, {t});
   PlaySongAt(0, QString::fromStdString(dir.file("song.mid")));
+  // It plays once the output's reset and start state are out.
+  ASSERT_TRUE(processUntil([] { return audio::channelIsActive(CurrentStream()) == audio::kPlaying; }));
   for (int i = 0; i < 20; ++i) stepProgram([](int) {});
   ASSERT_TRUE(MidiOutPort.flush(5000));
   const auto m = port->messages();
