@@ -74,7 +74,7 @@ void midiOutTiming(benchmark::State& state) {
     // The n-th note-on that went out against the n-th note-on of the song.
     std::vector<double> songTimes;
     for (const auto& e : notes)
-      if ((e.param >> 8) > 0) songTimes.push_back(audio::channelBytes2Seconds(h, e.pos));
+      if ((e.param >> 8) > 0) songTimes.push_back(double(e.pos) / (audio::kFrameBytes * audio::kSampleRate));
     std::size_t n = 0;
     std::vector<double> raw;
     for (const auto& r : port->records()) {

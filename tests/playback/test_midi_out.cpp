@@ -393,5 +393,40 @@ TEST_F(MidiOutTest, ForwardingAndMixerFromTwoThreads) {
   for (std::size_t i = 1; i < keys.size(); ++i) EXPECT_EQ(keys[i], 60 + (keys[0] - 60 + int(i)) % 12);
 }
 
+
+// Running status across a meta event, system resets and a controller past the table: whatever the file
+// holds goes out as whole, well-formed messages.
+TEST_F(MidiOutTest, OddFileEventsNeverGoOutMalformed) {
+  SmfTrack t;
+  t.tempo(0, 500000)
+      .sysex(0, {0x7E, 0x7F, 0x09, 0x01, 0xF7})
+      .raw(0, {0x90, 60, 100})
+      .meta(10, 0x01, "text")
+      .raw(20, {62, 100})
+      .raw(30, {0x80, 60, 0})
+      .sysex(40, {0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7})
+      .control(50, 0, 6, 127)
+      .raw(60, {0xD0, 50})
+      .note(100, 200, 1, 70);
+  playOnOutput(midiSong("odd.mid", {t}));
+  render(44100);
+  const auto m = sent();
+  for (const auto& b : m) {
+    ASSERT_FALSE(b.empty());
+    if (b[0] == 0xF0) {
+      EXPECT_EQ(b.back(), 0xF7);
+      for (std::size_t i = 1; i + 1 < b.size(); ++i) EXPECT_LT(b[i], 0x80);
+      continue;
+    }
+    const int kind = b[0] & 0xF0;
+    EXPECT_GE(b[0], 0x80);
+    EXPECT_EQ(b.size(), kind == 0xC0 || kind == 0xD0 ? 2u : 3u);
+    for (std::size_t i = 1; i < b.size(); ++i) EXPECT_LT(b[i], 0x80);
+  }
+  EXPECT_TRUE(std::find(m.begin(), m.end(), Bytes{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}) != m.end());
+  EXPECT_TRUE(std::find(m.begin(), m.end(), Bytes{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}) != m.end());
+  EXPECT_TRUE(std::find(m.begin(), m.end(), Bytes{0x91, 70, 100}) != m.end());
+}
+
 }  // namespace
 }  // namespace zv
