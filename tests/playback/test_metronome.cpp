@@ -2,7 +2,6 @@
 // while playing or stopped, and what Start, Stop and Close do to a song that plays.
 #include "midi_out_fixture.h"
 #include "player_fixture.h"
-#include "playback/audio_routing.h"
 #include "playback/metronome.h"
 #include "playback/metronome_window.h"
 #include "playback/song_start.h"
@@ -18,16 +17,11 @@ using test::PlayerTest;
 
 constexpr int kChunk = 64;
 
+// Without a routing object the click plays on the first device opened (the routing is in the shell test).
 class MetronomeTest : public PlayerTest {
 protected:
-  void SetUp() override {
-    PlayerTest::SetUp();
-    CreateAudioRouting(false);
-    ID_AUDIODEVICE = 0;
-  }
   void TearDown() override {
     StopMetronome();
-    CreateAudioRouting(true);
     PlayerTest::TearDown();
   }
   // Renders `seconds` in small steps; the clicks (key 33 of the click stream, read by an event sync) in seconds.
