@@ -76,7 +76,8 @@ HistoryClocks SetHistoryClocks(HistoryClocks c) { return std::exchange(clocks(),
 std::uint32_t HistoryTickCount() {
   if (clocks().tickMs) return clocks().tickMs();
   using namespace std::chrono;
-  const auto ms = static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  const auto ms =
+      static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
   return ms == 0 ? 1 : ms;  // 0 means "no open row"
 }
 
@@ -135,8 +136,9 @@ void AddHistoryEntry(const QString& title, const QString& author, const QString&
     line(songAuthor, cut(CurrentSong.title, kFieldLength));
     // The cleaner blanks "*"; the marker is put back so that both lists show whose name stands in.
     const QString authorField =
-        authorIsSinger ? cut(CleanCsvField(CurrentSong.singer, QStringLiteral(",")), kFieldLength - 1) + QLatin1Char('*')
-                       : csvField(songAuthor);
+        authorIsSinger
+            ? cut(CleanCsvField(CurrentSong.singer, QStringLiteral(",")), kFieldLength - 1) + QLatin1Char('*')
+            : csvField(songAuthor);
     row(csvField(CurrentSong.title), authorField, csvField(songPerformer));
   }
 

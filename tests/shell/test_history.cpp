@@ -17,12 +17,22 @@
 namespace zv::test {
 namespace {
 
-using HistoryProgramTest = ShellTest;
+class HistoryProgramTest : public ShellTest {
+protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    previous = SetHistoryClocks(
+        {[this] { return tick; }, [] { return QDateTime(QDate(2026, 3, 7), QTime(21, 5, 33)); }});
+  }
+  void TearDown() override {
+    SetHistoryClocks(std::move(previous));
+    ShellTest::TearDown();
+  }
+  std::uint32_t tick = 1000;
+  HistoryClocks previous;
+};
 
 TEST_F(HistoryProgramTest, ASongPlayedBeforeTheExitIsInBothLists) {
-  std::uint32_t tick = 1000;
-  const QDateTime started(QDate(2026, 3, 7), QTime(21, 5, 33));
-  HistoryClocks previous = SetHistoryClocks({[&] { return tick; }, [&] { return started; }});
   startWithManualEngine();
   EXPECT_TRUE(QFileInfo::exists(HistoryFolder + "/_README_LEGGIMI.txt"));
   EXPECT_EQ(HistoryCsvPath, HistoryFolder + "/2026-03-07__21_05_33.csv");
@@ -43,8 +53,6 @@ TEST_F(HistoryProgramTest, ASongPlayedBeforeTheExitIsInBothLists) {
   EXPECT_TRUE(csv.startsWith("Titolo,Autore,Compositore,Performer,Durata\n"));
   EXPECT_TRUE(csv.endsWith(",7\n")) << csv.toStdString();
   EXPECT_TRUE(QString::fromUtf8(readFileBytes(HistoryTxtPath)).contains("21:05:33\t - ")) << "one line for the song";
-
-  SetHistoryClocks(std::move(previous));
 }
 
 }  // namespace
