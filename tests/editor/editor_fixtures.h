@@ -2,8 +2,8 @@
 // the model asks of its window, a fixed text width, and a clean lyric and chord model.
 #pragma once
 
+#include "../lyrics/lyrics_fixtures.h"
 #include "editor/editor_model.h"
-#include "lyrics/chord_names.h"
 #include "playback/player_state.h"
 
 #include <QString>
@@ -67,11 +67,7 @@ public:
 };
 
 inline void resetSongArrays() {
-  SyncLyrics.clear();
-  SyncLyricCount = 0;
-  ClearChordTimeline();
-  ChordCount = 0;
-  ChordNameCount = 0;
+  resetLyricModel();
   SongLengthSec = 0;
 }
 
