@@ -121,9 +121,9 @@ void TEditorModel::AddBlock(std::uint32_t Pos, const QString& Text, TBlockKind K
 
 void TEditorModel::MarksToBlocks(const std::vector<TLyricMark>& Marks, int Count) {
   FBlocks.clear();
-  FBlocks.reserve(std::size_t(std::max(Count, 0)) * 2);
   FBlockCount = 0;
   const int n = std::clamp(Count, 0, int(Marks.size()));
+  FBlocks.reserve(std::size_t(n) * 2);
   bool seenTimed = false;
   for (int k = 0; k < n; ++k) {
     const TLyricMark& m = Marks[std::size_t(k)];

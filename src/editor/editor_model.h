@@ -139,7 +139,9 @@ public:
 
 private:
   bool ValidIndex(int Index) const { return Index >= 0 && Index < FBlockCount; }
-  // The valid indexes of FSelection, or FSelectedIdx alone, ascending and without repeats.
+  // The valid indexes of FSelection, ascending and without repeats.
+  std::vector<int> SelectionIndexes() const;
+  // Those of FSelection when it is not empty, else FSelectedIdx alone when it names a block.
   std::vector<int> TargetIndexes() const;
   int InsertIndexAfter(std::uint32_t Pos) const;
   void ConvertCase(bool Upper);

@@ -9,18 +9,20 @@
 
 namespace zv {
 
-std::vector<int> TEditorModel::TargetIndexes() const {
+std::vector<int> TEditorModel::SelectionIndexes() const {
   std::vector<int> indexes;
-  if (!FSelection.isEmpty()) {
-    for (int i : FSelection)
-      if (ValidIndex(i)) indexes.push_back(i);
-  } else if (ValidIndex(FSelectedIdx)) {
-    indexes.push_back(FSelectedIdx);
-  }
+  for (int i : FSelection)
+    if (ValidIndex(i)) indexes.push_back(i);
   SortIndexes(indexes);
   // An index listed twice would otherwise remove or copy a block twice.
   indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
   return indexes;
+}
+
+std::vector<int> TEditorModel::TargetIndexes() const {
+  if (!FSelection.isEmpty()) return SelectionIndexes();
+  if (ValidIndex(FSelectedIdx)) return {FSelectedIdx};
+  return {};
 }
 
 int TEditorModel::InsertIndexAfter(std::uint32_t Pos) const {
@@ -83,7 +85,7 @@ void TEditorModel::DeleteSelected() {
 
 void TEditorModel::DeleteSelection() {
   PushUndo();
-  const std::vector<int> indexes = TargetIndexes();
+  const std::vector<int> indexes = SelectionIndexes();
   for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) FBlocks.erase(FBlocks.begin() + *it);
   FBlockCount = int(FBlocks.size());
   FSelection.clear();
@@ -156,7 +158,7 @@ void TEditorModel::OptimizeLineBreaks() {
   int first = 0, last = FBlockCount - 1;
   if (FSelection.size() > 1 && ValidIndex(FSelection.front()) &&
       FBlocks[std::size_t(FSelection.front())].Kind != bkChord) {
-    const std::vector<int> indexes = TargetIndexes();
+    const std::vector<int> indexes = SelectionIndexes();
     first = indexes.front();
     last = indexes.back();
   }

@@ -110,6 +110,8 @@ TEST_F(EditorOperations, Table) {
       {"the selection goes, repeated and stale indexes ignored", line,
        [](TEditorModel& m) { m.FSelectedIdx = 1; m.FSelection = {2, 0, 2, 17, -4}; m.DeleteSelected(); },
        {Brk(12340)}, -1, 1},
+      {"deleting an empty selection removes no block, not even the primary one", line,
+       [](TEditorModel& m) { m.FSelectedIdx = 0; m.DeleteSelection(); }, line, -1, 1},
       {"delete with nothing selected does nothing", line, [](TEditorModel& m) { m.DeleteSelected(); }, line,
        -1, 0},
 
