@@ -12,20 +12,13 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace test;
 
-class EditorDataExchange : public ::testing::Test {
+class EditorDataExchange : public EditorFixture {
 protected:
-  void SetUp() override {
-    resetSongArrays();
-    model.SetListener(&recorder);
-  }
-  void TearDown() override { resetSongArrays(); }
   void setChords(const std::vector<AUDIO_MARK>& chords, int nameCount) {
     for (std::size_t i = 0; i < chords.size(); ++i) ChordTimeline[i] = chords[i];
     ChordCount = nameCount;
     ChordNameCount = nameCount;
   }
-  TEditorModel model;
-  RecordingListener recorder;
 };
 
 TEST_F(EditorDataExchange, LoadWriteBackLoadGivesTheSameBlocks) {

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <ostream>
@@ -70,5 +71,17 @@ inline void resetSongArrays() {
   resetLyricModel();
   SongLengthSec = 0;
 }
+
+// A model with the recorder installed over clean song arrays.
+class EditorFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    resetSongArrays();
+    model.SetListener(&recorder);
+  }
+  void TearDown() override { resetSongArrays(); }
+  TEditorModel model;
+  RecordingListener recorder;
+};
 
 }  // namespace zv::test

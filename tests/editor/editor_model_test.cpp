@@ -11,16 +11,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace test;
 
-class EditorModel : public ::testing::Test {
-protected:
-  void SetUp() override {
-    resetSongArrays();
-    model.SetListener(&recorder);
-  }
-  void TearDown() override { resetSongArrays(); }
-  TEditorModel model;
-  RecordingListener recorder;
-};
+using EditorModel = EditorFixture;
 
 TEST_F(EditorModel, StartsWithTheDefaults) {
   EXPECT_EQ(model.FBlockCount, 0);

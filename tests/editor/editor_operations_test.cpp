@@ -17,14 +17,12 @@ using namespace test;
 
 constexpr int kAny = INT_MIN;
 
-class EditorOperations : public ::testing::Test {
+class EditorOperations : public EditorFixture {
 protected:
   void SetUp() override {
-    resetSongArrays();
+    EditorFixture::SetUp();
     SongLengthSec = 60;  // blocks up to 61,000 ms
-    model.SetListener(&recorder);
   }
-  void TearDown() override { resetSongArrays(); }
 
   // Sorted by time and numbered as the line breaks say.
   void expectSortedAndNumbered() {
@@ -37,9 +35,6 @@ protected:
       if (b.Kind == bkNewLine) ++line;
     }
   }
-
-  TEditorModel model;
-  RecordingListener recorder;
 };
 
 struct OpCase {

@@ -12,20 +12,16 @@ namespace {
 using namespace Qt::StringLiterals;
 using namespace test;
 
-class EditorUndo : public ::testing::Test {
+class EditorUndo : public EditorFixture {
 protected:
   void SetUp() override {
-    resetSongArrays();
+    EditorFixture::SetUp();
     SongLengthSec = 600;
-    model.SetListener(&recorder);
   }
-  void TearDown() override { resetSongArrays(); }
   void change(int n) {
     model.FCurrentPos = std::uint32_t(n) * 100;
     model.InsertSyllableAtCursor();
   }
-  TEditorModel model;
-  RecordingListener recorder;
 };
 
 TEST_F(EditorUndo, FiftyOneChangesLeaveFiftyStepsAndTheFirstStateIsGone) {
