@@ -65,6 +65,7 @@ public:
   std::vector<TLyricMark> FTempChords;
 
   // ---- model --------------------------------------------------------------------------------------
+  bool ValidIndex(int Index) const { return Index >= 0 && Index < FBlockCount; }
   void SortBlocksByPos();
   void AssignLineGroups();
   void AssignLanes();
@@ -138,7 +139,6 @@ public:
   void BuildPreviewMarks();
 
 private:
-  bool ValidIndex(int Index) const { return Index >= 0 && Index < FBlockCount; }
   // The valid indexes of FSelection, ascending and without repeats.
   std::vector<int> SelectionIndexes() const;
   // Those of FSelection when it is not empty, else FSelectedIdx alone when it names a block.
