@@ -69,7 +69,11 @@ QString ReadFileTagSection(const QString& fileName, const QString& startTag, con
 
 QByteArray ReadFileByteSection(const QString& fileName, const QString& startTag, const QString& endTag,
                                std::int32_t minFileKB) {
-  const QByteArray bytes = ReadWholeFile(fileName);
+  return ByteSectionIn(ReadWholeFile(fileName), startTag, endTag, minFileKB);
+}
+
+QByteArray ByteSectionIn(const QByteArray& bytes, const QString& startTag, const QString& endTag,
+                         std::int32_t minFileKB) {
   if (minFileKB > 0 && (bytes.size() <= qsizetype(minFileKB) * 1024 || endTag.isEmpty())) return {};
   const QByteArray startBytes = ToCodePageBytes(startTag);
   const std::int32_t s = FindBytes(bytes, startBytes, 0);
