@@ -9,12 +9,14 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <algorithm>
 #include <exception>
 
 namespace zv {
 namespace {
 
 constexpr qsizetype kHeadBytes = 4096;
+constexpr qsizetype kMarkerLead = 5;  // "LYRIC", "COLOR", "CHORD" before "SBEGIN"
 constexpr int kYearRuleFrom = 2024;
 constexpr std::uint32_t kYearShiftMs = 200;
 
@@ -35,10 +37,21 @@ ProducerBlocks readBlocks(const QString& fileName) {
   try {
     const QByteArray bytes = ReadWholeFile(fileName);
     b.head = bytes.left(kHeadBytes);
-    b.lyricsLong = ByteSectionIn(bytes, QStringLiteral("LYRICSBEGININD0000211LYR"), QStringLiteral("LYRICS200"), 0);
-    b.lyricsShort = ByteSectionIn(bytes, QStringLiteral("LYRICSBEGIN"), QStringLiteral("LYRICS200"), 0);
-    b.colors = ByteSectionIn(bytes, QStringLiteral("COLORSBEGININD0000211LYR"), QStringLiteral("COLORS200"), 0);
-    b.chords = ByteSectionIn(bytes, QStringLiteral("CHORDSBEGIN"), QStringLiteral("CHORDS200"), 0);
+    // Every start marker holds "SBEGIN" from its sixth byte on: none begins before the first of them, so
+    // the sections are searched from there, and a song without blocks (the common case) is searched once.
+    const std::int32_t first = FindBytes(bytes, QByteArrayLiteral("SBEGIN"), 0);
+    if (first <= 0) return b;
+    const qsizetype from = std::max<qsizetype>(first - 1 - kMarkerLead, 0);
+    const QByteArray rest = QByteArray::fromRawData(bytes.constData() + from, bytes.size() - from);
+    const auto section = [&rest](const char* start, const char* end) {
+      QByteArray run = ByteSectionIn(rest, QString::fromLatin1(start), QString::fromLatin1(end), 0);
+      run.detach();  // its own copy: `rest` points into `bytes`
+      return run;
+    };
+    b.lyricsLong = section("LYRICSBEGININD0000211LYR", "LYRICS200");
+    b.lyricsShort = section("LYRICSBEGIN", "LYRICS200");
+    b.colors = section("COLORSBEGININD0000211LYR", "COLORS200");
+    b.chords = section("CHORDSBEGIN", "CHORDS200");
   } catch (const std::exception& e) {
     LogTag(QStringLiteral("mlive blocks unreadable"), fileName + QStringLiteral(": ") + QString::fromUtf8(e.what()));
   }

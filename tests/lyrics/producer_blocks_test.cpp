@@ -61,6 +61,8 @@ TEST_F(ProducerBlocks, LyricsBlocksInTheCascade) {
       {"six plain timed lines", test::fakeAudio() + test::lyricsBlock(sixPlain), krMLIVE, u"Line 1"_s},
       {"five lines are not taken, the SYLT frame wins",
        syltTag() + test::fakeAudio() + test::lyricsBlock(test::plainLines(timedLines(5))), ktID3v2, QString()},
+      {"the block at the very start of the file", test::lyricsBlock(sixPlain) + test::fakeAudio(), krMLIVE, u"Line 1"_s},
+      {"after a stray SBEGIN", "..SBEGIN.." + test::fakeAudio() + test::lyricsBlock(sixPlain), krMLIVE, u"Line 1"_s},
       {"the short form", test::fakeAudio() + test::shortLyricsBlock(sixPlain), krMLIVE, u"Line 1"_s},
       {"the short form when the long form holds under 40 bytes",
        test::fakeAudio() + test::shortLyricsBlock(sixPlain) + test::lyricsBlock("[00:01]x"), krMLIVE, u"Line 1"_s},
