@@ -5,6 +5,7 @@
 #include "library/current_list.h"
 #include "library/database_lifecycle.h"
 #include "library/f10_lists.h"
+#include "library/history.h"
 #include "library/songlist_slots.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"
@@ -54,8 +55,8 @@ bool init_database() { return zv::init_database(false); }
 
 bool LOAD_SONGLISTS() { return zv::LOAD_SONGLISTS(-1); }
 
-void WriteHistoryReadme() {}  // performed-songs history
-void StartHistorySession() {}
+void WriteHistoryReadme() { zv::WriteHistoryReadme(); }
+void StartHistorySession() { zv::StartHistorySession(); }
 
 // ---- creation and first show of the main window ----------------------------------------------
 void SetInKaraokeScreenMode(TwMainW&) {}  // remote-control link
