@@ -9,6 +9,10 @@
 
 #include <QThread>
 
+#include <rtmidi/RtMidi.h>
+
+#include <filesystem>
+
 #include <thread>
 
 namespace zv {
@@ -426,6 +430,37 @@ TEST_F(MidiOutTest, OddFileEventsNeverGoOutMalformed) {
   EXPECT_TRUE(std::find(m.begin(), m.end(), Bytes{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}) != m.end());
   EXPECT_TRUE(std::find(m.begin(), m.end(), Bytes{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}) != m.end());
   EXPECT_TRUE(std::find(m.begin(), m.end(), Bytes{0x91, 70, 100}) != m.end());
+}
+
+// With a sequencer: a virtual input of our own is one of the destinations and, selected, receives
+// exactly what was sent.
+TEST_F(MidiOutTest, ASequencerDestinationReceivesTheMessagesAsSent) {
+  if (!std::filesystem::exists("/dev/snd/seq")) GTEST_SKIP() << "no ALSA sequencer here (/dev/snd/seq is missing)";
+  MidiOutClose();
+  midiout::setPortFactory(nullptr);
+  RtMidiIn in(RtMidi::LINUX_ALSA, "ZonvaleTestIn");
+  in.ignoreTypes(false, true, true);
+  in.openVirtualPort("ZonvaleTestInPort");
+  MidiOutOpen();
+  RefreshMidiOutputs();
+  int index = -1;
+  for (const tMidiOuts& d : MidiOutDestinations)
+    if (d.outname.contains("ZonvaleTestIn")) index = d.endpoint;
+  ASSERT_GE(index, 0);
+  MIDIOUTINDEX = index;
+  RefreshMidiOutputs();
+  MidiOutSendShort(0x90, 60, 100);
+  MidiOutSendShort(0xC0, 5, 5);
+  MidiOutSendSysExHex(kSysExGsReset);
+  ASSERT_TRUE(MidiOutPort.flush(2000));
+  std::vector<Bytes> got;
+  for (int tries = 0; tries < 200 && got.size() < 3; ++tries) {
+    Bytes m;
+    in.getMessage(&m);
+    if (m.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    else got.push_back(m);
+  }
+  EXPECT_EQ(got, (std::vector<Bytes>{{0x90, 60, 100}, {0xC0, 5}, {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7}}));
 }
 
 }  // namespace

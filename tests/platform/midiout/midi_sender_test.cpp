@@ -1,9 +1,7 @@
 // The ordered sender over a fake port: order across threads, pauses, the gate, destinations and
-// connections, no sequencer, the bounded drain; and the real ALSA port where a sequencer exists.
+// connections, no sequencer, the bounded drain; and the real ALSA port without a sequencer.
 #include "platform/midiout/fake_port.h"
 #include "platform/midiout/midi_sender.h"
-
-#include <rtmidi/RtMidi.h>
 
 #include <gtest/gtest.h>
 
@@ -145,34 +143,6 @@ TEST(AlsaPortTest, OpensWhereThereIsASequencerAndThrowsNothingWhereNot) {
   }
   port->close();
   setLogHandler(nullptr);
-}
-
-// A virtual input of our own receives exactly what the sender sends.
-TEST(AlsaPortTest, VirtualInputReceivesTheMessagesAsSent) {
-  if (!std::filesystem::exists("/dev/snd/seq")) GTEST_SKIP() << "no ALSA sequencer here (/dev/snd/seq is missing)";
-  RtMidiIn in(RtMidi::LINUX_ALSA, "ZonvaleTestIn");
-  in.ignoreTypes(false, true, true);
-  in.openVirtualPort("ZonvaleTestInPort");
-  auto& sender = MidiSender::instance();
-  ASSERT_TRUE(sender.open(makeAlsaPort(), "ZSMMIDIclient", "MidiTest_OutPort"));
-  auto names = sender.refresh(-1, 2000);
-  int index = -1;
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (names[i].find("ZonvaleTestIn") != std::string::npos) index = int(i);
-  ASSERT_GE(index, 0);
-  sender.refresh(index, 2000);
-  const std::vector<Bytes> sent{{0x90, 60, 100}, {0xC0, 5}, {0xF0, 0x41, 0x10, 0x42, 0x12, 0x40, 0x00, 0x7F, 0x00, 0x41, 0xF7}};
-  for (const auto& m : sent) sender.send(index, {m.data(), m.size()});
-  ASSERT_TRUE(sender.flush(2000));
-  std::vector<Bytes> got;
-  for (int tries = 0; tries < 200 && got.size() < sent.size(); ++tries) {
-    Bytes m;
-    in.getMessage(&m);
-    if (m.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    else got.push_back(m);
-  }
-  sender.close(0);
-  EXPECT_EQ(got, sent);
 }
 
 }  // namespace
