@@ -2,7 +2,7 @@
 
 #include "library/data_module.h"
 #include "library/interface_utils.h"
-#include "library/parallel_for.h"
+#include "playback/parallel_for.h"
 #include "library/song_list_order.h"
 #include "platform/db/cursor.h"
 #include "platform/db/generator.h"
