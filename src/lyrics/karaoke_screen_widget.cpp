@@ -62,6 +62,13 @@ double TKaraokeScreenWidget::SungCharsNow() const {
   return back.OwnerDrawn ? back.Tag : double(layout_.Fore[std::size_t(row)].Text.size());
 }
 
+void TKaraokeScreenWidget::SetBackdrop(const QColor& color) {
+  if (color == backdrop_) return;
+  backdrop_ = color;
+  setAttribute(Qt::WA_OpaquePaintEvent, color.isValid() && color.alpha() == 255);
+  update();
+}
+
 bool TKaraokeScreenWidget::Moving() const {
   return animation_.Running() || (clock_ && screen_.SungRow() >= 0);
 }
@@ -196,6 +203,7 @@ double TKaraokeScreenWidget::LitEdge(const TKaraokeLabel& label, double litChars
 
 void TKaraokeScreenWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  if (backdrop_.isValid()) painter.fillRect(event->rect(), backdrop_);
   painter.setRenderHint(QPainter::TextAntialiasing);
   if (animation_.Running()) animation_.ProcessNow();
   const int sung = screen_.SungRow();

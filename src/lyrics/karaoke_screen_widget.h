@@ -7,6 +7,7 @@
 #include "karaoke_screen.h"
 #include "lyric_wipe.h"
 
+#include <QColor>
 #include <QFont>
 #include <QRectF>
 #include <QStaticText>
@@ -32,6 +33,9 @@ public:
   void SetLyricClock(std::function<double()> clock);
   // The characters the sung row shows lit now; -1 when no row is being sung.
   double SungCharsNow() const;
+  // What shows under the rows: a plain colour the panel paints itself (then nothing under it is painted
+  // again with each frame), or, with an invalid colour, whatever lies below (a picture).
+  void SetBackdrop(const QColor& color);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -77,6 +81,7 @@ private:
   int restingFrames_ = 0;
   double paintedChars_ = -1;
   QRectF paintedEdge_;
+  QColor backdrop_;
   TRowsSeen seen_;
   mutable std::array<TShapedLabel, 18> shaped_;  // fore, back, shadow rows
 };
