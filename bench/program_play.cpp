@@ -1,5 +1,6 @@
 // The whole program playing 60 s of a karaoke MIDI with its lyrics on screen (offscreen, "no sound"
-// device), in CPU seconds, beside FluidSynth alone rendering the same 60 s with the same bank.
+// device), in CPU seconds, beside FluidSynth alone rendering the same 60 s with the same bank; and the
+// program idle for 30 s after start-up, against the limit of 1% of a core.
 // `bench_program_play --make-fixture <path>` writes the song (scripts/bench.sh does this once).
 #include "bench_support.h"
 #include "smf_writer.h"
@@ -9,8 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 namespace {
 
@@ -63,6 +69,58 @@ double cpuSecondsOf(std::vector<std::string> args, const std::vector<std::string
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The CPU seconds a running process has used so far (all its threads), negative when it is gone.
+double cpuSecondsSoFar(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::size_t close = text.rfind(')');  // the command name may hold blanks
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double user = 0, system = 0;
+  for (int k = 3; k <= 15 && fields >> field; ++k) {  // fields 14 and 15: user and system time in ticks
+    if (k == 14) user = std::stod(field);
+    if (k == 15) system = std::stod(field);
+  }
+  return (user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Starts the program with no song, waits for its main window, then returns the CPU seconds it uses in the
+// next `seconds` s (start-up and exit not counted); negative on failure.
+double idleCpuSeconds(const std::string& program, const std::string& home, int seconds) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    for (std::string e : {std::string("QT_QPA_PLATFORM=offscreen"), std::string("ZONVALE_REPORT_SHOWN=1"),
+                          "ZONVALE_EXIT_AFTER_MS=" + std::to_string(seconds * 1000 + 2000), "HOME=" + home})
+      putenv(strdup(e.c_str()));
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(devnull, STDERR_FILENO);
+    close(out[0]);
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  double used = -1;
+  std::string text;
+  char buffer[256];
+  ssize_t n;
+  while (text.find("shown") == std::string::npos && (n = read(out[0], buffer, sizeof buffer)) > 0)
+    text.append(buffer, std::size_t(n));
+  if (pid > 0 && text.find("shown") != std::string::npos) {
+    const double before = cpuSecondsSoFar(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double after = cpuSecondsSoFar(pid);
+    if (before >= 0 && after >= 0) used = after - before;
+  }
+  close(out[0]);
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return used;
+}
+
 std::string programPath() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "zonvale").string();
 }
@@ -100,8 +158,24 @@ void BM_FluidSynthRenders60s(benchmark::State& state) {
   std::filesystem::remove(out);
 }
 
+void BM_ProgramIdle30s(benchmark::State& state) {
+  const std::string home = std::filesystem::temp_directory_path() / ("zv-bench-idle-" + std::to_string(getpid()));
+  for (auto _ : state) {
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const double cpu = idleCpuSeconds(programPath(), home, 30);
+    if (cpu < 0) {
+      state.SkipWithError("the program did not start and stop cleanly");
+      break;
+    }
+    state.SetIterationTime(cpu);
+  }
+  std::filesystem::remove_all(home);
+}
+
 BENCHMARK(BM_ProgramPlays60s)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_FluidSynthRenders60s)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ProgramIdle30s)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 
@@ -110,9 +184,10 @@ int main(int argc, char** argv) {
     makeFixture(argv[2]);
     return 0;
   }
-  // Goal: the program within 1.5 times FluidSynth's CPU, a speed ratio of at least 1/1.5.
+  // Goals: the program within 1.5 times FluidSynth's CPU, a speed ratio of at least 1/1.5; idle, at most
+  // 1% of a core (0.3 CPU seconds in 30 s).
   return zv::bench::runWithSummary(argc, argv,
                                    {{"program playing 60 s vs fluidsynth (CPU)", "BM_ProgramPlays60s",
                                      "BM_FluidSynthRenders60s", 1.0 / 1.5}},
-                                   {});
+                                   {{"program idle 30 s (CPU)", "BM_ProgramIdle30s", 0.3}});
 }

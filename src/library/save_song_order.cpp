@@ -7,6 +7,8 @@
 #include "platform/db/cursor.h"
 #include "playback/log.h"
 
+#include <utility>
+
 namespace zv {
 
 namespace {
@@ -22,7 +24,7 @@ bool SaveSongOrder(int Slot, int FromRow, int ToRow) {
   LogTag(QStringLiteral("SaveSongOrder"), QStringLiteral("%1: %2 -> %3").arg(Slot).arg(FromRow).arg(ToRow));
   QList<TSongOrderEntry> grid;
   grid.reserve(qsizetype(CurrentListSongs.size()));
-  for (const TZonvaleSong& s : CurrentListSongs) grid.append({s.ID, s.SonglistId});
+  for (const TZonvaleSong& s : std::as_const(CurrentListSongs)) grid.append({s.ID, s.SonglistId});
   const TSongOrderPlan plan = PlanSongOrder(grid, Slot);
   if (plan.RangeIds.isEmpty()) return true;
   return SongStore->SaveOrder(Slot + 1, plan.RangeIds, plan.RangeProgs, plan.FullIds);

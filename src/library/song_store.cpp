@@ -2,7 +2,7 @@
 
 #include "library/data_module.h"
 #include "library/interface_utils.h"
-#include "library/parallel_for.h"
+#include "playback/parallel_for.h"
 #include "library/song_list_order.h"
 #include "platform/db/cursor.h"
 #include "platform/db/generator.h"
@@ -66,10 +66,7 @@ void TZonvaleSongs::ClearSongCache(int k) {
   changed(k);
 }
 
-void TZonvaleSongs::changed(int k) {
-  FSearch[k].Clear();
-  last_.valid = false;
-}
+void TZonvaleSongs::changed(int k) { FSearch[k].Clear(); }
 
 bool TZonvaleSongs::LoadLists(int LoIndex, int HiIndex) {
   LoIndex = std::max(LoIndex, 0);
@@ -97,12 +94,14 @@ bool TZonvaleSongs::LoadLists(int LoIndex, int HiIndex) {
       }
     if (ok) {
       std::array<std::size_t, ListCount> counts{};
-      for (const TZonvaleSong& s : FSongs[0])
-        if (validList(s.SonglistId)) ++counts[s.SonglistId];
+      const TListSongs::Rows& all = FSongs[0].SharedRows();
+      for (const TListSongs::Row& s : all)
+        if (validList(s->SonglistId)) ++counts[s->SonglistId];
       for (int k = 1; k <= HiIndex; ++k)
         if (derived[k]) FSongs[k].reserve(counts[k]);
-      for (const TZonvaleSong& s : FSongs[0])
-        if (validList(s.SonglistId) && derived[s.SonglistId]) FSongs[s.SonglistId].push_back(s);
+      // The lists share the all-songs list's records.
+      for (const TListSongs::Row& s : all)
+        if (validList(s->SonglistId) && derived[s->SonglistId]) FSongs[s->SonglistId].SharedRows().push_back(s);
     }
   }
   for (int k = std::max(LoIndex, 1); k <= HiIndex && ok; ++k)
@@ -153,26 +152,9 @@ bool TZonvaleSongs::LoadList(int k, const QString& order) {
   return true;
 }
 
-bool TZonvaleSongs::holdsLastRead(int lo, int hi, bool ext, const TListSongs& songs) const {
-  if (!last_.valid || last_.lo != lo || last_.hi != hi || last_.ext != ext || songs.size() != last_.from.size())
-    return false;
-  // The caller's list must be the very copies handed out: same songs sharing the cached texts.
-  std::atomic<bool> same{true};
-  ParallelFor(songs.size(), kSliceSongs, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t j = begin; j < end && same.load(std::memory_order_relaxed); ++j) {
-      const TZonvaleSong& cached = FSongs[last_.from[j].first][last_.from[j].second];
-      if (songs[j].ID != cached.ID || songs[j].Title.constData() != cached.Title.constData() ||
-          songs[j].Filename.constData() != cached.Filename.constData())
-        same = false;
-    }
-  });
-  return same;
-}
-
 int TZonvaleSongs::ReadSongs(int SonglistId, const QString& FilterBy, bool FilterExt, TListSongs& Songs) {
   if (SonglistId >= ListCount) {
     Songs.clear();
-    last_.valid = false;
     return -1;
   }
   const int lo = SonglistId < 1 ? 1 : SonglistId, hi = SonglistId < 1 ? ListCount - 1 : SonglistId;
@@ -182,73 +164,40 @@ int TZonvaleSongs::ReadSongs(int SonglistId, const QString& FilterBy, bool Filte
   std::array<std::vector<char>, ListCount> matched;
   ParallelFor(std::size_t(hi - lo + 1), 1, [&](std::size_t begin, std::size_t end) {
     for (int k = lo + int(begin); k < lo + int(end); ++k) {
-      TListSongs& cache = FSongs[k];
+      TListSongs::Rows& cache = FSongs[k].SharedRows();
       if (filter.isEmpty()) {
         matched[k].assign(cache.size(), 1);
       } else {
-        if (!FSearch[k].Ready()) FSearch[k].Build(cache);
+        if (!FSearch[k].Ready()) FSearch[k].Build(FSongs[k]);
         FSearch[k].Match(filter, FilterExt, matched[k]);
       }
-      for (std::size_t i = 0; i < cache.size(); ++i) cache[i].Add = matched[k][i] != 0;
-    }
-  });
-  std::vector<std::pair<int, std::size_t>> from;  // the songs that pass, in walking order
-  for (int k = lo; k <= hi; ++k)
-    for (std::size_t i = 0; i < matched[k].size(); ++i)
-      if (matched[k][i]) from.emplace_back(k, i);
-  const std::size_t n = from.size();
-
-  // While the user types, the list passed in is the last result and the filter grew or shrank: the songs
-  // it keeps are moved into their new places rather than copied again, and only the others are copied
-  // (side by side) from the caches. Any other list is overwritten in place.
-  const bool kept = holdsLastRead(lo, hi, FilterExt, Songs);
-  const bool narrowed = kept && filter.contains(last_.filter);
-  const bool widened = kept && !narrowed && last_.filter.contains(filter);
-  std::vector<char> copy(n, 1);
-  if (narrowed || widened) {
-    std::vector<std::ptrdiff_t> to(Songs.size(), -1);  // the new place of each song handed out last
-    for (std::size_t j = 0, w = 0; j < Songs.size() && w < n;) {
-      if (last_.from[j] == from[w]) {
-        to[j] = std::ptrdiff_t(w);
-        copy[w] = 0;
-        ++j, ++w;
-      } else if (last_.from[j] < from[w]) {
-        ++j;
-      } else {
-        ++w;
+      for (std::size_t i = 0; i < cache.size(); ++i) {
+        const bool add = matched[k][i] != 0;
+        if (cache[i]->Add != add) cache[i]->Add = add;
       }
     }
-    // Both lists follow the caches' order: with fewer songs every song moves towards the front, with
-    // more towards the back, so taken in that order none lands on one still to move. What a moved song
-    // leaves behind is dropped with the tail.
-    const std::size_t old = Songs.size();
-    if (narrowed) {
-      for (std::size_t j = 0; j < old; ++j)
-        if (to[j] >= 0 && std::size_t(to[j]) != j) Songs[to[j]] = std::move(Songs[j]);
-      // Letting go of the dropped copies costs a memory access per text: done side by side.
-      ParallelFor(old - n, kSliceSongs, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t j = n + begin; j < n + end; ++j) Songs[j] = TZonvaleSong();
-      });
-      Songs.resize(n);
-    } else {
-      Songs.resize(n);
-      for (std::size_t j = old; j-- > 0;)
-        if (to[j] >= 0 && std::size_t(to[j]) != j) Songs[to[j]] = std::move(Songs[j]);
-    }
-  } else {
-    Songs.resize(n);
-  }
-  ParallelFor(n, kSliceSongs, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t w = begin; w < end; ++w)
-      if (copy[w]) Songs[w] = FSongs[from[w].first][from[w].second];
   });
+  std::array<std::size_t, ListCount + 1> firstOf{};  // where each list's songs begin in the result
+  for (int k = lo; k <= hi; ++k)
+    firstOf[k + 1] = firstOf[k] + std::size_t(std::count(matched[k].begin(), matched[k].end(), char(1)));
+  const std::size_t n = firstOf[hi + 1];
 
-  last_.from = std::move(from);
-  last_.lo = lo;
-  last_.hi = hi;
-  last_.filter = filter;
-  last_.ext = FilterExt;
-  last_.valid = true;
+  // The result shares the caches' records: filling it costs no copy of a song. The records the old
+  // result held are let go side by side too (each is a memory access).
+  TListSongs::Rows rows(n);
+  ParallelFor(std::size_t(hi - lo + 1), 1, [&](std::size_t begin, std::size_t end) {
+    for (int k = lo + int(begin); k < lo + int(end); ++k) {
+      const TListSongs::Rows& cache = FSongs[k].SharedRows();
+      std::size_t w = firstOf[k];
+      for (std::size_t i = 0; i < cache.size(); ++i)
+        if (matched[k][i]) rows[w++] = cache[i];
+    }
+  });
+  TListSongs::Rows old = std::move(Songs.SharedRows());
+  Songs.SharedRows() = std::move(rows);
+  ParallelFor(old.size(), kSliceSongs, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t j = begin; j < end; ++j) old[j].reset();
+  });
   return int(n);
 }
 
@@ -386,10 +335,10 @@ bool TZonvaleSongs::SaveSong(const TZonvaleSong& Song) {
   if (n < 0) return fail(what + dm_.DB.lastError());
   if (n == 0) return fail(what + QStringLiteral("there is no such song"));
   if (!tr.commit()) return fail(what + dm_.DB.lastError());
+  // On the shared records: the lists handed out that hold the song show its new mark too.
   for (TListSongs& cache : FSongs)
-    for (TZonvaleSong& s : cache)
-      if (s.ID == Song.ID) s.Edited = true;
-  last_.valid = false;  // the copies handed out still say otherwise
+    for (const TListSongs::Row& s : cache.SharedRows())
+      if (s->ID == Song.ID) s->Edited = true;
   return true;
 }
 
@@ -405,9 +354,10 @@ bool TZonvaleSongs::DeleteSong(int Id, int Songlist) {
     return fail(what + dm_.DB.lastError());
 
   for (int k = 0; k < ListCount; ++k) {
-    auto gone = std::remove_if(FSongs[k].begin(), FSongs[k].end(), [Id](const TZonvaleSong& s) { return s.ID == Id; });
-    if (gone != FSongs[k].end()) {
-      FSongs[k].erase(gone, FSongs[k].end());
+    TListSongs::Rows& rows = FSongs[k].SharedRows();
+    auto gone = std::remove_if(rows.begin(), rows.end(), [Id](const TListSongs::Row& s) { return s->ID == Id; });
+    if (gone != rows.end()) {
+      rows.erase(gone, rows.end());
       changed(k);
     }
   }
@@ -442,11 +392,11 @@ bool TZonvaleSongs::SaveOrder(int SonglistId, const QList<int>& RangeIds, const 
     if (!tr.commit()) return fail(what + dm_.DB.lastError());
   }
 
-  TListSongs& cache = FSongs[SonglistId];
+  TListSongs::Rows& cache = FSongs[SonglistId].SharedRows();
   QHash<int, std::size_t> at;
-  for (std::size_t i = 0; i < cache.size(); ++i) at.insert(cache[i].ID, i);
+  for (std::size_t i = 0; i < cache.size(); ++i) at.insert(cache[i]->ID, i);
   std::vector<bool> placed(cache.size(), false);
-  TListSongs ordered;
+  TListSongs::Rows ordered;
   ordered.reserve(cache.size());
   for (int id : FullIds) {
     auto it = at.constFind(id);

@@ -31,8 +31,8 @@ public:
 
   // The songs of cache SonglistId (lists 1..40 one after the other when SonglistId < 1) that pass the
   // filter: the title contains FilterBy, or with FilterExt the file name, title or singer does (any case).
-  // A blank filter passes every song. Returns their number, -1 for a list that does not exist. When Songs
-  // still holds the last result, the songs both results hold are moved, not copied again.
+  // A blank filter passes every song. Returns their number, -1 for a list that does not exist. Songs shares
+  // the cached records (see TListSongs): nothing is copied.
   int ReadSongs(int SonglistId, const QString& FilterBy, bool FilterExt, TListSongs& Songs);
 
   // An import: StartImport, then CheckDuplicate/ImportSong per file, then EndImport or AbortImport. Rows
@@ -67,20 +67,11 @@ private:
   bool LoadList(int k, const QString& order);
   void ClearSongCache(int k);
   void changed(int k);
-  bool holdsLastRead(int lo, int hi, bool ext, const TListSongs& songs) const;
   bool fail(const QString& text);
 
   TDMMain& dm_;
   std::array<TListSongs, ListCount> FSongs;
   std::array<TSongSearchText, ListCount> FSearch;
-  // What the last ReadSongs handed out, so that a filter the user extends only drops songs from it.
-  struct LastRead {
-    int lo = 0, hi = -1;
-    QString filter;
-    bool ext = false;
-    std::vector<std::pair<int, std::size_t>> from;  // cache and index of every song handed out
-    bool valid = false;
-  } last_;
   bool FInitializing = false;
   qint64 FCurrentID = 0;
   bool FAfterImported = false;

@@ -29,6 +29,8 @@ struct TKaraokeLabel {
   bool Bold = false;
   QString FontFamily = QStringLiteral("Calibri");
   bool OwnerDrawn = false;  // the screen's multi-line painter draws the text, not the label
+
+  bool operator==(const TKaraokeLabel&) const = default;
 };
 
 // The panel of one window that holds the eighteen labels; PositionY is what the scroll slides.

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStaticText>
 #include <QRectF>
 #include <QStringList>
 
@@ -246,53 +247,99 @@ QStringList WrapWords(const QString& text, double width, const std::function<dou
   return rows;
 }
 
+const TKaraokeScreen::TWrappedLabel& TKaraokeScreen::WrappedLayout(const TKaraokeLabel& label, double width) const {
+  std::size_t slot = wrapped_.size() - 1;
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].LabelBack == &label) slot = i;
+  TWrappedLabel& w = wrapped_[slot];
+  if (w.text == label.Text && w.fontFamily == label.FontFamily && w.fontSize == label.FontSize && w.bold == label.Bold &&
+      w.width == width && w.align == label.HorzAlign)
+    return w;
+  const QFont font = LabelFont(label);
+  w.text = label.Text;
+  w.fontFamily = label.FontFamily;
+  w.fontSize = label.FontSize;
+  w.bold = label.Bold;
+  w.width = width;
+  w.align = label.HorzAlign;
+  w.font = font;
+  const QFontMetricsF metrics(font);
+  w.rowHeight = metrics.height();
+  w.rows.clear();
+  int start = 0;
+  for (const QString& text :
+       WrapWords(label.Text, width, [&](const QString& s) { return metrics.horizontalAdvance(s); })) {
+    TWrappedRow row;
+    row.text = text;
+    row.shaped.setText(text);
+    row.shaped.setTextFormat(Qt::PlainText);
+    row.shaped.prepare(QTransform(), font);
+    row.x = label.HorzAlign == TTextAlign::Center ? (width - metrics.horizontalAdvance(text)) / 2 : 0;
+    row.start = start;
+    row.advances.assign(std::size_t(text.size()) + 1, 0.0);
+    for (qsizetype k = 1; k <= text.size(); ++k) row.advances[std::size_t(k)] = metrics.horizontalAdvance(text.left(k));
+    start += int(text.size()) + 1;
+    w.rows.push_back(std::move(row));
+  }
+  return w;
+}
+
+// The sung part ends inside character `whole` of the row, `part` of its width lit.
+double TKaraokeScreen::EdgeIn(const TWrappedRow& row, double sungChars) {
+  const double k = std::clamp(sungChars - row.start, 0.0, double(row.text.size()));
+  const int whole = int(std::floor(k));
+  const double part = k - whole;
+  double edge = row.advances[std::size_t(whole)];
+  if (part > 0 && whole < row.text.size())
+    edge += part * (row.advances[std::size_t(whole) + 1] - row.advances[std::size_t(whole)]);
+  return edge;
+}
+
 void TKaraokeScreen::PaintMultiLine(QPainter& painter, const TKaraokeLabel& label, const QRectF& rect,
                                     double sungChars) const {
   if (label.Text.isEmpty()) return;
-  painter.setFont(LabelFont(label));
-  const QFontMetricsF metrics(painter.font());
-  const double h = metrics.height();
-  const QStringList rows =
-      WrapWords(label.Text, rect.width(), [&](const QString& s) { return metrics.horizontalAdvance(s); });
-  double y = rect.top() + (rect.height() - double(rows.size()) * h) / 2;
-  int start = 0;
-  for (const QString& row : rows) {
-    const double x =
-        label.HorzAlign == TTextAlign::Center ? rect.left() + (rect.width() - metrics.horizontalAdvance(row)) / 2 : 0;
-    DrawHighlightedRow(painter, QRectF(x, y, kLabelWidth, h), row, start, sungChars);
-    start += int(row.size()) + 1;
+  const TWrappedLabel& w = WrappedLayout(label, rect.width());
+  painter.setFont(w.font);
+  const double h = w.rowHeight;
+  double y = rect.top() + (rect.height() - double(w.rows.size()) * h) / 2;
+  for (const TWrappedRow& row : w.rows) {
+    const double left = w.align == TTextAlign::Center ? rect.left() + row.x : 0.0;
+    const double k = std::clamp(sungChars - row.start, 0.0, double(row.text.size()));
+    if (KaraokeShadow) {
+      painter.setPen(QColor::fromRgba(kOwnerShadowColor));
+      painter.drawStaticText(QPointF(left + 2, y + 1), row.shaped);  // centred in a box 2 px lower and shorter
+    }
+    const double edge = left + EdgeIn(row, sungChars);
+    if (k > 0) {
+      painter.save();
+      painter.setClipRect(QRectF(left, y, edge - left, h), Qt::IntersectClip);
+      painter.setPen(QColor::fromRgba(ForeColor));
+      painter.drawStaticText(QPointF(left, y), row.shaped);
+      painter.restore();
+    }
+    if (k < row.text.size()) {
+      painter.save();
+      painter.setClipRect(QRectF(edge, y, left + kLabelWidth - edge, h), Qt::IntersectClip);
+      painter.setPen(QColor::fromRgba(BackColor));
+      painter.drawStaticText(QPointF(left, y), row.shaped);
+      painter.restore();
+    }
     y += h;
   }
 }
 
-void TKaraokeScreen::DrawHighlightedRow(QPainter& painter, const QRectF& r, const QString& text, int start,
-                                        double sungChars) const {
-  const double k = std::clamp(sungChars - start, 0.0, double(text.size()));
-  constexpr int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-  if (KaraokeShadow) {
-    painter.setPen(QColor::fromRgba(kOwnerShadowColor));
-    painter.drawText(QRectF(r.left() + 2, r.top() + 2, r.width() - 2, r.height() - 2), flags, text);
+QRectF TKaraokeScreen::MultiLineEdge(const TKaraokeLabel& label, const QRectF& rect, double sungChars) const {
+  if (label.Text.isEmpty()) return {};
+  const TWrappedLabel& w = WrappedLayout(label, rect.width());
+  const double h = w.rowHeight;
+  double y = rect.top() + (rect.height() - double(w.rows.size()) * h) / 2;
+  for (std::size_t r = 0; r < w.rows.size(); ++r, y += h) {
+    const TWrappedRow& row = w.rows[r];
+    // The edge is on the first row not lit whole, or at the end of the last one.
+    if (sungChars - row.start < double(row.text.size()) || r + 1 == w.rows.size())
+      return QRectF((w.align == TTextAlign::Center ? rect.left() + row.x : 0.0) + EdgeIn(row, sungChars), y, 0, h);
   }
-  // The sung part ends inside character `whole`, `part` of its width lit.
-  const QFontMetricsF metrics(painter.font());
-  const int whole = int(std::floor(k));
-  const double part = k - whole;
-  double edge = r.left() + metrics.horizontalAdvance(text.left(whole));
-  if (part > 0 && whole < text.size()) edge += part * metrics.horizontalAdvance(text.mid(whole, 1));
-  if (k > 0) {
-    painter.save();
-    painter.setClipRect(QRectF(r.left(), r.top(), edge - r.left(), r.height()), Qt::IntersectClip);
-    painter.setPen(QColor::fromRgba(ForeColor));
-    painter.drawText(r, flags, text);
-    painter.restore();
-  }
-  if (k < text.size()) {
-    painter.save();
-    painter.setClipRect(QRectF(edge, r.top(), r.right() - edge, r.height()), Qt::IntersectClip);
-    painter.setPen(QColor::fromRgba(BackColor));
-    painter.drawText(r, flags, text);
-    painter.restore();
-  }
+  return {};
 }
 
 }  // namespace zv

@@ -5,12 +5,15 @@
 
 #include "karaoke_rows.h"
 
+#include <QFont>
+#include <QStaticText>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QPainter;
 class QRectF;
@@ -70,14 +73,36 @@ public:
   // The painter of an owner-drawn back label inside `rect`, with `sungChars` characters sung (a
   // fraction lights part of the next character).
   void PaintMultiLine(QPainter& painter, const TKaraokeLabel& label, const QRectF& rect, double sungChars) const;
+  // Where the lit part of such a label ends: a rectangle of no width at the edge, on the wrapped row the
+  // edge is in (what a moving highlight repaints between two frames).
+  QRectF MultiLineEdge(const TKaraokeLabel& label, const QRectF& rect, double sungChars) const;
 
 private:
   void ApplyFont();
   void ApplyGeometry();
   void SetLineColors(int phase);
   void FitRow(int row, int lineIndex, bool measured);
-  void DrawHighlightedRow(QPainter& painter, const QRectF& rowRect, const QString& text, int start,
-                          double sungChars) const;
+  // An owner-drawn label laid out once per text, font and width: its wrapped rows with their shaped
+  // text and the widths of their first 0..n characters.
+  struct TWrappedRow {
+    QString text;
+    QStaticText shaped;
+    double x = 0;
+    int start = 0;                 // in characters of the label's text
+    std::vector<double> advances;  // advances[k]: the width of the first k characters
+  };
+  struct TWrappedLabel {
+    QString text, fontFamily;
+    float fontSize = 0;
+    bool bold = false;
+    double width = -1;
+    TTextAlign align = TTextAlign::Leading;
+    QFont font;
+    double rowHeight = 0;
+    std::vector<TWrappedRow> rows;
+  };
+  const TWrappedLabel& WrappedLayout(const TKaraokeLabel& label, double width) const;
+  static double EdgeIn(const TWrappedRow& row, double sungChars);
   void Changed();
 
   TKaraokeLayout& layout_;
@@ -86,6 +111,7 @@ private:
   bool inited_ = false;
   bool multiLine_ = false;
   int sungRow_ = -1;
+  mutable std::array<TWrappedLabel, 7> wrapped_;  // one per row's back label, the last for any other
 };
 
 // Splits an owner-drawn line into at most two rows that fit `width` (measure gives a row's width); a line

@@ -7,6 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +17,19 @@ namespace zv {
 
 namespace {
 
-constexpr int kFrameMs = 16;
+constexpr int kFastestFrameMs = 16;
+constexpr int kRestingFrameMs = 100;  // nothing moved for a while (paused, a pause in the lyrics): the tick's pace
+constexpr int kFramesBeforeRest = 6;
 constexpr std::uint32_t kShadowColor = 0xFF2F4F4F;  // dark slate grey
 constexpr std::uint32_t kLineColor = 0xFFFFFEFF;
 constexpr std::uint32_t kSungColor = 0xFFF51414;
 constexpr float kTextTop = 4;  // the text sits in the middle of a one-line label (font size + 8)
+
+// What a label's shaped text depends on.
+bool SameShape(const TKaraokeLabel& a, const TKaraokeLabel& b) {
+  return a.Text == b.Text && a.FontFamily == b.FontFamily && a.FontSize == b.FontSize && a.Bold == b.Bold &&
+         a.Width == b.Width && a.Height == b.Height && a.WordWrap == b.WordWrap && a.HorzAlign == b.HorzAlign;
+}
 
 }  // namespace
 
@@ -30,13 +40,14 @@ TKaraokeScreenWidget::TKaraokeScreenWidget(QWidget* parent) : QWidget(parent) {
   animation_.Duration = 0.4;
   animation_.StopValue = -100;
   screen_.OnChanged = [this] { Refresh(); };
-  frames_.setInterval(kFrameMs);
+  frames_.setInterval(frameMs_);
   frames_.setTimerType(Qt::PreciseTimer);
   connect(&frames_, &QTimer::timeout, this, [this] { Frame(); });
 }
 
 void TKaraokeScreenWidget::SetLyricClock(std::function<double()> clock) {
   clock_ = std::move(clock);
+  update();
   Refresh();
 }
 
@@ -51,67 +62,148 @@ double TKaraokeScreenWidget::SungCharsNow() const {
   return back.OwnerDrawn ? back.Tag : double(layout_.Fore[std::size_t(row)].Text.size());
 }
 
+void TKaraokeScreenWidget::SetBackdrop(const QColor& color) {
+  if (color == backdrop_) return;
+  backdrop_ = color;
+  setAttribute(Qt::WA_OpaquePaintEvent, color.isValid() && color.alpha() == 255);
+  update();
+}
+
 bool TKaraokeScreenWidget::Moving() const {
   return animation_.Running() || (clock_ && screen_.SungRow() >= 0);
 }
 
+void TKaraokeScreenWidget::SetFrameInterval(bool moving) {
+  const int ms = moving ? frameMs_ : kRestingFrameMs;
+  if (frames_.interval() != ms) frames_.setInterval(ms);
+}
+
+QRectF TKaraokeScreenWidget::RowBand(const TKaraokeLabel& back, float positionY) const {
+  return QRectF(0, back.Y + positionY - 2, width(), back.Height + kTextTop + 4);
+}
+
 void TKaraokeScreenWidget::Refresh() {
   if (clock_) wipe_.Build(SyncLyrics, CurrentLineIndex);
-  update();
+  // Only what the change touched is painted again: the rows whose labels differ from what was painted,
+  // or everything when the panel moved or changed size.
+  TRowsSeen now{layout_.Fore, layout_.Back, layout_.Shadow, layout_.PositionY, layout_.Width, layout_.Height,
+                screen_.SungRow()};
+  bool changed = false;
+  if (animation_.Running() || now.positionY != seen_.positionY || now.width != seen_.width || now.height != seen_.height) {
+    update();
+    changed = true;
+  } else {
+    for (std::size_t i = 0; i < 6; ++i) {
+      const bool sungMoved = now.sungRow != seen_.sungRow && (int(i) == now.sungRow || int(i) == seen_.sungRow);
+      if (sungMoved || now.fore[i] != seen_.fore[i] || now.back[i] != seen_.back[i] || now.shadow[i] != seen_.shadow[i]) {
+        update(RowBand(seen_.back[i], seen_.positionY).toAlignedRect());
+        update(RowBand(now.back[i], now.positionY).toAlignedRect());
+        changed = true;
+      }
+    }
+  }
+  seen_ = std::move(now);
+  if (changed) {
+    restingFrames_ = 0;
+    SetFrameInterval(true);
+  }
   if (Moving() && isVisible() && !frames_.isActive()) frames_.start();
 }
 
+QRectF TKaraokeScreenWidget::SungEdge(double sungChars) const {
+  const int row = screen_.SungRow();
+  if (row < 0 || sungChars < 0) return {};
+  const TKaraokeLabel& back = layout_.Back[std::size_t(row)];
+  const TKaraokeLabel& fore = layout_.Fore[std::size_t(row)];
+  if (back.Visible && back.OwnerDrawn)
+    return screen_.MultiLineEdge(back, QRectF(back.X, back.Y + layout_.PositionY, back.Width, back.Height), sungChars);
+  if (!clock_ || back.WordWrap || !fore.Visible || !back.Visible || back.Text.isEmpty()) return {};
+  return QRectF(back.X + back.ScaleX * LitEdge(back, sungChars), back.Y + layout_.PositionY, 0, back.Height);
+}
+
 void TKaraokeScreenWidget::Frame() {
-  const bool sliding = animation_.Running();
-  if (sliding) animation_.ProcessNow();
-  if (sliding) {
+  if (animation_.Running()) {
+    animation_.ProcessNow();
     update();
-  } else if (std::abs(SungCharsNow() - paintedChars_) > 0.005) {
-    // Only the highlight moved: repaint its row alone, not the panel and picture under the others.
-    const int row = screen_.SungRow();
-    const TKaraokeLabel& back = layout_.Back[std::size_t(std::max(row, 0))];
-    const QRectF band(0, back.Y + layout_.PositionY, width(), back.Height + kTextTop);
-    update(band.toAlignedRect().adjusted(0, -2, 0, 2));
+    restingFrames_ = 0;
+  } else if (const double chars = SungCharsNow(); std::abs(chars - paintedChars_) > 0.005) {
+    // Only the highlight moved: repaint the strip its edge crossed, or its row when it went to another.
+    const QRectF edge = SungEdge(chars);
+    if (edge.height() > 0 && paintedEdge_.height() > 0 && std::abs(edge.top() - paintedEdge_.top()) < 0.5) {
+      update(edge.united(paintedEdge_).adjusted(-3, -2, 3, 2).toAlignedRect());
+    } else {
+      const int row = std::max(screen_.SungRow(), 0);
+      update(RowBand(layout_.Back[std::size_t(row)], layout_.PositionY).toAlignedRect());
+    }
+    restingFrames_ = 0;
+  } else {
+    ++restingFrames_;
   }
+  SetFrameInterval(restingFrames_ < kFramesBeforeRest);
   if (!Moving()) frames_.stop();
+}
+
+TKaraokeScreenWidget::TShapedLabel& TKaraokeScreenWidget::Shaped(const TKaraokeLabel& label) const {
+  std::size_t slot = 0;
+  for (std::size_t i = 0; i < 6; ++i) {
+    if (&label == &layout_.Fore[i]) slot = i;
+    if (&label == &layout_.Back[i]) slot = 6 + i;
+    if (&label == &layout_.Shadow[i]) slot = 12 + i;
+  }
+  TShapedLabel& s = shaped_[slot];
+  if (s.ready && SameShape(s.shapedFrom, label)) return s;
+  s.shapedFrom = label;
+  s.font = LabelFont(label);
+  s.advances.clear();
+  QTextOption option(label.HorzAlign == TTextAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft);
+  option.setWrapMode(label.WordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+  s.text.setText(label.Text);
+  s.text.setTextFormat(Qt::PlainText);
+  s.text.setTextOption(option);
+  s.text.setTextWidth(label.WordWrap || label.HorzAlign == TTextAlign::Center ? label.Width : -1);
+  s.text.prepare(QTransform::fromScale(label.ScaleX, 1.0), s.font);
+  const QSizeF size = s.text.size();
+  s.clipped = size.width() > label.Width || size.height() > label.Height;
+  s.ready = true;
+  return s;
 }
 
 void TKaraokeScreenWidget::PaintLabel(QPainter& painter, const TKaraokeLabel& label, std::uint32_t color,
                                       double litChars) const {
   if (!label.Visible || label.Text.isEmpty() || qAlpha(color) == 0) return;
+  const TShapedLabel& shaped = Shaped(label);
   painter.save();
   painter.translate(label.X, label.Y + layout_.PositionY);
   painter.scale(label.ScaleX, 1.0);
-  painter.setFont(LabelFont(label));
+  painter.setFont(shaped.font);
   painter.setPen(QColor::fromRgba(color));
   if (litChars >= 0) {
     // Only the first litChars characters, the last one in part.
-    painter.setClipRect(QRectF(0, 0, LitEdge(painter.font(), label.Text, litChars), label.Height), Qt::IntersectClip);
+    painter.setClipRect(QRectF(0, 0, LitEdge(label, litChars), label.Height), Qt::IntersectClip);
   }
-  const int align = label.HorzAlign == TTextAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-  painter.drawText(QRectF(0, kTextTop, label.Width, label.Height), align | Qt::AlignTop |
-                                                                       (label.WordWrap ? Qt::TextWordWrap : Qt::TextSingleLine),
-                   label.Text);
+  if (shaped.clipped) painter.setClipRect(QRectF(0, kTextTop, label.Width, label.Height), Qt::IntersectClip);
+  painter.drawStaticText(QPointF(0, kTextTop), shaped.text);
   painter.restore();
 }
 
-double TKaraokeScreenWidget::LitEdge(const QFont& font, const QString& text, double litChars) const {
-  const QString fontKey = font.key();
-  if (text != advancesText_ || fontKey != advancesFont_) {
-    const QFontMetricsF metrics(font);
-    advances_.assign(std::size_t(text.size()) + 1, 0.0);
-    for (qsizetype k = 1; k <= text.size(); ++k) advances_[std::size_t(k)] = metrics.horizontalAdvance(text.left(k));
-    advancesText_ = text;
-    advancesFont_ = fontKey;
+double TKaraokeScreenWidget::LitEdge(const TKaraokeLabel& label, double litChars) const {
+  TShapedLabel& shaped = Shaped(label);
+  const QString& text = label.Text;
+  std::vector<double>& advances = shaped.advances;
+  if (advances.size() != std::size_t(text.size()) + 1) {
+    const QFontMetricsF metrics(shaped.font);
+    advances.assign(std::size_t(text.size()) + 1, 0.0);
+    for (qsizetype k = 1; k <= text.size(); ++k) advances[std::size_t(k)] = metrics.horizontalAdvance(text.left(k));
   }
   const int whole = std::clamp(int(std::floor(litChars)), 0, int(text.size()));
-  double edge = advances_[std::size_t(whole)];
-  if (whole < text.size()) edge += (litChars - whole) * (advances_[std::size_t(whole) + 1] - advances_[std::size_t(whole)]);
+  double edge = advances[std::size_t(whole)];
+  if (whole < text.size()) edge += (litChars - whole) * (advances[std::size_t(whole) + 1] - advances[std::size_t(whole)]);
   return edge;
 }
 
 void TKaraokeScreenWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  if (backdrop_.isValid()) painter.fillRect(event->rect(), backdrop_);
   painter.setRenderHint(QPainter::TextAntialiasing);
   if (animation_.Running()) animation_.ProcessNow();
   const int sung = screen_.SungRow();
@@ -122,8 +214,7 @@ void TKaraokeScreenWidget::paintEvent(QPaintEvent* event) {
     const TKaraokeLabel& back = layout_.Back[std::size_t(i)];
     const TKaraokeLabel& fore = layout_.Fore[std::size_t(i)];
     // Rows outside what is being repainted (the highlight's band, between ticks) are left alone.
-    if (!event->rect().intersects(QRectF(0, back.Y + layout_.PositionY - 2, width(), back.Height + kTextTop + 4).toAlignedRect()))
-      continue;
+    if (!event->rect().intersects(RowBand(back, layout_.PositionY).toAlignedRect())) continue;
     PaintLabel(painter, shadow, shadow.Color, -1);
     if (back.Visible && back.OwnerDrawn) {
       const QRectF rect(back.X, back.Y + layout_.PositionY, back.Width, back.Height);
@@ -137,6 +228,7 @@ void TKaraokeScreenWidget::paintEvent(QPaintEvent* event) {
       PaintLabel(painter, fore, fore.Color, -1);
   }
   paintedChars_ = sungChars;
+  paintedEdge_ = SungEdge(sungChars);
 }
 
 void TKaraokeScreenWidget::resizeEvent(QResizeEvent* event) {
@@ -148,6 +240,11 @@ void TKaraokeScreenWidget::resizeEvent(QResizeEvent* event) {
 
 void TKaraokeScreenWidget::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // The highlight moves at most once per frame of the display it is on.
+  if (const QScreen* s = screen(); s && s->refreshRate() > 1)
+    frameMs_ = std::max(kFastestFrameMs, int(std::ceil(1000.0 / s->refreshRate())));
+  SetFrameInterval(true);
+  update();
   Refresh();
 }
 

@@ -1,18 +1,22 @@
 // The karaoke panel of a window: holds the eighteen row labels and the scroll animation of one karaoke
 // screen and paints them; between the ticks it moves the highlight with the song position and runs the
-// scroll slide, repainting only while something moves.
+// scroll slide, repainting only what moved: the rows that changed, the strip the highlight crossed.
 #pragma once
 
 #include "karaoke_rows.h"
 #include "karaoke_screen.h"
 #include "lyric_wipe.h"
 
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QStaticText>
 #include <QTimer>
 #include <QWidget>
 
-#include <vector>
-
+#include <array>
 #include <functional>
+#include <vector>
 
 namespace zv {
 
@@ -29,6 +33,9 @@ public:
   void SetLyricClock(std::function<double()> clock);
   // The characters the sung row shows lit now; -1 when no row is being sung.
   double SungCharsNow() const;
+  // What shows under the rows: a plain colour the panel paints itself (then nothing under it is painted
+  // again with each frame), or, with an invalid colour, whatever lies below (a picture).
+  void SetBackdrop(const QColor& color);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -37,10 +44,32 @@ protected:
   void hideEvent(QHideEvent* event) override;
 
 private:
+  // One label as it was last shaped: its font and its text laid out, made again when either changes.
+  struct TShapedLabel {
+    TKaraokeLabel shapedFrom;
+    QFont font;
+    QStaticText text;
+    bool clipped = false;  // the text overflows the label: it is cut at the label's edges
+    std::vector<double> advances;  // widths of the first 0..n characters, made when first asked
+    bool ready = false;
+  };
+  // The rows as last painted, to find what a change of the screen touched.
+  struct TRowsSeen {
+    std::array<TKaraokeLabel, 6> fore, back, shadow;
+    float positionY = 0, width = 0, height = 0;
+    int sungRow = -1;
+  };
+
   void Refresh();
   void Frame();
   bool Moving() const;
+  void SetFrameInterval(bool moving);
+  QRectF RowBand(const TKaraokeLabel& back, float positionY) const;
+  // Where the lit part of the sung row ends now, as a rectangle of no width; empty when nothing is lit.
+  QRectF SungEdge(double sungChars) const;
+  TShapedLabel& Shaped(const TKaraokeLabel& label) const;
   void PaintLabel(QPainter& painter, const TKaraokeLabel& label, std::uint32_t color, double litChars) const;
+  double LitEdge(const TKaraokeLabel& label, double litChars) const;
 
   TKaraokeLayout layout_;
   TFloatAnimation animation_{&layout_.PositionY};
@@ -48,12 +77,13 @@ private:
   TLyricWipe wipe_;
   std::function<double()> clock_;
   QTimer frames_;
+  int frameMs_ = 16;
+  int restingFrames_ = 0;
   double paintedChars_ = -1;
-  // Widths of the sung line's first 0..n characters: measured once a line, not on every frame.
-  mutable QString advancesText_;
-  mutable QString advancesFont_;
-  mutable std::vector<double> advances_;
-  double LitEdge(const QFont& font, const QString& text, double litChars) const;
+  QRectF paintedEdge_;
+  QColor backdrop_;
+  TRowsSeen seen_;
+  mutable std::array<TShapedLabel, 18> shaped_;  // fore, back, shadow rows
 };
 
 }  // namespace zv

@@ -34,6 +34,22 @@ inline void ScrambleBankCopy(const std::uint8_t* from, std::uint8_t* to, std::si
   };
   while (i < size && (offset + i) % 8 != 0) oneByte();
   std::uint64_t cachedBlock = ~0ull, blockKey = 0;
+  // Words up to the next whole block of eight, then whole blocks with their eight keys made at once (the
+  // loop the compiler turns into vector code), then the words and bytes left.
+  for (; i + 8 <= size && (offset + i) % 64 != 0; i += 8) {
+    const std::uint64_t word = (offset + i) / 8;
+    std::uint64_t value;
+    std::memcpy(&value, from + i, 8);
+    value ^= BankWordKey(BankKeyAt(word / 8), word);
+    std::memcpy(to + i, &value, 8);
+  }
+  for (; i + 64 <= size; i += 64) {
+    const std::uint64_t key = BankKeyAt((offset + i) / 64);
+    std::uint64_t words[8];
+    std::memcpy(words, from + i, 64);
+    for (unsigned w = 0; w < 8; ++w) words[w] ^= (key << (w * 8 + 3)) | (key >> (64 - (w * 8 + 3)));
+    std::memcpy(to + i, words, 64);
+  }
   for (; i + 8 <= size; i += 8) {
     const std::uint64_t word = (offset + i) / 8;
     if (word / 8 != cachedBlock) {

@@ -4,6 +4,7 @@
 #include "instrument_names.h"
 #include "log.h"
 #include "options.h"
+#include "parallel_for.h"
 #include "run_mode.h"
 
 #include <QCoreApplication>
@@ -11,11 +12,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace zv {
 
 namespace {
+
+// Reads this large are unscrambled on several cores, in pieces of whole 64-byte key blocks.
+constexpr std::size_t kParallelUnscrambleBytes = std::size_t(4) << 20;
+constexpr std::size_t kUnscrambleGrain = std::size_t(1) << 16;
 
 // The preset names of the loaded fonts, read once per load: [font][bank * 128 + program].
 using PresetNames = std::array<std::unordered_map<int, QString>, 4>;
@@ -65,9 +71,18 @@ audio::Handle LoadSoundBankFont(const QString& path) {
   const uchar* mapped = f.map(0, size);
   if (!mapped) return 0;
   LogMsg("sf put in mem");
-  // The synth reads the font through us and we unscramble as it reads: one pass, no second copy.
+  // The synth reads the font through us and we unscramble as it reads: one pass, no second copy. The
+  // sample data comes in one read of most of the file: that one is unscrambled in slices side by side.
   const audio::Handle font = audio::midiFontInitReader(std::size_t(size), [mapped](std::size_t offset, void* buffer, std::size_t count) {
-    ScrambleBankCopy(mapped + offset, static_cast<std::uint8_t*>(buffer), count, offset);
+    auto* to = static_cast<std::uint8_t*>(buffer);
+    if (count < kParallelUnscrambleBytes) {
+      ScrambleBankCopy(mapped + offset, to, count, offset);
+      return true;
+    }
+    ParallelFor(count / kUnscrambleGrain + 1, 1, [&](std::size_t begin, std::size_t end) {
+      const std::size_t from = begin * kUnscrambleGrain, until = std::min(count, end * kUnscrambleGrain);
+      if (from < until) ScrambleBankCopy(mapped + offset + from, to + from, until - from, offset + from);
+    });
     return true;
   }, 0);
   f.unmap(const_cast<uchar*>(mapped));

@@ -8,6 +8,13 @@ TFlatProgressBar::TFlatProgressBar(QWidget* parent) : QProgressBar(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);  // it covers all of itself: nothing under it is redrawn
 }
 
+void TFlatProgressBar::setPaintedValue(int v) {
+  if (v == value()) return;
+  setUpdatesEnabled(false);
+  setValue(v);
+  setUpdatesEnabled(true);  // asks for one paint, with the next frame
+}
+
 void TFlatProgressBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect all = rect();

@@ -7,8 +7,14 @@
 namespace zv {
 
 class TFlatProgressBar : public QProgressBar {
+  Q_OBJECT
+  // What animations drive: the value, painted with the next frame instead of at once (QProgressBar's own
+  // setValue repaints the bar on the spot, each step of an animation a paint and a flush of its own).
+  Q_PROPERTY(int paintedValue READ value WRITE setPaintedValue)
+
 public:
   explicit TFlatProgressBar(QWidget* parent = nullptr);
+  void setPaintedValue(int value);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

@@ -235,7 +235,7 @@ void TwMainW::TimerTempoGapTimer() {
 
 void TwMainW::setProgressMelody(unsigned ms) {
   if (!FMelodyAnim) {
-    FMelodyAnim = new QPropertyAnimation(ProgressMelody, "value", this);
+    FMelodyAnim = new QPropertyAnimation(ProgressMelody, "paintedValue", this);
     FMelodyAnim->setStartValue(100);
     FMelodyAnim->setEndValue(0);
     connect(FMelodyAnim, &QPropertyAnimation::finished, ProgressMelody, &QWidget::hide);

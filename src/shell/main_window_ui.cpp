@@ -255,7 +255,7 @@ void TwMainW::CreateControls() {
   ProgressMelody->hide();
   Progresschord = makeBar(PanelKaraoke, QStringLiteral("Progresschord"));
   Progresschord->hide();
-  Panimationchord = new QPropertyAnimation(Progresschord, "value", this);
+  Panimationchord = new QPropertyAnimation(Progresschord, "paintedValue", this);
   Panimationchord->setObjectName(QStringLiteral("Panimationchord"));
   Panimationchord->setStartValue(100);
   Panimationchord->setEndValue(0);

@@ -17,6 +17,7 @@
 #include "shell/tick_state.h"
 #include "shell/widget_opacity.h"
 
+#include <QColor>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +140,8 @@ void showpicture(TwMainW& w, const QString& fileName, float opacity) {
   if (exists && !picture.load(fileName)) LogTag(QStringLiteral("showpicture cannot read"), fileName);
   if (exists) SetWidgetOpacity(w.ImageBackground, opacity);
   w.ImageBackground->setPixmap(picture);  // an empty picture clears it and keeps the opacity
+  // Without a picture the karaoke rows stand on the panel's own black, which they paint themselves.
+  w.KaraokeView->SetBackdrop(exists && !picture.isNull() ? QColor() : QColor(Qt::black));
   if (KaraokeMonitorOn) TickDuties().MonitorShowPicture(exists ? fileName : QString(), opacity);
 }
 

@@ -5,6 +5,8 @@
 #include "library/song_list_order.h"
 #include "platform/db/cursor.h"
 
+#include <utility>
+
 using namespace zv;
 using zv::test::LibraryDbTest;
 
@@ -139,6 +141,22 @@ TEST_F(SongStoreTest, TheFilterLooksAtTitlesOrAlsoFileNamesAndSingers) {
   EXPECT_TRUE(SongStore->Songs(1)[1].Add);
   EXPECT_EQ(SongStore->ReadSongs(41, "", false, out), -1);
   EXPECT_TRUE(out.empty());
+}
+
+TEST_F(SongStoreTest, AFilteredListSharesTheCachedSongsUntilItsOwnerChangesOne) {
+  for (int id = 1; id <= 4; ++id) addRow(id, 1, QString("Song %1").arg(id));
+  ASSERT_TRUE(SongStore->InvalidateAll(true));
+  TListSongs shown;
+  ASSERT_EQ(SongStore->ReadSongs(1, "song", false, shown), 4);
+  const TListSongs& cache = SongStore->Songs(1);
+  for (std::size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(&std::as_const(shown)[i], &cache[i]) << "no copy made";
+  const TListSongs kept = shown;  // a copy of the list shares them too
+  EXPECT_EQ(&kept[0], &cache[0]);
+  shown[0].Title = "Mine";  // the owner's change is its own
+  EXPECT_EQ(shown[0].Title, "Mine");
+  EXPECT_EQ(cache[0].Title, "Song 1");
+  EXPECT_EQ(kept[0].Title, "Song 1");
+  EXPECT_EQ(&kept[1], &cache[1]) << "only the changed song was copied";
 }
 
 TEST_F(SongStoreTest, TypingNarrowsTheLastResultAndAnythingElseRebuildsIt) {

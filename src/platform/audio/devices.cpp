@@ -109,17 +109,28 @@ void renderBlock(Device& dev, float* out, std::int64_t frames) {
   dev.playing.clear();
 }
 
+// FluidSynth's mixer opens an OpenMP team for every block it renders; one core renders a block, so the
+// mixer threads run their teams alone: no hand-off to the other cores and back, no threads spinning for
+// work. Set per thread, so that loading a bank still spreads its sample checks over every core.
+void renderOnThisCoreOnly() {
+  using SetThreads = void (*)(int);
+  if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+}
+
 void clockLoop(Device* dev) {
+  renderOnThisCoreOnly();
   std::vector<float> buf;
   auto next = std::chrono::steady_clock::now();
   while (!dev->stop) {
     const std::int64_t frames = blockFrames();
     buf.resize(std::size_t(frames) * 2);
+    bool syncsDue = false;
     {
       std::lock_guard lock(engineLock());
       renderBlock(*dev, buf.data(), frames);
+      syncsDue = !state().pending.empty();
     }
-    afterRender();
+    if (syncsDue) afterRender();  // the sync thread is woken only when it has work: idle stays asleep
     if (dev->stream) {
       if (Pa_WriteStream(dev->stream, buf.data(), unsigned(frames)) != paNoError && dev->stream) {
         // An underrun is harmless; anything else falls back to keeping time ourselves.

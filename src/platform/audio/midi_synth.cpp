@@ -25,7 +25,7 @@ int proxyFree(fluid_sfont_t* sfont) {
 
 MidiSynth::MidiSynth(bool effects, detail::MidiFontList fonts) : fonts_(std::move(fonts)), effects_(effects) {
   gain_.fill(1.0f);
-  buffers_.assign(std::size_t(34) * kChunk, 0.0f);
+  buffers_.assign(std::size_t(36) * kChunk, 0.0f);
   channelScratch_.assign(std::size_t(2) * kChunk, 0.0f);
   synth_ = new_fluid_synth(detail::midiSynthSettings());
   if (!synth_) return;
@@ -130,11 +130,22 @@ void MidiSynth::render(float* out, std::int64_t frames) {
     std::fill(out, out + frames * 2, 0.0f);
     return;
   }
+  // Channels with a processing stage or a gain above unity get a dry pair of their own; every other
+  // channel is mixed by the synth straight into one shared pair, which is then all we have to add.
   float* dry[32];
   float* fx[4];
-  for (int i = 0; i < 32; ++i) dry[i] = buffers_.data() + std::size_t(i) * kChunk;
-  float* fxL = buffers_.data() + std::size_t(32) * kChunk;
+  float* mixL = buffers_.data() + std::size_t(32) * kChunk;
+  float* mixR = mixL + kChunk;
+  float* fxL = mixR + kChunk;
   float* fxR = fxL + kChunk;
+  int own[16];
+  int owners = 0;
+  for (int c = 0; c < 16; ++c) {
+    const bool separate = procs_[c] || gain_[c] != 1.0f;
+    dry[2 * c] = separate ? buffers_.data() + std::size_t(2 * c) * kChunk : mixL;
+    dry[2 * c + 1] = separate ? buffers_.data() + std::size_t(2 * c + 1) * kChunk : mixR;
+    if (separate) own[owners++] = c;
+  }
   fx[0] = fx[2] = fxL;  // reverb and chorus returns share one pair
   fx[1] = fx[3] = fxR;
   while (frames > 0) {
@@ -151,13 +162,17 @@ void MidiSynth::render(float* out, std::int64_t frames) {
     } else {
       quietFrames_ += n;
     }
-    std::memset(buffers_.data(), 0, buffers_.size() * sizeof(float));
+    // The synth adds into its buffers: only the part this piece uses is cleared.
+    for (float* b : {mixL, mixR, fxL, fxR}) std::memset(b, 0, std::size_t(n) * sizeof(float));
+    for (int k = 0; k < owners; ++k)
+      for (int side = 0; side < 2; ++side) std::memset(dry[2 * own[k] + side], 0, std::size_t(n) * sizeof(float));
     fluid_synth_process(synth_, n, 4, fx, 32, dry);
     for (int i = 0; i < n; ++i) {
-      out[2 * i] = fxL[i];
-      out[2 * i + 1] = fxR[i];
+      out[2 * i] = fxL[i] + mixL[i];
+      out[2 * i + 1] = fxR[i] + mixR[i];
     }
-    for (int c = 0; c < 16; ++c) {
+    for (int k = 0; k < owners; ++k) {
+      const int c = own[k];
       const float g = gain_[c];
       const float* l = dry[2 * c];
       const float* r = dry[2 * c + 1];

@@ -64,7 +64,7 @@ private:
   std::array<float, 16> gain_{};
   std::int64_t quietFrames_ = 0;  // frames rendered since the last voice ended
   std::array<MidiChannelProc, 16> procs_;
-  std::vector<float> buffers_;  // 32 dry buffers, then reverb/chorus left and right
+  std::vector<float> buffers_;  // 32 dry buffers, the shared dry pair, then reverb/chorus left and right
   std::vector<float> channelScratch_;
   bool effects_;
 };

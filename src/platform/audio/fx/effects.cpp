@@ -37,7 +37,7 @@ void Distortion::reset() {
 // ---- flanger: a short modulated delay with feedback ---------------------------------------------
 
 Flanger::Flanger(const FlangerParams& p) {
-  for (auto& l : line_) l.assign(std::size_t(kRate * 0.02), 0.0f);  // 20 ms, well past 4 ms + swing
+  for (auto& l : line_) l.assign(kFlangerLine, 0.0f);
   set(p);
 }
 
@@ -58,26 +58,34 @@ float Flanger::lfo(double phase) const {
 }
 
 void Flanger::process(float* s, std::int64_t frames) {
-  const std::size_t size = line_[0].size();
+  constexpr std::size_t mask = kFlangerLine - 1;
   const double wet = p_.wetDryPercent / 100.0, fb = p_.feedbackPercent / 100.0;
   const double base = p_.delayMs / 1000.0 * kRate;
   const double swing = base * p_.depthPercent / 100.0;
   const double step = p_.frequencyHz / kRate;
+  const double offsets[2] = {0.0, p_.phaseDegrees / 360.0};
+  // The LFO moves slowly: it is worked out every kLfoStep frames and the delay glides in between.
+  double delay[2], glide[2];
+  const auto delayAt = [&](int side, double phase) { return std::max(1.0, base + swing * lfo(phase + offsets[side])); };
+  for (int side = 0; side < 2; ++side) delay[side] = delayAt(side, phase_);
   for (std::int64_t i = 0; i < frames; ++i) {
+    if (i % kLfoStep == 0) {
+      const double ahead = phase_ + step * double(std::min<std::int64_t>(kLfoStep, frames - i));
+      const double stepFrames = double(std::min<std::int64_t>(kLfoStep, frames - i));
+      for (int side = 0; side < 2; ++side) glide[side] = (delayAt(side, ahead) - delay[side]) / stepFrames;
+    }
     for (int side = 0; side < 2; ++side) {
-      const double offset = side == 1 ? p_.phaseDegrees / 360.0 : 0.0;
-      const double delay = std::max(1.0, base + swing * lfo(phase_ + offset));
-      double readPos = double(write_) - delay;
-      while (readPos < 0) readPos += double(size);
-      const auto i0 = std::size_t(readPos) % size;
-      const auto i1 = (i0 + 1) % size;
-      const double frac = readPos - std::floor(readPos);
+      const double readPos = double(write_) + double(kFlangerLine) - delay[side];
+      const auto whole = std::size_t(readPos);
+      const double frac = readPos - double(whole);
+      const std::size_t i0 = whole & mask, i1 = (whole + 1) & mask;
       const double delayed = line_[side][i0] * (1 - frac) + line_[side][i1] * frac;
       const float x = s[i * 2 + side];
       line_[side][write_] = float(x + fb * delayed);
       s[i * 2 + side] = float(x * (1 - wet) + delayed * wet);
+      delay[side] += glide[side];
     }
-    write_ = (write_ + 1) % size;
+    write_ = (write_ + 1) & mask;
     phase_ += step;
     if (phase_ >= 1.0) phase_ -= 1.0;
   }

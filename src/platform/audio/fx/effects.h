@@ -63,6 +63,8 @@ public:
   void reset() override;
 
 private:
+  static constexpr std::size_t kFlangerLine = 1024;  // a power of two past 4 ms + swing (23 ms)
+  static constexpr std::int64_t kLfoStep = 32;
   float lfo(double phase) const;
   FlangerParams p_;
   std::vector<float> line_[2];

@@ -1,4 +1,4 @@
-#include "library/parallel_for.h"
+#include "playback/parallel_for.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,5 +1,5 @@
-// Runs one piece of work over a range in a few slices at once, for the loops over a whole library that
-// must answer while the user types.
+// Runs one piece of work over a range in a few slices at once: the loops over a whole library that must
+// answer while the user types, the unscrambling of a sound bank as the synth reads it.
 #pragma once
 
 #include <cstddef>
