@@ -124,6 +124,7 @@ bool channelPause(Handle channel) {
 }
 
 bool channelStop(Handle channel) {
+  if (recordStop(channel)) return true;
   std::lock_guard lock(engineLock());
   auto ch = channelOf(channel);
   if (!ch) return false;
@@ -386,6 +387,17 @@ std::int64_t channelGetData(Handle channel, void* buffer, std::int64_t bytes) {
   }
   afterRender();
   return result;
+}
+
+bool channelGetInfo(Handle channel, ChannelInfo& info) {
+  std::lock_guard lock(engineLock());
+  auto ch = channelOf(channel);
+  if (!ch) return false;
+  info.freq = ch->rate();
+  info.chans = ch->channelCount();
+  info.flags = ch->flags;
+  setError(kOk);
+  return true;
 }
 
 std::int64_t channelGetLevel(Handle channel) {
