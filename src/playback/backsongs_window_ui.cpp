@@ -1,6 +1,8 @@
 // The background-music window's widgets.
 #include "playback/backsongs_window.h"
 
+#include "playback/named_widget.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -17,12 +19,9 @@ namespace zv {
 namespace {
 
 template <class W>
-W* make(QWidget* parent, const QString& name, const QString& text = {}) {
-  auto* w = new W(parent);
-  w->setObjectName(name);
-  if constexpr (requires { w->setText(text); }) {
-    if (!text.isNull()) w->setText(text);
-  }
+W* makeText(QWidget* parent, const QString& name, const QString& text = {}) {
+  W* w = MakeNamed<W>(parent, name);
+  if (!text.isNull()) w->setText(text);
   return w;
 }
 
@@ -33,7 +32,7 @@ void TFormBackSongs::CreateControls() {
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint);
   resize(420, 520);
 
-  StringGridSongs = make<QTableWidget>(this, QStringLiteral("StringGridSongs"));
+  StringGridSongs = MakeNamed<QTableWidget>(this, QStringLiteral("StringGridSongs"));
   StringGridSongs->setColumnCount(1);
   StringGridSongs->horizontalHeader()->hide();
   StringGridSongs->verticalHeader()->hide();
@@ -43,21 +42,21 @@ void TFormBackSongs::CreateControls() {
   StringGridSongs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   StringGridSongs->setContextMenuPolicy(Qt::CustomContextMenu);
 
-  AddSong = make<QPushButton>(this, QStringLiteral("AddSong"), QStringLiteral("+"));
-  DelSong = make<QPushButton>(this, QStringLiteral("DelSong"), QStringLiteral("-"));
-  ButtonRemove = make<QPushButton>(this, QStringLiteral("ButtonRemove"), QStringLiteral("Clear"));
-  ButtonMoveUp = make<QPushButton>(this, QStringLiteral("ButtonMoveUp"), QStringLiteral("Up"));
-  ButtonMoveDown = make<QPushButton>(this, QStringLiteral("ButtonMoveDown"), QStringLiteral("Down"));
-  ButtonStop = make<QPushButton>(this, QStringLiteral("ButtonStop"), QStringLiteral("Stop Exit"));
-  ButtonClose = make<QPushButton>(this, QStringLiteral("ButtonClose"), QStringLiteral("[X] Close"));
-  TrackBackVolume = make<QSlider>(this, QStringLiteral("TrackBackVolume"));
+  AddSong = makeText<QPushButton>(this, QStringLiteral("AddSong"), QStringLiteral("+"));
+  DelSong = makeText<QPushButton>(this, QStringLiteral("DelSong"), QStringLiteral("-"));
+  ButtonRemove = makeText<QPushButton>(this, QStringLiteral("ButtonRemove"), QStringLiteral("Clear"));
+  ButtonMoveUp = makeText<QPushButton>(this, QStringLiteral("ButtonMoveUp"), QStringLiteral("Up"));
+  ButtonMoveDown = makeText<QPushButton>(this, QStringLiteral("ButtonMoveDown"), QStringLiteral("Down"));
+  ButtonStop = makeText<QPushButton>(this, QStringLiteral("ButtonStop"), QStringLiteral("Stop Exit"));
+  ButtonClose = makeText<QPushButton>(this, QStringLiteral("ButtonClose"), QStringLiteral("[X] Close"));
+  TrackBackVolume = MakeNamed<QSlider>(this, QStringLiteral("TrackBackVolume"));
   TrackBackVolume->setOrientation(Qt::Horizontal);
   TrackBackVolume->setRange(0, 100);
-  CheckResume = make<QCheckBox>(this, QStringLiteral("CheckResume"), QStringLiteral("Resume"));
-  LabelCurrent = make<QLabel>(this, QStringLiteral("LabelCurrent"), QStringLiteral("No song"));
-  LabelTotal = make<QLabel>(this, QStringLiteral("LabelTotal"), QStringLiteral("00:00"));
-  LabelElapsed = make<QLabel>(this, QStringLiteral("LabelElapsed"), QStringLiteral("00:00"));
-  LabelNumSongs = make<QLabel>(this, QStringLiteral("LabelNumSongs"), QStringLiteral("0"));
+  CheckResume = makeText<QCheckBox>(this, QStringLiteral("CheckResume"), QStringLiteral("Resume"));
+  LabelCurrent = makeText<QLabel>(this, QStringLiteral("LabelCurrent"), QStringLiteral("No song"));
+  LabelTotal = makeText<QLabel>(this, QStringLiteral("LabelTotal"), QStringLiteral("00:00"));
+  LabelElapsed = makeText<QLabel>(this, QStringLiteral("LabelElapsed"), QStringLiteral("00:00"));
+  LabelNumSongs = makeText<QLabel>(this, QStringLiteral("LabelNumSongs"), QStringLiteral("0"));
 
   PopupMenu = new QMenu(this);
   PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
