@@ -1,6 +1,8 @@
 // Time from START_SONG to the first rendered block, for a karaoke MIDI (sound banks loaded) and for
-// a 3-minute MP3; the median of 50 starts each.
+// a 3-minute MP3; the median of 50 starts each. The lyrics layer is installed as in the program, so every
+// lyrics and chord reader that finds nothing in the MP3 is part of its start.
 #include "bench_support.h"
+#include "lyrics/lyrics_layer.h"
 #include "playback/options.h"
 #include "playback/player_state.h"
 #include "playback/song_start.h"
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   audio::init(0, audio::kSampleRate, audio::kDeviceManual);
   SET_DEFAULT_OPTIONS();
+  InstallLyricsLayer();
   if (const char* dir = std::getenv("ZV_BENCH_FIXTURES")) {
     AppFolder = QString::fromUtf8(dir) + "/..";  // the banks beside the program
     LoadSoundBanks();
