@@ -27,6 +27,11 @@ fixture song-3min.mp3 '
   sox -n -r 44100 -c 2 -b 16 "$tmp.wav" synth 180 sine 110-880 pinknoise tremolo 2 40 gain -6
   lame --quiet -b 192 "$tmp.wav" "$out"'
 
+# A 4-minute stereo MP3 for the waveform peaks.
+fixture song-4min.mp3 '
+  sox -n -r 44100 -c 2 -b 16 "$tmp.wav" synth 240 sine 110-880 pinknoise tremolo 3 60 gain -6
+  lame --quiet -b 192 "$tmp.wav" "$out"'
+
 # A dense 16-channel karaoke MIDI song of three minutes, written by the MIDI benchmark itself.
 fixture karaoke-16ch.mid '"$dir/bench/bench_midi_render" --make-fixture "$out"'
 fixture karaoke-60s.mid '"$dir/bench/bench_program_play" --make-fixture "$out"'

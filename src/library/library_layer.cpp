@@ -20,6 +20,7 @@ int TLibraryLayer::CurrentSonglist() { return zv::CurrentSonglist; }
 bool TLibraryLayer::SonglistLoop(int slot) { return zv::SonglistLoop[slot]; }
 bool TLibraryLayer::SonglistRandom(int slot) { return zv::SonglistRandom[slot]; }
 bool TLibraryLayer::SonglistMelodyOff(int slot) { return zv::SonglistMelodyOff[slot]; }
+QString TLibraryLayer::SonglistFolder(int slot) { return SonglistFolders[slot]; }
 void TLibraryLayer::ShowNextSong() { zv::ShowNextSong(); }
 void TLibraryLayer::HideSongList() { zv::HideSongList(); }
 

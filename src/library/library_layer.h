@@ -15,6 +15,7 @@ public:
   bool SonglistLoop(int slot) override;
   bool SonglistRandom(int slot) override;
   bool SonglistMelodyOff(int slot) override;
+  QString SonglistFolder(int slot) override;
   void ShowNextSong() override;
   void HideSongList() override;
 };

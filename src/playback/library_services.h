@@ -27,6 +27,8 @@ public:
   virtual bool SonglistLoop(int /*slot*/) { return false; }
   virtual bool SonglistRandom(int /*slot*/) { return false; }
   virtual bool SonglistMelodyOff(int /*slot*/) { return false; }
+  // The folder a songlist slot belongs to (empty: none).
+  virtual QString SonglistFolder(int /*slot*/) { return {}; }
   virtual void ShowNextSong() {}
   virtual void HideSongList() {}
 

@@ -6,6 +6,7 @@
 #include "playback/messages.h"
 #include "playback/paths.h"
 #include "playback/run_mode.h"
+#include "playback/whole_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,16 +148,6 @@ FileState readOptionsObject(QJsonObject& root) {
   return FileState::Read;
 }
 
-// A damaged file may still hold settings the user wants back: it is kept beside, never deleted.
-void keepDamagedFile() {
-  const QString bad = OptionsFilePath + QStringLiteral(".bad");
-  QFile::remove(bad);
-  if (QFile::rename(OptionsFilePath, bad))
-    LogTag(QStringLiteral("LOAD_OPTIONS"), QStringLiteral("damaged options file kept as ") + bad);
-  else
-    LogTag(QStringLiteral("LOAD_OPTIONS"), QStringLiteral("cannot keep damaged options file ") + OptionsFilePath);
-}
-
 }  // namespace
 
 void SET_DEFAULT_OPTIONS() {
@@ -184,7 +175,7 @@ void LOAD_OPTIONS() {
   LogTag(QStringLiteral("LOAD_OPTIONS"), state == FileState::Missing ? QStringLiteral("no options file")
                                                                      : QStringLiteral("options file not valid"));
   if (!HostedMode) ShowInfoMessage(Messages[4]);
-  if (state == FileState::Damaged) keepDamagedFile();
+  if (state == FileState::Damaged) KeepDamagedFile(OptionsFilePath, QStringLiteral("LOAD_OPTIONS"));
   SET_DEFAULT_OPTIONS();
   FULLSCREEN_SONGLIST = false;
   SAVE_OPTIONS();

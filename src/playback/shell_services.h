@@ -70,6 +70,8 @@ public:
   virtual void ShowVideoRectangles(bool) {}
   virtual void EnableTempoGapTimer(bool) {}
   virtual void RedrawKaraokeScreens() {}
+  // The idle logo shows (no song on screen): the background music may play.
+  virtual bool IdleLogoVisible() const { return false; }
 
   // Sheets.
   virtual void OpenPdfSheet(const QString&) {}

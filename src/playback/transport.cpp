@@ -89,12 +89,14 @@ void jumpTo(double seconds, bool quick) {
   }
 }
 
-double currentSeconds() {
-  const audio::Handle h = CurrentStream();
-  return audio::channelBytes2Seconds(h, audio::channelGetPosition(h));
+}  // namespace
+
+double StreamPositionSec(audio::Handle stream) {
+  const double s = audio::channelBytes2Seconds(stream, audio::channelGetPosition(stream));
+  return s > 0 ? s : 0.0;
 }
 
-}  // namespace
+double CurrentPositionSec() { return StreamPositionSec(CurrentStream()); }
 
 bool CurrentIsStreamKind() {
   const auto t = CurrentSong.tipo;
@@ -163,7 +165,7 @@ void SeekBySeconds(int delta) {
   resetCursors();
   const double factor = TempoFactor;
   SetTempoFactor(1.0);  // the jump is measured in the song's own time
-  const double target = std::max(0.0, currentSeconds() + delta);
+  const double target = std::max(0.0, CurrentPositionSec() + delta);
   if (CurrentSong.KarType == ktCDG && delta < 0) Lyrics().CdgResetAndRewind();
   if (kind == mftZMT) {
     seekPackage(target);

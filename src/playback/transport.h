@@ -2,7 +2,13 @@
 // tempo, and the fade from one song into the next. GUI thread.
 #pragma once
 
+#include "platform/audio/audio.h"
+
 namespace zv {
+
+// A stream's position in seconds (0 for none or on error); the current player stream's.
+double StreamPositionSec(audio::Handle stream);
+double CurrentPositionSec();
 
 int PlayPauseSong();  // the new activity of the current stream
 void stop();

@@ -1,6 +1,7 @@
 #include "playback/whole_file.h"
 
 #include "playback/file_error.h"
+#include "playback/log.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -40,6 +41,17 @@ void ReplaceFileContents(const QString& fileName, const QByteArray& bytes) {
   QSaveFile f(fileName);
   if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
     throw FileError(QStringLiteral("Cannot write %1: %2").arg(fileName, f.errorString()));
+}
+
+bool KeepDamagedFile(const QString& fileName, const QString& tag) {
+  const QString bad = fileName + QStringLiteral(".bad");
+  QFile::remove(bad);
+  if (QFile::rename(fileName, bad)) {
+    LogTag(tag, QStringLiteral("damaged file kept as ") + bad);
+    return true;
+  }
+  LogTag(tag, QStringLiteral("cannot keep damaged file ") + fileName);
+  return false;
 }
 
 }  // namespace zv

@@ -15,4 +15,8 @@ QByteArray ReadFileRange(const QString& fileName, qint64 from, qint64 length);
 // it was written; raises FileError otherwise, leaving the old file as it was.
 void ReplaceFileContents(const QString& fileName, const QByteArray& bytes);
 
+// A damaged file may still hold what the user wants back: it is renamed to "<file>.bad" (replacing an older
+// one), never deleted; the outcome is logged under `tag`. False when it could not be renamed.
+bool KeepDamagedFile(const QString& fileName, const QString& tag);
+
 }  // namespace zv

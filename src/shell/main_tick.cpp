@@ -5,6 +5,7 @@
 #include "library/songlist_slots.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/lyric_queries.h"
+#include "playback/cue_player.h"
 #include "playback/library_services.h"
 #include "playback/log.h"
 #include "playback/options.h"
@@ -47,11 +48,6 @@ void setImageIndex(QWidget* button, int index) {
 
 bool isYoutubeKind(TMediaFileType kind) { return kind == mftYTB || kind == mftYTBS || kind == mftYTBC; }
 
-double streamSeconds(audio::Handle h) {
-  const double s = audio::channelBytes2Seconds(h, audio::channelGetPosition(h));
-  return s > 0 ? s : 0.0;
-}
-
 // A count-down of the melody or the chords: 1 hides the bar, 1000..120000 starts it, any other value
 // leaves it as it is.
 template <class Show>
@@ -77,7 +73,7 @@ void autoHide(QWidget* panel, bool watch, int& counter, int limit) {
 
 double LyricClockMs() {
   if (PlayerActiveState != audio::kPlaying && PlayerActiveState != audio::kPaused) return -1.0;
-  return streamSeconds(CurrentStream()) * 1000.0 - LyricTimeOffset * 1000.0;
+  return CurrentPositionSec() * 1000.0 - LyricTimeOffset * 1000.0;
 }
 
 void TwMainW::TimerEventTimer() {
@@ -99,7 +95,7 @@ void TwMainW::TimerEventTimer() {
 
   if (!PlaybackEnded) {
     if (PlayerActiveState == audio::kPlaying || PlayerActiveState == audio::kPaused) {
-      const double position = streamSeconds(CurrentStream());
+      const double position = CurrentPositionSec();
       PositionMs = std::uint32_t(std::trunc(position * 1000));
       PositionSec = position;
       if (ShowRemainingTime) {
@@ -181,7 +177,7 @@ void TwMainW::TimerEventTimer() {
 
   // The cue player's time.
   if (CueStream && PanelPreascolto->isVisible()) {
-    setText(LabelPreTime, ChannelIsActive(CueStream) != audio::kStopped ? CueTimeText(streamSeconds(CueStream))
+    setText(LabelPreTime, ChannelIsActive(CueStream) != audio::kStopped ? CueTimeText(CuePositionMs())
                                                                          : QStringLiteral("00:00:000"));
   }
   if (PanelMixer->isVisible()) TickDuties().UpdateMixerStrips();

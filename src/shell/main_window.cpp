@@ -9,6 +9,7 @@
 #include "playback/run_mode.h"
 #include "playback/shell_services.h"
 #include "playback/shell_state.h"
+#include "playback/test_recorder.h"
 #include "shell/close_form.h"
 #include "shell/command_line.h"
 #include "shell/initialize_all.h"
@@ -137,6 +138,14 @@ void TwMainW::changeEvent(QEvent* event) {
 }
 
 void TwMainW::ButtonCloseAppClick() { close(); }
+
+void TwMainW::Button1Click() { StartRecording(); }
+
+void TwMainW::Button2Click() {
+  StopRecording();
+  SaveRecording();
+  FreeRecording();
+}
 
 void TwMainW::SetPlayImage(int index) {
   ButtonPlay->setProperty("imageIndex", index);

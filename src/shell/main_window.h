@@ -56,6 +56,9 @@ public:
   void HideWarning(int seq);
   // The play button's image: 1 playing (shows pause), 0 stopped (shows play).
   void SetPlayImage(int index);
+  // The test recorder: start; stop, save and free.
+  void Button1Click();
+  void Button2Click();
   // Closes the main window (the close sequence decides what happens).
   void ButtonCloseAppClick();
   // What the confirmation's "YES" leads to: saves, frees and ends the program.
@@ -83,6 +86,8 @@ public:
   QPushButton* ButtonPre = nullptr;
   QPushButton* ButtonKarEditor = nullptr;
   QPushButton* ButtonCloseApp = nullptr;
+  QPushButton* Button1 = nullptr;  // hidden: starts the test recorder
+  QPushButton* Button2 = nullptr;  // hidden: stops, saves and frees it
   QSlider* SongVolume = nullptr;
   QSlider* SecondTrackVolume = nullptr;
   QLineEdit* EditStartPoint = nullptr;

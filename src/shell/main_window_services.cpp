@@ -85,6 +85,8 @@ void TMainWindowServices::AddSongToHistory() { zv::AddSongToHistory(); }
 void TMainWindowServices::NormalStart() { zv::NormalStart(w_); }
 
 void TMainWindowServices::RedrawKaraokeScreens() { w_.KaraokeView->update(); }
+// The logo's own visibility within the window (also while the window is minimised or not yet shown).
+bool TMainWindowServices::IdleLogoVisible() const { return w_.ImageLogo->isVisibleTo(&w_); }
 
 void TMainWindowServices::SendRemoteLine(const QString& line) { startup::SendRemoteLine(line); }
 

@@ -36,6 +36,7 @@ public:
   void AddSongToHistory() override;
   void NormalStart() override;
   void RedrawKaraokeScreens() override;
+  bool IdleLogoVisible() const override;
   void SendRemoteLine(const QString& line) override;
   // The song grid and the song list's panels.
   TSongGridCell SongGridSelection() const override;

@@ -380,6 +380,14 @@ void TwMainW::CreateControls() {
           [this](const QVariant& x) { ListChords->move(int(x.toDouble()), ListChords->y()); });
   connect(SAnimationChord, &QVariantAnimation::finished, this, &TwMainW::SAnimationChordFinish);
   connect(ButtonCloseApp, &QPushButton::clicked, this, &TwMainW::ButtonCloseAppClick);
+
+  // The test recorder's buttons: in no layout, never shown.
+  Button1 = make<QPushButton>(PanelBackGround, QStringLiteral("Button1"), QStringLiteral("Rec"));
+  Button2 = make<QPushButton>(PanelBackGround, QStringLiteral("Button2"), QStringLiteral("Stop rec"));
+  Button1->hide();
+  Button2->hide();
+  connect(Button1, &QPushButton::clicked, this, &TwMainW::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TwMainW::Button2Click);
 }
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 #include "shell/startup_steps.h"
 
 #include "library/data_module.h"
+#include "playback/backsongs_window.h"
 #include "library/current_list.h"
 #include "library/database_lifecycle.h"
 #include "library/f10_lists.h"
@@ -90,6 +91,9 @@ QWidget* CreateSaveWindow() { return nullptr; }
 QWidget* CreateSonglistEditor() { return nullptr; }
 QWidget* CreateYoutubeWindow() { return nullptr; }
 QWidget* CreateZmtWindow() { return nullptr; }
-QWidget* CreateBackSongsWindow() { return nullptr; }
+QWidget* CreateBackSongsWindow() {
+  FormBackSongs = new TFormBackSongs;
+  return FormBackSongs;
+}
 
 }  // namespace zv::startup

@@ -13,6 +13,11 @@ class TMainTickDuties : public TickServices {
 public:
   explicit TMainTickDuties(TwMainW& window) : w_(window) {}
 
+  // The background-music window's start timer, its stop and its playing flag.
+  void StartBackgroundTimer() override;
+  void StopBackgroundSongs() override;
+  bool BackSongsPlaying() override;
+
 private:
   [[maybe_unused]] TwMainW& w_;
 };

@@ -8,7 +8,6 @@
 namespace zv {
 
 inline std::uint32_t PositionMs = 0;  // Trunc(seconds x 1000) of the current song
-inline double PositionSec = 0.0;
 inline int DrawnLineIndex = -1;  // CurrentLineIndex at the last scroll of the karaoke rows
 
 // Transport buttons held down: the tick repeats their step every 100 ms.

@@ -27,11 +27,6 @@ QString NextTempoLabelText(const MEDIA_FILE& next) {
   return QStringLiteral("T: ") + QString::number(Nearest(next.OrigTempo * next.OvTempo / 100.0));
 }
 
-QString CueTimeText(double seconds) {
-  const std::int64_t ms = std::int64_t(std::trunc(seconds * 1000));
-  return QString::asprintf("%.2d:%.2d:%.3d", int(ms / 60000), int(ms / 1000 % 60), int(ms % 1000));
-}
-
 QString HostedCaption(const QString& songId, const QString& filename, double positionSec) {
   return songId + QLatin1Char(' ') + QFileInfo(filename).fileName().left(48) + QStringLiteral(" : ") +
          SecondsToMinSec(std::int32_t(std::trunc(positionSec)));

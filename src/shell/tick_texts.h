@@ -17,8 +17,6 @@ QString TempoLabelText(bool midi, double tempoFactor, int bpm);
 // The next song's key override ("Key -" without one) and tempo override.
 QString NextToneLabelText(const MEDIA_FILE& next);
 QString NextTempoLabelText(const MEDIA_FILE& next);
-// "%.2d:%.2d:%.3d" of a cue position in seconds.
-QString CueTimeText(double seconds);
 // The hosted mode's window caption: id, the first 48 characters of the file name, the position.
 QString HostedCaption(const QString& songId, const QString& filename, double positionSec);
 

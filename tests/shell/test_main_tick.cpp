@@ -7,6 +7,7 @@
 
 #include "lyrics/chord_names.h"
 #include "lyrics/karaoke_screen.h"
+#include "playback/cue_player.h"
 #include "playback/library_services.h"
 #include "playback/media_services.h"
 #include "playback/player_state.h"
@@ -253,7 +254,7 @@ TEST(TickTexts, LabelsAndTheChordRowsEnd) {
   EXPECT_EQ(NextTempoLabelText(next), "T: 132");
   next.tipo = mftAudio;
   EXPECT_EQ(NextTempoLabelText(next), "T: 110 %");
-  EXPECT_EQ(CueTimeText(61.0429), "01:01:042");
+  EXPECT_EQ(CueTimeText(61042), "01:01:042");
   EXPECT_EQ(HostedCaption("7", "/songs/" + QString(60, 'a') + ".mp3", 75.9), "7 " + QString(48, 'a') + " : 01:15");
 
   for (int i = 0; i < kChordTimelineSize; ++i) ChordTimeline[std::size_t(i)] = {std::uint32_t(i * 1000), " C" + QString::number(i) + " "};

@@ -132,6 +132,14 @@ bool channelIsSliding(Handle channel, Attrib attrib);
 // Loop and auto-free: sets the bits of `mask` to those of `flags`; returns the new flags (-1 error).
 std::int64_t channelFlags(Handle channel, std::uint32_t flags, std::uint32_t mask);
 
+// The rate and channel count a stream reports in: the engine's format, or the file's own for kSample16.
+struct ChannelInfo {
+  int freq = 0;
+  int chans = 0;
+  std::uint32_t flags = 0;
+};
+bool channelGetInfo(Handle channel, ChannelInfo& info);
+
 // ---- syncs ---------------------------------------------------------------------------------
 enum SyncType : std::uint32_t {
   kSyncPos = 0,        // param: byte position
@@ -156,10 +164,15 @@ std::int64_t channelGetData(Handle channel, void* buffer, std::int64_t bytes);
 std::int64_t channelGetLevel(Handle channel);
 
 // ---- recording -----------------------------------------------------------------------------
-// Default input device; fails with kErrDevice where there is none.
+// Default input device; fails with kErrDevice where there is none. With kDeviceManual no PortAudio and
+// no thread: the caller hands the frames over with recordFeed, and the procedure runs on its thread.
+// channelStop on the recording's handle stops it (the procedure is called no more).
 using RecordProc = std::function<bool(Handle record, const float* samples, int frames)>;
-bool recordInit(int device = -1);
+bool recordInit(int device = -1, std::uint32_t flags = 0);
 Handle recordStart(int freq, int channels, RecordProc proc);
 bool recordFree();
+// Manual capture device: `frames` interleaved frames of the recording's channel count to its procedure.
+// False when no manual recording runs (not started, stopped, or its procedure asked to end).
+bool recordFeed(const float* samples, int frames);
 
 }  // namespace zv::audio

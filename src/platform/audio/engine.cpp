@@ -124,6 +124,7 @@ bool channelPause(Handle channel) {
 }
 
 bool channelStop(Handle channel) {
+  if (recordStop(channel)) return true;
   std::lock_guard lock(engineLock());
   auto ch = channelOf(channel);
   if (!ch) return false;
@@ -347,6 +348,21 @@ bool channelRemoveSync(Handle channel, Handle sync) {
 
 // ---- data ----------------------------------------------------------------------------------
 
+namespace {
+
+// Floats to 16-bit samples, clamped, rounded to nearest with halves to even as lrint does in the default
+// rounding mode, but by adding and taking away 1.5 x 2^23 so that the loop stays inline and vectorised
+// (the waveform peaks read whole songs this way).
+void toInt16(const float* in, std::int64_t n, std::int16_t* out) {
+  constexpr float kRound = 12582912.0f;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const float x = std::clamp(in[i], -1.0f, 32767.0f / 32768.0f) * 32768.0f;
+    out[i] = std::int16_t((x + kRound) - kRound);
+  }
+}
+
+}  // namespace
+
 std::int64_t channelGetData(Handle channel, void* buffer, std::int64_t bytes) {
   std::int64_t result = -1;
   {
@@ -356,18 +372,14 @@ std::int64_t channelGetData(Handle channel, void* buffer, std::int64_t bytes) {
     if (bytes < 0 || (bytes > 0 && !buffer)) return fail(kErrIllegalParam, std::int64_t(-1));
     if (ch->decode) {
       const std::int64_t frames = bytes / ch->bytesPerFrame();
-      std::vector<float> tmp;
+      thread_local std::vector<float> tmp;  // the 16-bit decode's floats, kept between calls
       float* out = static_cast<float*>(buffer);
       if (ch->int16) {
         tmp.resize(std::size_t(frames * ch->channelCount()));
         out = tmp.data();
       }
       const std::int64_t got = ch->pull(out, frames);
-      if (ch->int16) {
-        auto* dst = static_cast<std::int16_t*>(buffer);
-        for (std::int64_t i = 0; i < got * ch->channelCount(); ++i)
-          dst[i] = std::int16_t(std::lrint(std::clamp(tmp[std::size_t(i)], -1.0f, 32767.0f / 32768.0f) * 32768.0f));
-      }
+      if (ch->int16) toInt16(tmp.data(), got * ch->channelCount(), static_cast<std::int16_t*>(buffer));
       if (got == 0 && ch->ended) {
         setError(kErrEnded);
         result = -1;
@@ -386,6 +398,17 @@ std::int64_t channelGetData(Handle channel, void* buffer, std::int64_t bytes) {
   }
   afterRender();
   return result;
+}
+
+bool channelGetInfo(Handle channel, ChannelInfo& info) {
+  std::lock_guard lock(engineLock());
+  auto ch = channelOf(channel);
+  if (!ch) return false;
+  info.freq = ch->rate();
+  info.chans = ch->channelCount();
+  info.flags = ch->flags;
+  setError(kOk);
+  return true;
 }
 
 std::int64_t channelGetLevel(Handle channel) {

@@ -24,6 +24,10 @@ template <class T>
 T fail(int code, T result);
 void setError(int code);
 
+// Stops the recording whose handle this is (channelStop on a recording); false when it is none.
+// Never called with the engine lock held: it waits for PortAudio's callback to finish.
+bool recordStop(Handle record);
+
 // Makes a stream of `source` (decode or playable by `flags`); 0 with kErrMem on failure.
 Handle createStream(std::unique_ptr<Source> source, std::uint32_t flags);
 

@@ -1,5 +1,7 @@
 // Recording from an input device through PortAudio: one recording at a time, float samples handed
-// to the caller's procedure on PortAudio's thread until it returns false or the device is freed.
+// to the caller's procedure on PortAudio's thread until it returns false, the recording is stopped or
+// the device is freed. The manual capture device (tests) has no PortAudio and no thread: recordFeed
+// hands the caller's frames to the procedure on the caller's thread.
 #include "audio.h"
 #include "engine_internal.h"
 
@@ -11,7 +13,10 @@ namespace zv::audio {
 namespace {
 
 struct Recorder {
-  bool ready = false;  // recordInit succeeded: we hold a PortAudio reference and a device
+  bool ready = false;  // recordInit succeeded: we hold a PortAudio reference and a device (or manual)
+  bool manual = false;
+  bool manualRunning = false;
+  int channels = 0;
   PaDeviceIndex device = paNoDevice;
   PaStream* stream = nullptr;
   Handle handle = 0;
@@ -54,14 +59,35 @@ void closeStream(Recorder& r) {
   r.stream = nullptr;
   r.proc = nullptr;
   r.handle = 0;
+  r.manualRunning = false;
 }
 
 }  // namespace
 
-bool recordInit(int device) {
+namespace detail {
+
+bool recordStop(Handle record) {
+  if (record == 0) return false;
+  std::lock_guard lock(recorderLock());
+  auto& r = recorder();
+  if (!r.ready || r.handle != record) return false;
+  closeStream(r);
+  setError(kOk);
+  return true;
+}
+
+}  // namespace detail
+
+bool recordInit(int device, std::uint32_t flags) {
   std::lock_guard lock(recorderLock());
   auto& r = recorder();
   if (r.ready) return detail::fail(kErrAlready, false);
+  if (flags & kDeviceManual) {
+    r.ready = true;
+    r.manual = true;
+    detail::setError(kOk);
+    return true;
+  }
   // Asking for an output's name brings PortAudio up the engine's way, ALSA's complaints going to our log.
   DeviceInfo ignored;
   getDeviceInfo(1, ignored);
@@ -83,6 +109,15 @@ Handle recordStart(int freq, int channels, RecordProc proc) {
   auto& r = recorder();
   if (!r.ready) return detail::fail(kErrInit, Handle(0));
   if (freq <= 0 || channels <= 0 || !proc) return detail::fail(kErrIllegalParam, Handle(0));
+  if (r.manual) {
+    if (r.manualRunning) return detail::fail(kErrAlready, Handle(0));
+    r.proc = std::move(proc);
+    r.handle = detail::nextHandle();
+    r.channels = channels;
+    r.manualRunning = true;
+    detail::setError(kOk);
+    return r.handle;
+  }
   if (r.stream) {
     if (Pa_IsStreamActive(r.stream) == 1) return detail::fail(kErrAlready, Handle(0));
     closeStream(r);  // its procedure ended it: the device is free again
@@ -118,7 +153,30 @@ bool recordFree() {
   closeStream(r);
   r.ready = false;
   r.device = paNoDevice;
-  Pa_Terminate();
+  if (!r.manual) Pa_Terminate();
+  r.manual = false;
+  detail::setError(kOk);
+  return true;
+}
+
+bool recordFeed(const float* samples, int frames) {
+  // The procedure runs outside the lock, as PortAudio's callback does, so it may stop its recording.
+  RecordProc proc;
+  Handle handle = 0;
+  {
+    std::lock_guard lock(recorderLock());
+    auto& r = recorder();
+    if (!r.manual || !r.manualRunning) return detail::fail(kErrNoPlay, false);
+    if (frames < 0 || (frames > 0 && !samples)) return detail::fail(kErrIllegalParam, false);
+    proc = r.proc;
+    handle = r.handle;
+  }
+  const bool more = proc(handle, samples, frames);
+  if (!more) {
+    std::lock_guard lock(recorderLock());
+    auto& r = recorder();
+    if (r.handle == handle) closeStream(r);
+  }
   detail::setError(kOk);
   return true;
 }

@@ -44,6 +44,19 @@ TEST_F(EngineTest, SixteenBitDecodeKeepsTheFilesOwnFormat) {
   EXPECT_EQ(channelGetData(h, samples.data(), 22050 * 2), 22050 * 2);
   EXPECT_NEAR(*std::max_element(samples.begin(), samples.end()), 16384, 2);
   EXPECT_FALSE(channelPlay(h, false));  // not a playable stream
+  ChannelInfo info;
+  ASSERT_TRUE(channelGetInfo(h, info));
+  EXPECT_EQ(info.freq, 22050);
+  EXPECT_EQ(info.chans, 1);
+  EXPECT_TRUE(info.flags & kSample16);
+  streamFree(h);
+  EXPECT_FALSE(channelGetInfo(h, info));
+  EXPECT_EQ(errorCode(), kErrHandle);
+  const Handle engine = streamCreateFile(wav("m.wav", 22050, 440.0, 22050, 1), kStreamDecode);
+  ASSERT_TRUE(channelGetInfo(engine, info));
+  EXPECT_EQ(info.freq, kSampleRate) << "other streams report in the engine's format";
+  EXPECT_EQ(info.chans, kChannels);
+  streamFree(engine);
 }
 
 TEST_F(EngineTest, Mp3DecodesWithItsLengthAndIgnoresBlocksAppendedAfterTheAudio) {

@@ -1,0 +1,20 @@
+#include "shell/tick_duties.h"
+
+#include "playback/back_songs_player.h"
+#include "playback/backsongs_window.h"
+
+#include <QTimer>
+
+namespace zv {
+
+void TMainTickDuties::StartBackgroundTimer() {
+  if (FormBackSongs) FormBackSongs->TimerBackGround->start();
+}
+
+void TMainTickDuties::StopBackgroundSongs() {
+  if (FormBackSongs) FormBackSongs->Stop_BackTrack();
+}
+
+bool TMainTickDuties::BackSongsPlaying() { return BackSongPlaying; }
+
+}  // namespace zv
