@@ -120,6 +120,7 @@ int PlayPauseSong() {
 
 void stop() {
   LogMsg("procedure stop");
+  CancelKarReSync();
   SyllableTimes.clear();
   audio::channelStop(CurrentStream());
   audio::channelStop(TrackStreams[15]);

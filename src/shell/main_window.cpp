@@ -34,7 +34,7 @@
 
 namespace zv {
 
-TwMainW::TwMainW() {
+TwMainW::TwMainW() : WindowFilters(new QObject(this)) {
   CreateControls();
   ConnectTransportControls(*this);
   ConnectSongGrid(*this);
@@ -49,6 +49,8 @@ TwMainW::TwMainW() {
 }
 
 TwMainW::~TwMainW() {
+  delete WindowFilters;
+  WindowFilters = nullptr;
   // The remote link's disconnect belongs to the link; errors there are ignored.
   InstallShellServices(previousServices_);
   if (KaraokeScreen == &KaraokeView->Screen()) KaraokeScreen = nullptr;  // the screen goes with its panel
