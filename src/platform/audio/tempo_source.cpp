@@ -6,13 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace zv::audio::detail {
 
 namespace {
 constexpr std::int64_t kFeedFrames = 1024;
+// The splicing of SoundTouch, fixed (its automatic choice moves with the tempo) at what it chooses for
+// the song's own tempo: pieces of 73 ms, joined over 8 ms at the best of 18 ms of positions.
+constexpr int kSequenceMs = 73, kSeekWindowMs = 18, kOverlapMs = 8;
 }
 
 TempoSource::TempoSource(std::shared_ptr<Channel> source)
@@ -21,6 +22,9 @@ TempoSource::TempoSource(std::shared_ptr<Channel> source)
   st_->setChannels(2);
   // Speech settings are wrong for songs; the defaults are tuned for music.
   st_->setSetting(SETTING_USE_QUICKSEEK, 0);
+  st_->setSetting(SETTING_SEQUENCE_MS, kSequenceMs);
+  st_->setSetting(SETTING_SEEKWINDOW_MS, kSeekWindowMs);
+  st_->setSetting(SETTING_OVERLAP_MS, kOverlapMs);
   st_->setTempoChange(0.0);
   st_->setPitchSemiTones(0.0);
 }
@@ -62,19 +66,20 @@ bool TempoSource::seek(std::int64_t frame, bool exact) {
 
 std::int64_t TempoSource::length() const { return source_->source->length(); }
 
-// Counted from what was put out, not from what SoundTouch holds: its input buffer keeps frames it has
-// already stretched into the output, for the search of the next splice.
+// Counted from what was put out: each frame moves the source on by the tempo ratio. The first piece
+// SoundTouch puts out is copied unstretched and every later one follows from where that one ended, so
+// at any speed of the splicing other than 1 the song runs that much ahead of or behind the count.
 std::int64_t TempoSource::position() const {
-  static const int mode = getenv("ZV_POSMODE") ? atoi(getenv("ZV_POSMODE")) : 0;
-  const double ratio = 1.0 + tempo_ / 100.0;
-  const double D = mode == 1 ? st_->getSetting(SETTING_NOMINAL_OUTPUT_SEQUENCE) : mode == 2 ? st_->getSetting(SETTING_NOMINAL_INPUT_SEQUENCE) : mode == 3 ? st_->getSetting(SETTING_INITIAL_LATENCY) : 0;
-  return std::clamp<std::int64_t>(std::llround(heard_ + (1.0 - ratio) * D), 0, source_->source->position());
+  const double rate = std::exp2(pitch_ / 12.0);
+  const double splicingSpeed = (1.0 + tempo_ / 100.0) / rate;
+  const double firstPiece = double(sampleRate()) * (kSequenceMs - 2 * kOverlapMs - kSeekWindowMs / 2.0) / 1000.0;
+  const double heard = heard_ + (1.0 - splicingSpeed) * firstPiece;
+  return std::clamp<std::int64_t>(std::llround(heard), 0, source_->source->position());
 }
 
 void TempoSource::setTempoPercent(float percent) {
   tempo_ = std::clamp(percent, -95.0f, 5000.0f);
   st_->setTempoChange(tempo_);
-  fprintf(stderr, "tempo %f in %d out %d lat %d\n", tempo_, st_->getSetting(SETTING_NOMINAL_INPUT_SEQUENCE), st_->getSetting(SETTING_NOMINAL_OUTPUT_SEQUENCE), st_->getSetting(SETTING_INITIAL_LATENCY));
 }
 
 void TempoSource::setPitchSemitones(float semitones) {
