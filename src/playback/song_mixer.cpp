@@ -36,6 +36,8 @@ void ApplySongMixerSettings() {
 
   const bool midi = CurrentSong.tipo == mftMidi;
   const bool package = CurrentSong.tipo == mftZMT;
+  // The routing centres a track on a routed output that keeps both sides; its own pan goes on after.
+  if (AudioRouting) AudioRouting->ApplySongAudioRouting();
   for (int ch = 0; ch < 16; ++ch) {
     const auto i = std::size_t(ch);
     if (midi) {
@@ -53,8 +55,6 @@ void ApplySongMixerSettings() {
     if (ChannelProgramLock[i])
       Shell().SetInstrumentCaption(ch, PatchNames[std::size_t(ChannelProgram[i]) * 256 + ChannelBank[i]]);
   }
-  // Last: a track routed to one side of a split output keeps that side whatever its own pan says.
-  if (AudioRouting) AudioRouting->ApplySongAudioRouting();
 }
 
 }  // namespace zv
