@@ -48,8 +48,7 @@ std::int64_t TempoSource::read(float* out, std::int64_t frames, SyncHost&) {
     if (got > 0) st_->putSamples(in_.data(), unsigned(got));
     if (got < kFeedFrames) sourceDone_ = true;
   }
-  // SoundTouch puts out the source at the tempo's speed, whatever the pitch, beginning with the source's
-  // first frame: each frame put out moves the source position on by the tempo ratio.
+  // SoundTouch puts out the source at the tempo's speed, whatever the pitch.
   heard_ += double(done) * (1.0 + tempo_ / 100.0);
   return done;
 }
