@@ -39,5 +39,6 @@ function(zv_add_tests name dir)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZV_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-               TIMEOUT 300)
+               TIMEOUT 300
+               LABELS ${name})
 endfunction()

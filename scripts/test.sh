@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. --asan builds with AddressSanitizer and UBSan, --tsan with
-# ThreadSanitizer.
+# ThreadSanitizer. --threaded takes only the test programs of the layers that run threads (the audio
+# engine, the player core) and of the shell, which starts the whole program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+build_args=()
+programs=()
+for a in "$@"; do
+  case "$a" in
+    --threaded) programs=(platform_audio playback shell) ;;
+    *) build_args+=("$a") ;;
+  esac
+done
+targets=()
+for p in "${programs[@]}"; do targets+=("test_$p"); done
+[ ${#targets[@]} -gt 0 ] && targets+=(sound_banks)
+
 bash scripts/install-deps.sh
-dir=$(bash scripts/build.sh "$@" | tail -n 1)
+dir=$(bash scripts/build.sh "${build_args[@]}" "${targets[@]}" | tail -n 1)
 
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp ${TSAN_OPTIONS:-}"
 cd "$dir"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+select=()
+if [ ${#programs[@]} -gt 0 ]; then
+  select=(-L "^($(IFS='|'; echo "${programs[*]}"))\$")
+fi
+ctest --output-on-failure -j"$(nproc)" --timeout 600 "${select[@]}"

@@ -54,7 +54,8 @@ bool validFrameId(const QByteArray& data, qsizetype at) {
 }
 
 // The body of a v2.3 or v2.4 SYLT frame found by walking the frames of the tag at the start of `head`.
-QByteArray syltFromTag(const QByteArray& head) {
+// `damaged` is set when a header or a frame runs past the end of its tag.
+QByteArray syltFromTag(const QByteArray& head, bool& damaged) {
   if (head.size() < 10 || !head.startsWith("ID3")) return {};
   const int version = byteAt(head, 3);
   if (version != 3 && version != 4) return {};
@@ -68,7 +69,10 @@ QByteArray syltFromTag(const QByteArray& head) {
   qsizetype pos = 0;
   if (tagFlags & 0x40) {
     const std::int64_t ext = v4 ? sizeAt(data, 0, true) : sizeAt(data, 0, false) + 4;
-    if (ext < 4 || ext > data.size()) return {};
+    if (ext < 4 || ext > data.size()) {
+      damaged = true;
+      return {};
+    }
     pos = qsizetype(ext);
   }
   while (pos + 10 <= data.size() && validFrameId(data, pos)) {
@@ -76,6 +80,7 @@ QByteArray syltFromTag(const QByteArray& head) {
     const std::uint8_t format = byteAt(data, pos + 9);
     const qsizetype bodyAt = pos + 10;
     const qsizetype bodyLength = qsizetype(std::clamp<std::int64_t>(size, 0, data.size() - bodyAt));
+    if (size < 0 || size > data.size() - bodyAt) damaged = true;
     if (data.mid(pos, 4) == kSylt) {
       QByteArray body = data.mid(bodyAt, bodyLength);
       const bool packed = v4 ? (format & 0x0C) : (format & 0xC0);  // compressed or encrypted
@@ -186,7 +191,9 @@ std::int64_t Id3SizeToInt(const QByteArray& bytes, bool synchsafe) {
 QByteArray Read_Sylt_Frame(const QString& fileName) {
   try {
     const QByteArray head = ReadFileRange(fileName, 0, kSyltSearchLimit + kSyltMaxSpan + 16);
-    QByteArray frame = syltFromTag(head);
+    bool damaged = false;
+    QByteArray frame = syltFromTag(head, damaged);
+    if (damaged) LogTag(QStringLiteral("ID3v2 tag damaged"), fileName);
     if (frame.isEmpty()) frame = syltBySearch(head);
     return frame;
   } catch (const std::exception& e) {

@@ -1,6 +1,6 @@
 #include "lyrics/lrc_reader.h"
 
-#include "lyrics/side_paths.h"
+#include "playback/side_paths.h"
 #include "playback/file_blocks.h"
 #include "playback/log.h"
 #include "playback/text_decoding.h"
@@ -42,6 +42,23 @@ bool readTimeTag(const QString& line, qsizetype& at, std::uint32_t& ms) {
   return true;
 }
 
+// The "[offset:+/-N]" tag: N ms, positive shows every line earlier. 0 without a tag or with one whose
+// value is not an integer (that one is logged).
+int offsetTagMs(const QStringList& lines) {
+  static const QLatin1String tag("[offset:");
+  for (const QString& raw : lines) {
+    const QString line = raw.trimmed();
+    if (!line.startsWith(tag, Qt::CaseInsensitive) || !line.endsWith(u']')) continue;
+    const QString value = line.mid(tag.size(), line.size() - tag.size() - 1).trimmed();
+    bool ok = false;
+    const int ms = value.toInt(&ok);
+    if (ok) return ms;
+    LogTag(QStringLiteral("LRC offset ignored"), line);
+    return 0;
+  }
+  return 0;
+}
+
 QString textBlock(const QString& fileName, bool isTextFile) {
   QString text;
   if (isTextFile) text = LoadTextFileAutoEncoding(fileName);
@@ -62,8 +79,10 @@ std::vector<AUDIO_MARK> ParseTimedLyricText(const QString& text) {
   QString all = text;
   all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   all.replace(u'\r', u'\n');
+  const QStringList lines = all.split(u'\n');
+  const int offset = offsetTagMs(lines);
   std::vector<AUDIO_MARK> out;
-  for (const QString& raw : all.split(u'\n')) {
+  for (const QString& raw : lines) {
     if (raw.size() < kMinLineChars) continue;
     const qsizetype bracket = raw.indexOf(u'[');
     if (bracket < 0) continue;
@@ -74,7 +93,8 @@ std::vector<AUDIO_MARK> ParseTimedLyricText(const QString& text) {
     while (readTimeTag(line, at, ms)) times.push_back(ms);
     if (times.empty()) continue;
     const QString rest = u'\n' + line.mid(at);
-    for (std::uint32_t t : times) out.push_back(AUDIO_MARK{t, rest});
+    for (std::uint32_t t : times)
+      out.push_back(AUDIO_MARK{std::uint32_t(std::max<std::int64_t>(0, std::int64_t(t) - offset)), rest});
   }
   std::stable_sort(out.begin(), out.end(), [](const AUDIO_MARK& a, const AUDIO_MARK& b) { return a.pos < b.pos; });
   return out;
@@ -102,8 +122,8 @@ bool ReadTimedLyricLines(const QString& fileName, bool isTextFile) {
 }
 
 bool ReadLrcLyrics() {
-  const QString path = SongSidePath(CurrentSong.filename, QStringLiteral("lrc"));
-  if (!QFileInfo(path).isFile()) return false;
+  const QString path = FindSongSideFile(CurrentSong.filename, QStringLiteral("lrc"));
+  if (path.isEmpty()) return false;
   return ReadTimedLyricLines(path, true);
 }
 

@@ -18,7 +18,8 @@ bool ReadLrcLyrics();
 bool ReadTimedLyricLines(const QString& fileName, bool isTextFile);
 
 // The entries of a timed-lines text, sorted by time (lines of equal time keep their order). Lines
-// without a time tag (tag lines such as "[ar:...]", blank lines) give nothing.
+// without a time tag (tag lines such as "[ar:...]", blank lines) give nothing. An "[offset:N]" tag moves
+// every time N ms earlier (a negative N later; no time before 0).
 std::vector<AUDIO_MARK> ParseTimedLyricText(const QString& text);
 
 // True when the trimmed text is digits only, with no leading "0" unless it is "0".

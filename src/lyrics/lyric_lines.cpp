@@ -58,7 +58,10 @@ QString AddLyricTextEx(const QString& line, const QString& mark, bool store, boo
   const bool endsLine = isBreakChar(mark.back());
   const QString inner = endsLine ? mark.left(mark.size() - 1) : mark;
   if (isLineStartChar(first)) {
-    result = startNewLine(mark.mid(1));
+    // "\ word": the blank after the mark would start the line on nothing and put it off centre.
+    qsizetype blanks = 1;
+    while (blanks < mark.size() && mark[blanks] == u' ') ++blanks;
+    result = startNewLine(mark.mid(blanks));
   } else if (inner.contains(kCR) || inner.contains(kLF)) {
     result = startNewLine(withoutBreaks(mark));
   } else {

@@ -8,7 +8,8 @@ namespace zv {
 
 // Adds one piece of karaoke text (never empty) to the line built so far and returns the new line.
 // "%" and "@" pieces are not shown. A piece beginning with "/", "\", "<" or ">", or holding a CR or LF
-// before its end, belongs to a new line: the line built so far (when not empty) is ended, the line index
+// before its end, belongs to a new line (the mark and the blanks right after it are dropped): the line
+// built so far (when not empty) is ended, the line index
 // advances and Broke is set, so the caller puts a break entry before the piece. A piece ending in CR or LF
 // sets LineBreakPending instead: the caller puts the break after it, and the next piece starts the next
 // line. With Store the lines are written into LyricLines (indexes past the array are not stored).

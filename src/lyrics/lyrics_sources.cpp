@@ -7,7 +7,7 @@
 #include "lyrics/midi_chord_detection.h"
 #include "lyrics/midi_karaoke_marks.h"
 #include "lyrics/producer_blocks.h"
-#include "lyrics/side_paths.h"
+#include "playback/side_paths.h"
 #include "lyrics/syncro_midi.h"
 #include "lyrics/sync_text_reader.h"
 #include "playback/log.h"
@@ -51,7 +51,7 @@ TKarType ReadAudioSongLyrics(const TLyricsSources& sources, const TAudioLyricsRe
   const bool producerFormats = !request.isWav && !request.isPackage;
 
   TKarType kind = ktNoKar;
-  if (QFileInfo(SongSidePath(request.path, QStringLiteral("cdg"))).isFile()) {
+  if (!FindSongSideFile(request.path, QStringLiteral("cdg")).isEmpty()) {
     kind = ktCDG;
   } else if (ask(sources.ReadLrcLyrics)) {
     kind = ktLRC;

@@ -5,7 +5,8 @@
 
 namespace zv {
 
-// Queued to the GUI thread's event loop; run at once where there is no application object.
+// Queued to the GUI thread's event loop; dropped where there is no application object (never run on
+// the caller's thread).
 void PostToGui(std::function<void()> work);
 
 }  // namespace zv

@@ -52,6 +52,7 @@ InfoMessagePresenter SetInfoMessagePresenter(InfoMessagePresenter p) {
 }
 
 void ShowInfoMessage(const QString& text) {
+  LogTag(QStringLiteral("ShowInfoMessage"), text);  // what the user was told, for a report
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) {
     // No event loop to queue to (a tool or early start-up): the text still reaches someone.

@@ -2,6 +2,7 @@
 #include "playback/log.h"
 
 #include "playback/options.h"
+#include "platform/audio/audio.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -60,6 +61,15 @@ void LogTag(const QString& tag, const QString& text) {
 }
 
 void LogMsg(const QString& text) { LogTag(QString(), text); }
+
+namespace {
+// The engine's own lines (a file reader's warnings with the file's name, the sound system's errors)
+// belong in this log from the first one on, so that one log explains a bad song.
+[[maybe_unused]] const bool engineLinesLogged = [] {
+  audio::setLogHandler([](const std::string& line) { LogTag(QStringLiteral("audio"), QString::fromStdString(line)); });
+  return true;
+}();
+}  // namespace
 
 void LogInt(const QString& tag, std::int32_t value) { LogTag(tag, QString::number(value)); }
 

@@ -18,7 +18,8 @@ void LogBool(const QString& tag, bool value);
 // Log lines also go to this file (appended; empty path: platform log only). Safe from any thread.
 void SetLogFilePath(const QString& path);
 
-// Shows an information box with one OK button. Safe from any thread; never runs a nested event loop.
+// Shows an information box with one OK button and logs its text. Safe from any thread; never runs a
+// nested event loop.
 // The text reaches the presenter later, on the GUI thread, through the application's event queue.
 void ShowInfoMessage(const QString& text);
 

@@ -19,6 +19,8 @@ public:
   virtual void VideoStop() {}
   virtual void VideoSeek(std::int64_t /*position in 100 ns*/) {}
   virtual void VideoSafeStop() {}
+  virtual void VideoDone() {}  // the engine closed (another mode follows)
+  virtual void VideoInit() {}
 
   // YouTube player.
   virtual bool YoutubeWindowExists() { return false; }

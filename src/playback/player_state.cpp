@@ -1,5 +1,9 @@
 #include "player_state.h"
 
+#include "media_services.h"
+#include "options.h"
+#include "shell_services.h"
+
 #include <algorithm>
 
 namespace zv {
@@ -32,7 +36,19 @@ void MarkSongPlayed(int id) {
 
 bool SongWasPlayed(int id) { return id >= 0 && std::size_t(id) < PlayedSongIds.size() && PlayedSongIds[std::size_t(id)]; }
 
-void ClearCurrentSong() { CurrentSong = MEDIA_FILE{}; }
+void ClearCurrentSong() {
+  CurrentSong = MEDIA_FILE{};
+  Shell().SetCurrentCaptions(QStringLiteral("No song"), QString());
+  Shell().ShowSecondAudioMarker(false);
+  Shell().PaintSongTypeLabels();
+}
+
+void SetVideoLegacyMode(bool value) {
+  if (value == VIDEO_LEGACY_MODE) return;
+  Media().VideoDone();
+  VIDEO_LEGACY_MODE = value;
+  Media().VideoInit();
+}
 
 float ClampFloat(float value, float lowest, float highest) { return std::clamp(value, lowest, highest); }
 

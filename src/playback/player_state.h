@@ -195,7 +195,11 @@ inline constexpr bool MidiLyricLinesMode = true;
 inline constexpr int MaxLyricLineChars = 50;
 
 // ---- small helpers --------------------------------------------------------------------------
+// The song record emptied; the caption says "No song", the second-audio marker hides, the kind labels
+// are painted again.
 void ClearCurrentSong();
+// Another video engine mode: the engine is closed and opened again in it (nothing when it is the same).
+void SetVideoLegacyMode(bool value);
 float ClampFloat(float value, float lowest, float highest);
 QString RemoveNulChars(const QString& text);
 QString Utf8BytesToString(const QString& text);  // each character's low byte, decoded as UTF-8

@@ -1,6 +1,6 @@
 #include "playback/song_format.h"
 
-#include <QFileInfo>
+#include "playback/side_paths.h"
 
 namespace zv {
 
@@ -11,8 +11,9 @@ TZonvaleSongFormatMime GetFileFormatMime(const QString& fileName, const QString&
   if (ext3 == u"MID" || ext4 == u"MIDI") return F::MID;
   if (ext3 == u"KAR") return F::KAR;
   if (ext3 == u"MP3") {
-    const QString graphics = fileName.left(fileName.size() - 3) + QStringLiteral("cdg");
-    if (kindHint.compare(QLatin1String("CDG"), Qt::CaseInsensitive) == 0 || QFileInfo(graphics).isFile()) return F::CDG;
+    if (kindHint.compare(QLatin1String("CDG"), Qt::CaseInsensitive) == 0 ||
+        !FindSongSideFile(fileName, QStringLiteral("cdg")).isEmpty())
+      return F::CDG;
     return F::MP3;
   }
   if (ext3 == u"WAV") return F::WAVE;

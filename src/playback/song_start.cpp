@@ -18,6 +18,7 @@
 #include "player_state.h"
 #include "run_mode.h"
 #include "shell_services.h"
+#include "side_paths.h"
 #include "song_format.h"
 #include "song_markers.h"
 #include "song_mixer.h"
@@ -47,6 +48,8 @@ struct StartContext {
   bool fromGridRow = false;
   SongRow row;
   QString file;  // the file actually opened (the zip and package steps replace it)
+  Tzmt header;   // a package's header
+  int streamError = audio::kOk;  // why the song's stream was not created, taken at the failing call
 };
 
 void freeStream(audio::Handle& h) {
@@ -174,7 +177,7 @@ void startVideo(const StartContext& c) {
   showNextUnlessPath(c);
   Shell().PrepareSongScreen();
   if (!CurrentSlotLoop && CurrentStream()) EndSyncHandle = audio::channelSetSync(CurrentStream(), audio::kSyncEnd, 0, EndSyncProc);
-  SongMarkerCount = FillMarkersFromSyncText(false);
+  SongMarkerCount = FillMarkersFromSyncText(true);
   Shell().SetMarkersButtonEnabled(SongMarkerCount > 0);
   Shell().AddSongToHistory();
   markPlayed();
@@ -196,7 +199,7 @@ audio::Handle openExternalMidi(const QString& file) {
   return h;
 }
 
-bool openMidi(const StartContext& c) {
+bool openMidi(StartContext& c) {
   CurrentSong.tipo = mftMidi;
   if (!c.keepSettings) {
     KeyShift = 0;
@@ -211,6 +214,7 @@ bool openMidi(const StartContext& c) {
   } else {
     h = openExternalMidi(c.file);
   }
+  if (!h) c.streamError = audio::errorCode();  // taken now: the metronome's calls below reset it
   PlayerStreams[std::size_t(CurrentPlayerSlot)] = h;
   if (!c.probeOnly) {
     PlayerStreams[2] = audio::midiStreamCreate(1, 0);
@@ -264,7 +268,7 @@ bool unpackPackage(StartContext& c) {
   freeStream(PlayerStreams[1]);
   for (int k = 0; k < 15; ++k) freeStream(TrackStreams[std::size_t(k)]);
   Shell().Warning("Loading ZMT file");
-  Tzmt header;
+  Tzmt& header = c.header;
   if (!readZmt(c.file, header)) {
     ShowInfoMessage("File Error!! Invalid ZMT FILE");
     return false;
@@ -300,11 +304,13 @@ bool openAudio(StartContext& c, TZonvaleSongFormatMime format) {
 
   LogMsg("Audio pass1");
   const audio::Handle decode = audio::streamCreateFile(c.file.toStdString(), audio::kStreamDecode);
+  if (!decode) c.streamError = audio::errorCode();
   LogMsg("Audio pass2");
   audio::Handle h = 0;
   if (decode) {
     LogMsg("Audio pass3");
     h = audio::tempoCreate(decode, audio::kFxFreeSource);
+    if (!h) c.streamError = audio::errorCode();
     LogMsg("Audio pass4");
     if (!c.probeOnly && FAST_AUDIO) AudioStartPos = AudioStartBytes(c.file, h);
     if (!c.probeOnly) LoadCompanionMp3(c.file);
@@ -321,6 +327,9 @@ bool openAudio(StartContext& c, TZonvaleSongFormatMime format) {
   CurrentSong.KarType = Lyrics().ReadAudioLyrics(c.file, isWav, isPackage, c.probeOnly);
   if (!c.probeOnly) {
     if (CurrentSong.KarType != ktNoKar) Lyrics().BuildSyllableTimes();
+    // A package's own sync text replaces the header's markers; without markers there the header's stay.
+    SongMarkerCount = FillMarkersFromSyncText(isWav);
+    if (isPackage && SongMarkerCount == 0) SongMarkerCount = FillMarkersFromZmtHeader(c.header);
     if (!StartPaused) Shell().SetPlayButtonImage(1);
   }
   return true;
@@ -414,7 +423,7 @@ void startPlaying(StartContext& c) {
   if (CurrentSong.KarType == ktCDG) {
     Shell().ShowCdgImage(true);
     Lyrics().CloseCdg();
-    const QString cdg = c.file.left(c.file.size() - 3) + "cdg";
+    const QString cdg = FindSongSideFile(c.file, "cdg");
     LogMsg(cdg);
     Lyrics().OpenCdg(cdg);
   }
@@ -517,6 +526,7 @@ void START_SONG(int mode, const QString& path, bool keepSettings, bool fadeIn, b
   Shell().ClosePdfSheet();
   Library().ClearSongEvents();
   LogMsg("START_SONG 1");
+  CancelKarReSync();  // a re-sync still due belongs to the song before
 
   LyricTimeOffset = 0.0;
   NextSyllableCursor = 0;
@@ -584,6 +594,7 @@ void START_SONG(int mode, const QString& path, bool keepSettings, bool fadeIn, b
       startVideo(c);
       return;
     default:
+      c.streamError = audio::kErrFileForm;  // no kind that this player opens
       break;
   }
 
@@ -593,8 +604,10 @@ void START_SONG(int mode, const QString& path, bool keepSettings, bool fadeIn, b
     return;
   }
   if (!CurrentStream()) {
-    // Nothing can sound: say why and leave the rest of the start undone.
-    ShowInfoMessage("Stream was not created Errorcode= " + QString::number(audio::errorCode()));
+    // Nothing can sound: say why (the code of the call that failed, not of a later one) and leave the
+    // rest of the start undone. The reader's own reason is in the log already.
+    LogTag("Stream was not created", c.file + " Errorcode= " + QString::number(c.streamError));
+    ShowInfoMessage("Stream was not created Errorcode= " + QString::number(c.streamError));
     return;
   }
   startPlaying(c);

@@ -14,11 +14,13 @@
 #include "synth_effects.h"
 #include "transport.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace zv {
 
@@ -239,11 +241,32 @@ void ForceGsMode(audio::Handle stream) {
   if (USE_ZSE) send(stream, 0, audio::kMidiEventSystem, audio::kMidiSystemGs);
 }
 
+namespace {
+// The one pending re-sync. A child of the application, so that the exit takes it along.
+QPointer<QTimer>& karReSyncTimer() {
+  static QPointer<QTimer> timer;
+  return timer;
+}
+}  // namespace
+
 void ThreadKarReSync() {
-  std::thread([] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    PostToGui([] { ResetLyricPosition(audio::channelGetPosition(CurrentStream())); });
-  }).detach();
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  if (QThread::currentThread() != app->thread()) {
+    PostToGui([] { ThreadKarReSync(); });
+    return;
+  }
+  QPointer<QTimer>& timer = karReSyncTimer();
+  if (!timer) {
+    timer = new QTimer(app);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, [] { ResetLyricPosition(audio::channelGetPosition(CurrentStream())); });
+  }
+  timer->start(1000);
+}
+
+void CancelKarReSync() {
+  if (QTimer* timer = karReSyncTimer()) timer->stop();
 }
 
 }  // namespace zv

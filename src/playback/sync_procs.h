@@ -28,8 +28,10 @@ void ForceGsMode(audio::Handle stream);
 
 // Beats: NextBeatTick to the first beat at or after the stream's tick, the beat sync armed there.
 void METRONOME_ALIGN();
-// One second after a MIDI start or jump, the karaoke text restarts from the position (GUI thread).
+// One second after a MIDI start or jump, the karaoke text restarts from the position: a timer on the GUI
+// thread (a later call starts it again). A stop, a new song and the exit cancel it.
 void ThreadKarReSync();
+void CancelKarReSync();
 
 // "n/d ..." of a time-signature mark into TimeSignatureText, BeatsPerBar and BeatUnit ("N/D", 4, 4
 // when it cannot be read).

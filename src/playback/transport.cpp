@@ -128,6 +128,7 @@ int PlayPauseSong() {
 
 void stop() {
   LogMsg("procedure stop");
+  CancelKarReSync();
   SyllableTimes.clear();
   const bool external = externalMidi();
   if (external) SetMidiOutForwarding(CurrentStream(), false);

@@ -37,7 +37,7 @@
 
 namespace zv {
 
-TwMainW::TwMainW() {
+TwMainW::TwMainW() : WindowFilters(new QObject(this)) {
   CreateControls();
   ConnectTransportControls(*this);
   ConnectSongGrid(*this);
@@ -56,6 +56,8 @@ TwMainW::TwMainW() {
 }
 
 TwMainW::~TwMainW() {
+  delete WindowFilters;
+  WindowFilters = nullptr;
   // The remote link's disconnect belongs to the link; errors there are ignored.
   InstallShellServices(previousServices_);
   InstallTickServices(previousTickDuties_);

@@ -195,6 +195,9 @@ public:
   QTimer* TimerEvent = nullptr;
   QTimer* TimerTempoGap = nullptr;
   std::unique_ptr<TNextSongStart> NextSongStart;  // the pending start after a play-next request
+  // Parent of the event filters that read the window's members. It goes first when the window closes,
+  // so that no filter runs while the window's children are being deleted.
+  QObject* WindowFilters = nullptr;
 
   // Fields the main window's handlers share.
   bool STOP_KEY = false;

@@ -224,7 +224,7 @@ void mouseWheel(TwMainW& w, QWheelEvent* e) {
 
 class SongGridEvents : public QObject {
 public:
-  explicit SongGridEvents(TwMainW& w) : QObject(&w), w_(w) {}
+  explicit SongGridEvents(TwMainW& w) : QObject(w.WindowFilters), w_(w) {}
   bool eventFilter(QObject*, QEvent* event) override {
     switch (event->type()) {
       case QEvent::MouseButtonPress: mouseDown(w_, static_cast<QMouseEvent*>(event)); break;

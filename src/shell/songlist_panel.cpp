@@ -48,7 +48,7 @@ void refreshF10Grid(TwMainW& w) {
 // Pointer over the chooser or the function-key row: the tick's auto-hide waits.
 class PanelHover : public QObject {
 public:
-  PanelHover(TwMainW& w, bool* flag) : QObject(&w), w_(w), flag_(flag) {}
+  PanelHover(TwMainW& w, bool* flag) : QObject(w.WindowFilters), w_(w), flag_(flag) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Enter) *flag_ = true;
     if (event->type() == QEvent::Leave) *flag_ = false;

@@ -11,10 +11,13 @@
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"
 #include "lyrics/visual_options.h"
+#include "platform/audio/audio.h"
+#include "playback/instrument_names.h"
 #include "playback/log.h"
 #include "playback/midi_file_utility.h"
 #include "playback/metronome_window.h"
 #include "playback/midi_out.h"
+#include "playback/options.h"
 #include "playback/song_start.h"
 #include "playback/synth_effects.h"
 #include "playback/sound_banks.h"
@@ -40,8 +43,14 @@ void CreateMidiFileObject() { zv::CreateMidiFileObject(); }
 void CdgCreateBitmaps() {}  // CD+G reader
 void VideoInit() {}         // video control
 void SetSeekMode(TwMainW& window, bool active) { zv::SetSeekMode(window, active); }
-// The karaoke steps; the panel styles, sizes and captions come with the visual presets.
+// The output buffer, the instrument names of the external output and the karaoke steps; the panel
+// styles, sizes and captions come with the visual presets.
 void APPLY_VISUAL_OPTION(TwMainW& window, int mode) {
+  audio::setConfig(audio::Config::BufferMs, MAIN_BUFFER);
+  if (!USE_ZSE) {
+    FillPatchNames();
+    LogMsg(QStringLiteral("fine leggi banco suoni"));
+  }
   ApplyKaraokeVisualOptions(mode);
   ApplySongListSize(window);
 }

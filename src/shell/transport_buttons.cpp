@@ -69,7 +69,7 @@ void playPauseVideo(TwMainW& w, bool restart) {
 // Mouse presses, releases, enter and leave of the controls whose plain signals do not tell them.
 class TransportEvents : public QObject {
 public:
-  explicit TransportEvents(TwMainW& w) : QObject(&w), w_(w) {}
+  explicit TransportEvents(TwMainW& w) : QObject(w.WindowFilters), w_(w) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     // While the window's QWidget part destroys its children the window is no TwMainW any more.

@@ -2,6 +2,7 @@
 // broken sizes), the byte search without a tag at the start, and the companion MP3 in a GEOB frame.
 #include "lyrics/id3_frames.h"
 #include "lyrics_fixtures.h"
+#include "../playback/log_capture.h"
 #include "../playback/qstring_print.h"
 #include "qt_file_fixtures.h"
 #include "test_support.h"
@@ -95,9 +96,11 @@ TEST_F(Sylt, BrokenTagsReadWhatIsThere) {
   tag.replace(6, 4, test::synchsafe(200000000));
   tag.replace(14, 4, test::synchsafe(100000000));
   tag.chop(64 + 3);
-  mp3("cut.mp3", tag);
+  const QString cut = mp3("cut.mp3", tag);
+  test::LogCapture log;
   EXPECT_TRUE(ReadSyltLyrics());
   EXPECT_EQ(entriesOf(SyncLyrics), Entries(kExpected.begin(), kExpected.begin() + 3));
+  EXPECT_TRUE(log.lines().contains("ID3v2 tag damaged log: " + cut)) << "the log names the file";
 
   // A text without its terminator, a frame of nothing but its header, a tag of garbage frame ids.
   for (const QByteArray& bad : {test::id3Tag(3, QByteArray("\0XXX\x02\x01" "desc\0" "no end", 16)),

@@ -1,7 +1,7 @@
 // Timed-lines files: time tags with and without fractions, several tags on one line, tag lines, blank
 // lines, encodings, and the path beside the song.
 #include "lyrics/lrc_reader.h"
-#include "lyrics/side_paths.h"
+#include "playback/side_paths.h"
 #include "lyrics_fixtures.h"
 #include "../playback/qstring_print.h"
 #include "qt_file_fixtures.h"
@@ -50,6 +50,11 @@ TEST_F(Lrc, TimeTags) {
       {"lines shorter than 9 characters are skipped", u"[00:01]a\n[00:02]bc"_s, {{2000, u"\nbc"_s}}},
       {"a bracket that is not a time", u"[0a:01.00]Nope\n[00:01.0x]Kept as text"_s,
        {{1000, u"\n0x]Kept as text"_s}}},
+      {"a positive offset shows every line earlier", u"[offset:+500]\n[00:01.00]One\n[00:02.00][00:00.20]Two"_s,
+       {{0, u"\nTwo"_s}, {500, u"\nOne"_s}, {1500, u"\nTwo"_s}}},
+      {"a negative offset later, wherever the tag is", u"[00:01.00]One\n [Offset: -250] \n[00:02.00]Two"_s,
+       {{1250, u"\nOne"_s}, {2250, u"\nTwo"_s}}},
+      {"an offset that is not an integer is ignored", u"[offset:1.5]\n[00:01.00]One"_s, {{1000, u"\nOne"_s}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

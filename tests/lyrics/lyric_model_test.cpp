@@ -47,6 +47,8 @@ TEST_F(LyricModel, AddLyricTextExBuildsLines) {
        {false, false}, 1, false},
       {"CR before the text starts a new line with it", {u"one"_s, u"\rtwo"_s, u"!"_s}, {u"one"_s, u"two!"_s},
        {false, true, false}, 1, false},
+      {"blanks right after a line mark are dropped", {u"one"_s, u"/ two"_s, u"\\  three"_s, u" four"_s},
+       {u"one"_s, u"two"_s, u"three four"_s}, {false, true, true, false}, 2, false},
       {"chords and tags are not shown", {u"la"_s, u"%Am"_s, u"@T title"_s, u"la"_s}, {u"lala"_s},
        {false, false, false, false}, 0, false},
   };

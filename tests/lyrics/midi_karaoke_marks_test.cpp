@@ -169,6 +169,17 @@ TEST_F(MidiKaraokeMarks, RepeatedSyllableOnANewLineIsKept) {
   EXPECT_EQ(test::entriesOf(SyncLyrics).back(), (std::pair<std::uint32_t, QString>{2750, u"la"_s}));
 }
 
+TEST_F(MidiKaraokeMarks, LineStartingWithABlankAfterItsMarkStartsOnTheWord) {
+  Marks lyrics = syllables(11, 0, "la ");
+  lyrics.push_back({11, "/ Next"});
+  lyrics.push_back({12, " line"});
+  EXPECT_EQ(read(karaokeSong("blank.kar", lyrics)), ktLyrics);
+  EXPECT_EQ(LyricLines[3], u"Next line"_s);
+  const Entries entries = test::entriesOf(SyncLyrics);
+  ASSERT_GE(entries.size(), 2u);
+  EXPECT_EQ(entries[entries.size() - 2], (std::pair<std::uint32_t, QString>{2750, u"Next"_s}));
+}
+
 TEST_F(MidiKaraokeMarks, SyncsOnTheStreamFollowTheSong) {
   read(karaokeSong("syncs.kar", kKaraokeLyrics));
   for (auto* s : {&TimeSigSyncHandle, &NoteSyncHandle, &ProgramSyncHandle, &TempoSyncHandle, &EventSyncHandle})

@@ -3,7 +3,11 @@
 // syllable times built.
 #include "lyrics/lyrics_layer.h"
 #include "lyrics/lyric_queries.h"
+#include "../playback/log_capture.h"
 #include "playback/options.h"
+#include "playback/paths.h"
+#include "playback/side_paths.h"
+#include "playback/song_markers.h"
 #include "playback/player_state.h"
 #include "playback/song_start.h"
 #include "platform/audio/audio.h"
@@ -12,6 +16,7 @@
 #include "test_support.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -94,6 +99,60 @@ TEST_F(SongStartLyrics, SongWithoutLyricsStaysNoKar) {
   EXPECT_EQ(CurrentSong.KarType, ktNoKar);
   EXPECT_FALSE(CurrentSong.HaveChords);
   EXPECT_NE(CurrentStream(), 0u);
+}
+
+// Side files are found whatever the case of their extension, by the cascade and by song start alike.
+TEST_F(SongStartLyrics, SideFilesWithTheirExtensionInAnotherCase) {
+  test::LogCapture log;
+  const struct {
+    const char* song;
+    const char* side;
+    TKarType expected;
+  } cases[] = {
+      {"LOUD.WAV", "LOUD.CDG", ktCDG},
+      {"Mixed.wav", "Mixed.Cdg", ktCDG},
+      {"Words.WAV", "Words.LRC", ktLRC},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.song);
+    const std::string wav = dir.file(c.song);
+    test::writeWav16(wav, test::sine16(440, 0.3, 44100 * 2, 44100, 2), 44100, 2);
+    QFile side(QString::fromStdString(dir.file(c.side)));
+    ASSERT_TRUE(side.open(QIODevice::WriteOnly));
+    side.write(c.expected == ktLRC ? "[00:00.50]First line of the song\n[00:01.50]Second line\n" : QByteArray(2400, 0));
+    side.close();
+    PlaySongAt(0, QString::fromStdString(wav));
+    EXPECT_EQ(CurrentSong.KarType, c.expected);
+    if (c.expected == ktCDG) {
+      EXPECT_TRUE(log.lines().contains(" log: " + side.fileName())) << "the graphics opened";
+    }
+  }
+  EXPECT_EQ(FindSongSideFile(QString::fromStdString(dir.file("Mixed.wav")), "cdg"), QString::fromStdString(dir.file("Mixed.Cdg")));
+  EXPECT_TRUE(FindSongSideFile(QString::fromStdString(dir.file("mixed.wav")), "cdg").isEmpty()) << "the name itself keeps its case";
+}
+
+// The markers stored in a song's sync text are there when it starts: a WAV's side file, a video's too.
+TEST_F(SongStartLyrics, StoredMarkersAreReadAtTheStart) {
+  const QString oldStore = StoreFolder;
+  StoreFolder = QString::fromStdString(dir.path().string()) + "/store";
+  QDir().mkpath(StoreFolder);
+  const std::string wav = dir.file("marked.wav");
+  test::writeWav16(wav, test::sine16(440, 0.3, 44100 * 3, 44100, 2), 44100, 2);
+  const std::string video = dir.file("clip.mp4");
+  test::writeBytes(video, std::vector<std::uint8_t>(1000, 0));
+  for (const char* name : {"marked.wav", "clip.mp4"}) {
+    QFile ztx(StoreFolder + "/" + name + ".ztx");
+    ASSERT_TRUE(ztx.open(QIODevice::WriteOnly));
+    ztx.write("<ZV5LOCAT>1500|Verse|2500|Chorus|/<ZV5LOCAT>");
+  }
+  for (const std::string& song : {wav, video}) {
+    SCOPED_TRACE(song);
+    PlaySongAt(0, QString::fromStdString(song));
+    ASSERT_EQ(SongMarkerCount, 2);
+    EXPECT_EQ(SongMarkers[1].Position, 2500);
+    EXPECT_EQ(SongMarkers[1].Name, "Chorus");
+  }
+  StoreFolder = oldStore;
 }
 
 }  // namespace

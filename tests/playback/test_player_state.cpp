@@ -1,6 +1,9 @@
 // The player state's own helpers.
+#include "playback/media_services.h"
+#include "playback/options.h"
 #include "playback/player_state.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -32,6 +35,23 @@ TEST(PlayerStateTest, PlayedSongSetCoversEveryIdAndNothingOutside) {
   EXPECT_FALSE(SongWasPlayed(17));
   FreePlayedSongSet();
   EXPECT_FALSE(SongWasPlayed(0));
+}
+
+TEST(PlayerStateTest, AnotherVideoLegacyModeRestartsTheVideoEngineInIt) {
+  struct Engine : MediaServices {
+    QStringList calls;
+    void VideoDone() override { calls << QStringLiteral("done %1").arg(VIDEO_LEGACY_MODE); }
+    void VideoInit() override { calls << QStringLiteral("init %1").arg(VIDEO_LEGACY_MODE); }
+  } engine;
+  MediaServices* previous = InstallMediaServices(&engine);
+  VIDEO_LEGACY_MODE = false;
+  SetVideoLegacyMode(false);
+  EXPECT_TRUE(engine.calls.isEmpty()) << "the same mode changes nothing";
+  SetVideoLegacyMode(true);
+  EXPECT_EQ(engine.calls, (QStringList{"done 0", "init 1"}));
+  EXPECT_TRUE(VIDEO_LEGACY_MODE);
+  InstallMediaServices(previous);
+  VIDEO_LEGACY_MODE = false;
 }
 
 TEST(PlayerStateTest, TextHelpers) {

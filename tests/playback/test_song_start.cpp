@@ -1,5 +1,6 @@
 // Song start: every playable kind starts and sounds, settings are kept or taken, and the failures
 // end the start with their message.
+#include "log_capture.h"
 #include "player_fixture.h"
 #include "playback/paths.h"
 #include "playback/song_start.h"
@@ -146,6 +147,41 @@ TEST_F(PlayerTest, FileOfNoKnownFormatEndsTheStartWithTheStreamMessage) {
   QCoreApplication::processEvents();
   ASSERT_EQ(messages.size(), 2);
   EXPECT_TRUE(messages[1].startsWith("Stream was not created Errorcode= "));
+}
+
+TEST_F(PlayerTest, ARejectedSongTellsTheReadersCodeAndLogsItsReasonWithThePath) {
+  test::LogCapture log;
+  const std::string text = dir.file("notes.mid");
+  const std::string body = "These are notes about a song, not a song. MThd comes only here.";
+  test::writeBytes(text, std::vector<std::uint8_t>(body.begin(), body.end()));
+  const std::string noise = dir.file("noise.mp3");
+  test::writeBytes(noise, std::vector<std::uint8_t>(3000, 'x'));
+  for (const std::string& song : {text, noise}) {
+    messages.clear();
+    PlaySongAt(0, QString::fromStdString(song));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.size(), 1) << song;
+    EXPECT_EQ(messages[0], "Stream was not created Errorcode= " + QString::number(audio::kErrFileForm)) << song;
+    EXPECT_TRUE(log.lines().filter(QString::fromStdString(song)).filter("Errorcode= 41").size() == 1)
+        << log.lines().join("\n").toStdString();
+  }
+  // The MIDI reader's own reason, with the file, and the box's text are in the log.
+  EXPECT_FALSE(log.lines().filter("MIDI file " + QString::fromStdString(text) + ": ").isEmpty());
+  EXPECT_FALSE(log.lines().filter("ShowInfoMessage log: Stream was not created").isEmpty());
+}
+
+TEST_F(PlayerTest, MidiReaderWarningsReachTheLogWithTheFile) {
+  test::LogCapture log;
+  SmfTrack t;
+  t.tempo(0, 500000).note(0, 400, 0, 60).note(480, 400, 0, 62);
+  const std::string song = midiSong("short.mid", {t});
+  std::vector<std::uint8_t> bytes = test::readBytes(song);
+  bytes.resize(bytes.size() - 6);  // the track ends in the middle of its last events
+  test::writeBytes(song, bytes);
+  PlaySongAt(0, QString::fromStdString(song));
+  EXPECT_NE(CurrentStream(), 0u) << "what is there still plays";
+  EXPECT_FALSE(log.lines().filter("MIDI file " + QString::fromStdString(song) + ": ").isEmpty())
+      << log.lines().join("\n").toStdString();
 }
 
 }  // namespace

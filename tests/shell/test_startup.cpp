@@ -5,6 +5,7 @@
 #include "library/data_module.h"
 #include "lyrics/karaoke_screen_widget.h"
 #include "playback/audio_routing.h"
+#include "playback/instrument_names.h"
 #include "playback/messages.h"
 #include "playback/paths.h"
 #include "playback/player_state.h"
@@ -181,6 +182,31 @@ TEST_F(StartupTest, ASongNamedOnTheCommandLineStartsAtTheFirstShowOnly) {
   wMainW->hide();
   wMainW->show();
   EXPECT_TRUE(CurrentSong.filename.isEmpty()) << "showing the window again does not restart the song";
+}
+
+TEST_F(StartupTest, TheSavedOptionsSetTheOutputBufferAndTheExternalOutputsInstrumentNames) {
+  start();
+  MAIN_BUFFER = 250;
+  USE_ZSE = false;
+  ASSERT_TRUE(SAVE_OPTIONS());
+  stopProcess();
+  PatchNames[0].clear();
+  start();
+  EXPECT_EQ(audio::getConfig(audio::Config::BufferMs), 250);
+  EXPECT_EQ(PatchNames[0], "Grand Piano") << "the General MIDI names come without the built-in synth";
+  // The start clears the song record and says so on the window.
+  EXPECT_EQ(wMainW->LabelCurrent->text(), "No song");
+  EXPECT_FALSE(wMainW->LabelHave2nd->isVisible());
+  EXPECT_EQ(wMainW->LabelCurrentMime->text(), "None");
+  // And so does every later clearing (a new audio setup).
+  CurrentSong.tipo = mftMidi;
+  wMainW->LabelCurrent->setText("Old song");
+  wMainW->LabelCurrentMime->setText("Midi");
+  wMainW->LabelHave2nd->show();
+  ClearCurrentSong();
+  EXPECT_EQ(wMainW->LabelCurrent->text(), "No song");
+  EXPECT_TRUE(wMainW->LabelHave2nd->isHidden());
+  EXPECT_EQ(wMainW->LabelCurrentMime->text(), "None");
 }
 
 TEST_F(StartupTest, AFirstParameterThatIsNoFileIsIgnored) {

@@ -41,7 +41,8 @@ enum Error : int {
 };
 int errorCode();
 
-// Where the engine's own warnings go (ALSA, PortAudio, mpg123); by default nowhere.
+// Where the engine's own warnings go (the file readers' with the file's name, ALSA, PortAudio, mpg123,
+// FFmpeg); by default nowhere.
 void setLogHandler(std::function<void(const std::string& line)> handler);
 
 // Flags of init, stream creation and channelFlags.

@@ -6,7 +6,6 @@
 #include "midi_source.h"
 #include "smf_reader.h"
 
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -50,10 +49,10 @@ Handle createFromSong(std::shared_ptr<const MidiSong> song, std::uint32_t flags,
 Handle createFromBytes(const std::uint8_t* data, std::size_t bytes, std::uint32_t flags, const std::string& name) {
   const smf::Result r = smf::read(data, bytes);
   if (!r.ok()) {
-    std::fprintf(stderr, "MIDI file %s: %s\n", name.c_str(), smf::errorText(r.error));
+    detail::log("MIDI file " + name + ": " + smf::errorText(r.error));
     return fail(kErrFileForm, Handle(0));
   }
-  for (const std::string& w : r.file.warnings) std::fprintf(stderr, "MIDI file %s: %s\n", name.c_str(), w.c_str());
+  for (const std::string& w : r.file.warnings) detail::log("MIDI file " + name + ": " + w);
   auto song = std::make_shared<const MidiSong>(midiSongFromFile(r.file));
   return createFromSong(std::move(song), flags, false);
 }

@@ -11,6 +11,9 @@ namespace zv::audio::detail {
 
 namespace {
 constexpr std::int64_t kFeedFrames = 1024;
+// The splicing of SoundTouch, fixed (its automatic choice moves with the tempo) at what it chooses for
+// the song's own tempo: pieces of 73 ms, joined over 8 ms at the best of 18 ms of positions.
+constexpr int kSequenceMs = 73, kSeekWindowMs = 18, kOverlapMs = 8;
 }
 
 TempoSource::TempoSource(std::shared_ptr<Channel> source)
@@ -19,6 +22,9 @@ TempoSource::TempoSource(std::shared_ptr<Channel> source)
   st_->setChannels(2);
   // Speech settings are wrong for songs; the defaults are tuned for music.
   st_->setSetting(SETTING_USE_QUICKSEEK, 0);
+  st_->setSetting(SETTING_SEQUENCE_MS, kSequenceMs);
+  st_->setSetting(SETTING_SEEKWINDOW_MS, kSeekWindowMs);
+  st_->setSetting(SETTING_OVERLAP_MS, kOverlapMs);
   st_->setTempoChange(0.0);
   st_->setPitchSemiTones(0.0);
 }
@@ -42,6 +48,8 @@ std::int64_t TempoSource::read(float* out, std::int64_t frames, SyncHost&) {
     if (got > 0) st_->putSamples(in_.data(), unsigned(got));
     if (got < kFeedFrames) sourceDone_ = true;
   }
+  // SoundTouch puts out the source at the tempo's speed, whatever the pitch.
+  heard_ += double(done) * (1.0 + tempo_ / 100.0);
   return done;
 }
 
@@ -50,15 +58,22 @@ bool TempoSource::seek(std::int64_t frame, bool exact) {
   sourceDone_ = false;
   flushed_ = false;
   source_->ended = false;
-  return source_->source->seek(frame, exact);
+  const bool ok = source_->source->seek(frame, exact);
+  heard_ = double(source_->source->position());
+  return ok;
 }
 
 std::int64_t TempoSource::length() const { return source_->source->length(); }
 
+// Counted from what was put out: each frame moves the source on by the tempo ratio. The first piece
+// SoundTouch puts out is copied unstretched and every later one follows from where that one ended, so
+// at any speed of the splicing other than 1 the song runs that much ahead of or behind the count.
 std::int64_t TempoSource::position() const {
-  const double ratio = 1.0 + tempo_ / 100.0;
-  const double held = double(st_->numUnprocessedSamples()) + double(st_->numSamples()) * ratio;
-  return std::max<std::int64_t>(0, source_->source->position() - std::llround(held));
+  const double rate = std::exp2(pitch_ / 12.0);
+  const double splicingSpeed = (1.0 + tempo_ / 100.0) / rate;
+  const double firstPiece = double(sampleRate()) * (kSequenceMs - 2 * kOverlapMs - kSeekWindowMs / 2.0) / 1000.0;
+  const double heard = heard_ + (1.0 - splicingSpeed) * firstPiece;
+  return std::clamp<std::int64_t>(std::llround(heard), 0, source_->source->position());
 }
 
 void TempoSource::setTempoPercent(float percent) {

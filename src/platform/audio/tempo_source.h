@@ -1,5 +1,5 @@
 // Tempo and pitch over a decode stream (SoundTouch). Reports the position of the source audio
-// being heard now: what it consumed minus what SoundTouch still holds.
+// being put out now.
 #pragma once
 
 #include "source.h"
@@ -41,6 +41,7 @@ private:
   float pitch_ = 0.0f;
   bool sourceDone_ = false;
   bool flushed_ = false;
+  double heard_ = 0.0;  // the source frame of the next frame put out
 };
 
 }  // namespace zv::audio::detail

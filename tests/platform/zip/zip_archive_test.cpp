@@ -29,11 +29,14 @@ void writeRawArchive(const QString& path, const QList<std::pair<QByteArray, QByt
   int err = 0;
   zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
   ASSERT_NE(za, nullptr);
+  // The members' bytes are read at zip_close and stay ours (libzip does not take an empty buffer over).
   for (const auto& [name, data] : members) {
-    auto* copy = static_cast<char*>(malloc(size_t(data.size()) + 1));
-    memcpy(copy, data.constData(), size_t(data.size()));
-    zip_source_t* src = zip_source_buffer(za, copy, zip_uint64_t(data.size()), 1);
-    ASSERT_GE(zip_file_add(za, name.constData(), src, 0), 0) << name.constData();
+    zip_source_t* src = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
+    if (zip_file_add(za, name.constData(), src, 0) < 0) {
+      zip_source_free(src);
+      zip_discard(za);
+      FAIL() << name.constData();
+    }
   }
   ASSERT_EQ(zip_close(za), 0);
 }

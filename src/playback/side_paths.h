@@ -9,4 +9,9 @@ namespace zv {
 // an extension gets one. Extensions of any length are replaced whole ("song.wave" -> "song.lrc").
 QString SongSidePath(const QString& songPath, const QString& extension);
 
+// The existing side file of the song with `extension` in any case ("SONG.MP3" finds "SONG.CDG" and
+// "SONG.Cdg"; the name itself must match exactly): the spelling of SongSidePath first, then the
+// extension in upper case, then any other; empty when there is none.
+QString FindSongSideFile(const QString& songPath, const QString& extension);
+
 }  // namespace zv
