@@ -72,8 +72,6 @@ public:
   explicit TransportEvents(TwMainW& w) : QObject(w.WindowFilters), w_(w) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // While the window's QWidget part destroys its children the window is no TwMainW any more.
-    if (!qobject_cast<TwMainW*>(parent())) return false;
     const auto type = event->type();
     const auto* mouse = dynamic_cast<QMouseEvent*>(event);
     if (watched == w_.ButtonTempoPiu || watched == w_.ButtonTempoMeno) {
