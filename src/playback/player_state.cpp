@@ -1,5 +1,7 @@
 #include "player_state.h"
 
+#include "shell_services.h"
+
 #include <algorithm>
 
 namespace zv {
@@ -32,7 +34,10 @@ void MarkSongPlayed(int id) {
 
 bool SongWasPlayed(int id) { return id >= 0 && std::size_t(id) < PlayedSongIds.size() && PlayedSongIds[std::size_t(id)]; }
 
-void ClearCurrentSong() { CurrentSong = MEDIA_FILE{}; }
+void ClearCurrentSong() {
+  CurrentSong = MEDIA_FILE{};
+  Shell().PaintSongTypeLabels();  // the captions' kind colours and names follow
+}
 
 float ClampFloat(float value, float lowest, float highest) { return std::clamp(value, lowest, highest); }
 

@@ -12,6 +12,7 @@
 #include "lyrics/visual_options.h"
 #include "playback/log.h"
 #include "playback/midi_file_utility.h"
+#include "playback/options.h"
 #include "playback/song_start.h"
 #include "playback/synth_effects.h"
 #include "playback/sound_banks.h"
@@ -20,6 +21,9 @@
 #include "shell/song_grid.h"
 #include "shell/song_screen.h"
 #include "shell/transport_buttons.h"
+
+#include <QSignalBlocker>
+#include <QSlider>
 
 namespace zv::startup {
 
@@ -37,8 +41,13 @@ void CreateMidiFileObject() { zv::CreateMidiFileObject(); }
 void CdgCreateBitmaps() {}  // CD+G reader
 void VideoInit() {}         // video control
 void SetSeekMode(TwMainW& window, bool active) { zv::SetSeekMode(window, active); }
-// The karaoke steps; the panel styles, sizes and captions come with the visual presets.
+// The master volume, the karaoke steps and the grid's sizes; the panel styles, control sizes and
+// captions come with the visual presets.
 void APPLY_VISUAL_OPTION(TwMainW& window, int mode) {
+  {
+    const QSignalBlocker quiet(window.TrackMainVolume);  // shows the saved level; nothing to apply yet
+    window.TrackMainVolume->setValue(int(MAIN_VOLUME));
+  }
   ApplyKaraokeVisualOptions(mode);
   ApplySongListSize(window);
 }
