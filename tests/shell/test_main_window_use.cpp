@@ -3,8 +3,7 @@
 // volumes show the saved levels and move with a click, the melody and next-song captions tell the truth,
 // the questions and the toast work, the visible seek bar seeks, and the F10 tools take the row under the
 // cursor. Screenshots of the window playing a karaoke song go to the build folder.
-#include "fake_clock.h"
-#include "shell_fixture.h"
+#include "demo_songs_fixture.h"
 
 #include "library/current_list.h"
 #include "library/f10_lists.h"
@@ -61,13 +60,11 @@ QColor over(const QColor& top, const QColor& under) {
                           float(top.blueF() * a + under.blueF() * (1 - a)));
 }
 
-class MainWindowUseTest : public ShellTest {
+class MainWindowUseTest : public DemoSongsTest {
 protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    AppFolder = QDir(QCoreApplication::applicationDirPath()).filePath("..");
-    if (!QFileInfo::exists(GetAppFilePath("H_dataI.gsf2")) || !QFileInfo::exists(GetAppFilePath("SONGS")))
-      GTEST_SKIP() << "the build's sound banks or demo songs are missing";
+    DemoSongsTest::SetUp();
+    if (IsSkipped()) return;
     previousHook = SetQuestionHook([this](const TQuestion& q) -> std::optional<TQuestionReply> {
       questions << q.text;
       return TQuestionReply{answerYes ? TAnswer::Yes : TAnswer::No, {}, {}};
@@ -75,24 +72,11 @@ protected:
   }
   void TearDown() override {
     SetQuestionHook(std::move(previousHook));
-    ShellTest::TearDown();
+    DemoSongsTest::TearDown();
   }
 
-  void step() {
-    stepProgram([this](int ms) { clock.advance(ms); });
-  }
   static void settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-  }
-
-  int rowOf(const QString& fileName) const {
-    for (std::size_t i = 0; i < CurrentListSongs.size(); ++i)
-      if (QFileInfo(CurrentListSongs[i].Filename).fileName() == fileName) return int(i);
-    return -1;
-  }
-  void playRow(int row) {
-    MoveGridSelection(row, true);
-    StringGrid1CellDblClick(*wMainW);
   }
 
   // The window shown at a screen's size with the demo songs open in the layout asked for.
@@ -164,7 +148,6 @@ protected:
     EXPECT_TRUE(w.grab().save(file)) << file.toStdString();
   }
 
-  FakeClock clock;
   QuestionHook previousHook;
   QStringList questions;
   bool answerYes = true;
