@@ -7,6 +7,7 @@
 #include "playback/log.h"
 #include "playback/messages.h"
 #include "playback/options.h"
+#include "playback/questions.h"
 #include "playback/shell_services.h"
 
 #include <QDir>
@@ -132,6 +133,19 @@ int Read_SongListItems(const QString& folder, const QString& filter, bool keepFi
   return int(CurrentListSongs.size());
 }
 
+int F10ListIndexOfSong(int index) {
+  if (CurrentSonglist != SlotF10List || index < 0 || index >= int(CurrentListSongs.size())) return -1;
+  // The shown songs keep the list's order and a file is shown or left out by its name alone, so the
+  // k-th showing of a file is its k-th entry.
+  const QString& file = CurrentListSongs[std::size_t(index)].Filename;
+  int before = 0;
+  for (int i = 0; i < index; ++i)
+    if (CurrentListSongs[std::size_t(i)].Filename == file) ++before;
+  for (std::size_t i = 0; i < F10List.size(); ++i)
+    if (F10List[i].filename == file && before-- == 0) return int(i);
+  return -1;
+}
+
 int SetSongGridRowCount() { return int(CurrentListSongs.size()); }
 
 QString SonglistFlagsText(int slot) {
@@ -162,12 +176,11 @@ void OPEN_SONGLIST(const QString& filter, bool silent) {
   if (n == 0) {
     if (filter.isEmpty() && !silent) {
       const QString question = Messages[122] + folder + QLatin1Char('"') + QStringLiteral("\r\n") + Messages[123];
-      if (Shell().AskYesNo(question)) {
-        HideSongList();
-        Shell().OpenFolderBrowser();
-      } else {
-        HideSongList();
-      }
+      // The chooser closes at once; the answer, when it comes, may open the browser to import.
+      HideSongList();
+      AskYesNoLater(Shell().DialogParent(), question, [](bool yes) {
+        if (yes) Shell().OpenFolderBrowser();
+      });
     } else {
       Shell().ClearSearchBox();
       if (!silent) OPEN_SONGLIST(QString(), false);

@@ -48,6 +48,10 @@ int Read_SongListItems(const QString& folder, const QString& filter, bool keepFi
 // Opens CurrentSonglist in the main window (a filter from the search box; Silent: no import question).
 void OPEN_SONGLIST(const QString& filter, bool silent);
 
+// The F10 list entry that position `index` of the open F10 list shows (a search or an unlisted kind
+// leaves entries out, so the two count differently); -1 when it is none.
+int F10ListIndexOfSong(int index);
+
 // The number of songs of the open list (the grid shows one row more; ShowSongList sets its rows).
 int SetSongGridRowCount();
 

@@ -6,6 +6,7 @@
 #include "playback/log.h"
 #include "playback/messages.h"
 #include "playback/paths.h"
+#include "playback/questions.h"
 #include "playback/shell_services.h"
 #include "playback/whole_file.h"
 
@@ -135,26 +136,37 @@ void ReadF10ListNames() {
   }
 }
 
-bool SalvaNuovaF10(const QString& name) {
+void SalvaNuovaF10(const QString& name, std::function<void(bool saved)> done) {
+  const auto finish = [done](bool saved) {
+    if (done) done(saved);
+  };
   const QString path = NamedF10ListPath(name);
   if (path.isEmpty()) {
     LogTag(QStringLiteral("F10 list name refused"), name);
-    return false;
+    finish(false);
+    return;
   }
   if (std::find(NamedF10Lists.begin(), NamedF10Lists.end(), name) != NamedF10Lists.end()) {
-    if (!Shell().AskYesNo(name + QStringLiteral("\n\r") + Messages[126]) || !SaveF10List(path)) return false;
-    F10ListChanged = false;
-    return true;
+    AskYesNoLater(Shell().DialogParent(), name + QStringLiteral("\n\r") + Messages[126], [path, finish](bool yes) {
+      const bool saved = yes && SaveF10List(path);
+      if (saved) F10ListChanged = false;
+      finish(saved);
+    });
+    return;
   }
   if (namedListFiles().size() >= MaxNamedF10Lists) {
     ShowMessage(Messages[125]);
-    return false;
+    finish(false);
+    return;
   }
-  if (!SaveF10List(path)) return false;
+  if (!SaveF10List(path)) {
+    finish(false);
+    return;
+  }
   F10ListChanged = false;
   ShowMessage(Messages[131] + QStringLiteral(" :") + QStringLiteral("\r\n") + name);
   ReadF10ListNames();
-  return true;
+  finish(true);
 }
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace zv {
@@ -36,8 +37,8 @@ bool LOAD_F10(const QString& fileName, bool oldFormat);
 // The file of a named list; empty when the name is no plain file name (a path, "..", empty).
 QString NamedF10ListPath(const QString& name);
 void ReadF10ListNames();
-// Saves the working list as the named list (asks before overwriting; refused when 15 lists exist). True
-// when the list was saved.
-bool SalvaNuovaF10(const QString& name);
+// Saves the working list as the named list (asks before overwriting; refused when 15 lists exist). `done`
+// gets true when the list was saved, at once or when the overwrite question is answered.
+void SalvaNuovaF10(const QString& name, std::function<void(bool saved)> done = {});
 
 }  // namespace zv

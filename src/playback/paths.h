@@ -20,7 +20,7 @@ inline QString SonglistsFilePath;    // DataFolder/slist.ini
 inline QString F10ListFilePath;      // DataFolder/f10v2.ini
 inline QString F10ListOldFilePath;   // DataFolder/f10.ini (older entry layout)
 inline QString BackSongsFilePath;    // DataFolder/backsong.ini
-// [0] the catalogue page on the maker's site, [1] the downloaded catalogue LocalPath/ytbcat.ctg.
-inline std::array<QString, 2> YoutubeCatalogue;
+// [1] the catalogue page on the maker's site, [2] the downloaded catalogue LocalPath/ytbcat.ctg ([0] unused).
+inline std::array<QString, 3> YoutubeCatalogue;
 
 }  // namespace zv

@@ -106,7 +106,8 @@ public:
   virtual void HideSongListPanels(bool /*showVideoControl*/) {}
   virtual void SetSonglistFlags(const QString& /*ButtonSlistInfo: " S  M  R  L " marks or "(!)"*/) {}
   virtual void ClearSearchBox() {}
-  virtual bool AskYesNo(const QString& /*text*/) { return false; }
+  // The window that questions and the browser are shown over (none: they stand on their own).
+  virtual QWidget* DialogParent() const { return nullptr; }
   virtual bool FileBrowserOpen() const { return false; }
   virtual void OpenFolderBrowser() {}  // the file browser, modally, to import a folder
   // The file browser shown in `mode`, window-modal over `over`; `closed` runs when it closes, with its

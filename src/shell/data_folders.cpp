@@ -42,8 +42,8 @@ void SetDataPaths() {
   F10ListFilePath = join(DataFolder, QStringLiteral("f10v2.ini"));
   F10ListOldFilePath = join(DataFolder, QStringLiteral("f10.ini"));
   BackSongsFilePath = join(DataFolder, QStringLiteral("backsong.ini"));
-  YoutubeCatalogue[0] = QStringLiteral("/youtubesongs.html");  // on the maker's site; its host is a setting
-  YoutubeCatalogue[1] = LocalPath + QStringLiteral("ytbcat.ctg");
+  YoutubeCatalogue[1] = QStringLiteral("/youtubesongs.html");  // on the maker's site; its host is a setting
+  YoutubeCatalogue[2] = LocalPath + QStringLiteral("ytbcat.ctg");
   SoundRemapFilePath = join(QCoreApplication::applicationDirPath(), QStringLiteral("sremap.ini"));
   DatabaseFilePath = join(DatabaseFolder, QStringLiteral("ZONVALE.ZVMDB"));
 }

@@ -5,6 +5,7 @@
 #include "playback/player_state.h"
 #include "playback/shell_state.h"
 #include "playback/side_paths.h"
+#include "playback/song_type_labels.h"
 #include "shell/song_grid.h"
 #include "shell/song_screen.h"
 #include "shell/startup_steps.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -168,5 +170,38 @@ void TMainWindowServices::HideSongListPanels(bool) {
 void TMainWindowServices::SetSonglistFlags(const QString& marks) { w_.ButtonSlistInfo->setText(marks); }
 
 void TMainWindowServices::ClearSearchBox() { w_.EditSearch->clear(); }
+
+QWidget* TMainWindowServices::DialogParent() const { return &w_; }
+
+bool TMainWindowServices::FileBrowserOpen() const { return zv::FileBrowserOpen; }
+
+void TMainWindowServices::OpenFolderBrowser() { ShowFileBrowserModal(BMT_Folder, &w_, {}); }
+
+void TMainWindowServices::SetNextCaption(const QString& title) { w_.LabelNext->setText(title); }
+
+void TMainWindowServices::SetNextSinger(const QString& singer) { w_.LabelNextSinger->setText(singer); }
+
+namespace {
+void paintText(QWidget* label, const QColor& color) {
+  QPalette p = label->palette();
+  if (p.color(QPalette::WindowText) == color) return;
+  p.setColor(QPalette::WindowText, color);
+  label->setPalette(p);
+}
+}  // namespace
+
+void TMainWindowServices::PaintSongTypeLabels() {
+  paintText(w_.LabelCurrent, SongTypeColor(CurrentSong));
+  paintText(w_.LabelNext, SongTypeColor(NextSong));
+  const QColor silver(0xC0, 0xC0, 0xC0);
+  w_.LabelCurrentMime->setText(SongTypeName(CurrentSong.tipo));
+  w_.LabelNextMime->setText(SongTypeName(NextSong.tipo));
+  paintText(w_.LabelCurrentMime, silver);
+  paintText(w_.LabelNextMime, silver);
+}
+
+void TMainWindowServices::SetCueButtonEnabled(bool enabled) { w_.ButtonPre->setEnabled(enabled); }
+
+bool TMainWindowServices::CuePanelVisible() const { return w_.PanelPreascolto->isVisible(); }
 
 }  // namespace zv

@@ -48,6 +48,15 @@ public:
   void HideSongListPanels(bool showVideoControl) override;
   void SetSonglistFlags(const QString& marks) override;
   void ClearSearchBox() override;
+  QWidget* DialogParent() const override;
+  bool FileBrowserOpen() const override;
+  void OpenFolderBrowser() override;
+  // The next-song caption, its singer, the kind colours and names, the cue button.
+  void SetNextCaption(const QString& title) override;
+  void SetNextSinger(const QString& singer) override;
+  void PaintSongTypeLabels() override;
+  void SetCueButtonEnabled(bool enabled) override;
+  bool CuePanelVisible() const override;
 
 private:
   TwMainW& w_;

@@ -2,8 +2,10 @@
 #include "shell/main_window.h"
 
 #include "lyrics/karaoke_screen_widget.h"
+#include "shell/elided_label.h"
 #include "shell/flat_progress_bar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -43,12 +46,51 @@ QProgressBar* makeBar(QWidget* parent, const QString& name, int maximum = 100) {
   return bar;
 }
 
-QSlider* makeVolume(QWidget* parent, const QString& name) {
+// A volume slider wide enough to aim at and to read its position.
+QSlider* makeVolume(QWidget* parent, const QString& name, const QString& tip) {
   auto* s = make<QSlider>(parent, name, Qt::Horizontal);
   s->setRange(0, 100);
   s->setValue(100);
-  s->setMaximumWidth(120);
+  s->setMinimumWidth(90);
+  s->setMaximumWidth(140);
+  s->setToolTip(tip);
+  s->setAccessibleName(tip);
   return s;
+}
+
+// A label whose text changes between known forms: as wide as the widest, so the bars never shift.
+void reserveWidth(QLabel* label, const QString& widest) {
+  label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widest) + 4);
+}
+
+// The stage look: light text on dark bars, so that the captions' kind colours read (every pair of text
+// and background here is at least 4.5:1).
+QPalette stagePalette() {
+  QPalette p;
+  const QColor window(0x20, 0x20, 0x20), text(0xF0, 0xF0, 0xF0), button(0x35, 0x35, 0x35);
+  const QColor muted(0xA0, 0xA0, 0xA0);  // disabled texts: on the buttons still above 4.5:1
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    const bool off = group == QPalette::Disabled;
+    p.setColor(group, QPalette::Window, window);
+    p.setColor(group, QPalette::WindowText, off ? muted : text);
+    p.setColor(group, QPalette::Base, QColor(0x14, 0x14, 0x14));
+    p.setColor(group, QPalette::AlternateBase, QColor(0x26, 0x26, 0x26));
+    p.setColor(group, QPalette::Text, off ? muted : text);
+    p.setColor(group, QPalette::PlaceholderText, muted);
+    p.setColor(group, QPalette::Button, button);
+    p.setColor(group, QPalette::ButtonText, off ? muted : text);
+    p.setColor(group, QPalette::BrightText, Qt::white);
+    p.setColor(group, QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    p.setColor(group, QPalette::HighlightedText, Qt::white);
+    p.setColor(group, QPalette::ToolTipBase, QColor(0x30, 0x30, 0x30));
+    p.setColor(group, QPalette::ToolTipText, text);
+    p.setColor(group, QPalette::Light, QColor(0x50, 0x50, 0x50));
+    p.setColor(group, QPalette::Midlight, QColor(0x40, 0x40, 0x40));
+    p.setColor(group, QPalette::Mid, QColor(0x2C, 0x2C, 0x2C));
+    p.setColor(group, QPalette::Dark, QColor(0x18, 0x18, 0x18));
+    p.setColor(group, QPalette::Shadow, Qt::black);
+  }
+  return p;
 }
 
 }  // namespace
@@ -62,19 +104,25 @@ void TwMainW::CreateControls() {
   PanelBackGround->setEnabled(false);  // the splash window enables it once everything is created
   setCentralWidget(PanelBackGround);
 
+  // The program's look, also for the controls that colour themselves with a style sheet (they start
+  // from the application's palette) and for the program's other windows.
+  QApplication::setPalette(stagePalette());
+  setPalette(stagePalette());
+  setAutoFillBackground(true);
+
   PanelTop = make<QWidget>(PanelBackGround, QStringLiteral("PanelTop"));
   ButtonPlay = make<QPushButton>(PanelTop, QStringLiteral("ButtonPlay"), QStringLiteral("Play"));
   ButtonPlay->setProperty("imageIndex", 0);
   ImageLoop = make<QLabel>(PanelTop, QStringLiteral("ImageLoop"), QStringLiteral("Loop"));
   ImageLoop->hide();
-  LabelCurrent = make<QLabel>(PanelTop, QStringLiteral("LabelCurrent"), QStringLiteral("No song"));
-  labelcursinger = make<QLabel>(PanelTop, QStringLiteral("labelcursinger"));
+  LabelCurrent = make<TElidedLabel>(PanelTop, QStringLiteral("LabelCurrent"), QStringLiteral("No song"));
+  labelcursinger = make<TElidedLabel>(PanelTop, QStringLiteral("labelcursinger"));
   LabelHave2nd = make<QLabel>(PanelTop, QStringLiteral("LabelHave2nd"), QStringLiteral("2nd"));
   LabelHave2nd->hide();
-  LabelNext = make<QLabel>(PanelTop, QStringLiteral("LabelNext"), QStringLiteral("STOP"));
-  LabelNextSinger = make<QLabel>(PanelTop, QStringLiteral("LabelNextSinger"));
-  SongVolume = makeVolume(PanelTop, QStringLiteral("SongVolume"));
-  SecondTrackVolume = makeVolume(PanelTop, QStringLiteral("SecondTrackVolume"));
+  LabelNext = make<TElidedLabel>(PanelTop, QStringLiteral("LabelNext"), QStringLiteral("STOP"));
+  LabelNextSinger = make<TElidedLabel>(PanelTop, QStringLiteral("LabelNextSinger"));
+  SongVolume = makeVolume(PanelTop, QStringLiteral("SongVolume"), QStringLiteral("Song volume"));
+  SecondTrackVolume = makeVolume(PanelTop, QStringLiteral("SecondTrackVolume"), QStringLiteral("Second track volume"));
   EditStartPoint = make<QLineEdit>(PanelTop, QStringLiteral("EditStartPoint"), QStringLiteral("0"));
   EditStartPoint->setMaximumWidth(80);
   ButtonMarkers = make<QPushButton>(PanelTop, QStringLiteral("ButtonMarkers"), QStringLiteral("Markers"));
@@ -95,7 +143,7 @@ void TwMainW::CreateControls() {
   LabelDuration = make<QLabel>(PanelTop, QStringLiteral("LabelDuration"), QStringLiteral("00:00"));
   LabelToneNext = make<QLabel>(PanelTop, QStringLiteral("LabelToneNext"), QStringLiteral("Key -"));
   LabelTempoNext = make<QLabel>(PanelTop, QStringLiteral("LabelTempoNext"), QStringLiteral("T: -"));
-  LabelSonglistName = make<QLabel>(PanelTop, QStringLiteral("LabelSonglistName"));
+  LabelSonglistName = make<TElidedLabel>(PanelTop, QStringLiteral("LabelSonglistName"));
   ButtonModeNext = make<QPushButton>(PanelTop, QStringLiteral("ButtonModeNext"), QStringLiteral("Next mode"));
   ButtonKarMon = make<QPushButton>(PanelTop, QStringLiteral("ButtonKarMon"), QStringLiteral("Monitor"));
   ButtonKarMon->setProperty("imageIndex", 6);
@@ -115,28 +163,55 @@ void TwMainW::CreateControls() {
   ButtonTempoMeno = make<QPushButton>(PanelTop, QStringLiteral("ButtonTempoMeno"), QStringLiteral("T -"));
   ButtonTempoPiu = make<QPushButton>(PanelTop, QStringLiteral("ButtonTempoPiu"), QStringLiteral("T +"));
   ButtonMute = make<QPushButton>(PanelTop, QStringLiteral("ButtonMute"), QStringLiteral("Melody ON"));
-  TrackMainVolume = makeVolume(PanelTop, QStringLiteral("TrackMainVolume"));
+  ButtonMute->setMinimumWidth(ButtonMute->fontMetrics().horizontalAdvance(QStringLiteral("Melody OFF")) + 24);
+  TrackMainVolume = makeVolume(PanelTop, QStringLiteral("TrackMainVolume"), QStringLiteral("Master volume"));
 
-  auto* top = new QHBoxLayout(PanelTop);
+  // Two rows in the order of reading: the transport and the master volume; then the song, the next song,
+  // the song's own volumes and start point, and the song's tools. Titles and names take the room left.
+  auto* transportRow = new QHBoxLayout;
+  transportRow->setObjectName(QStringLiteral("LayoutTransportRow"));
   for (QWidget* w : std::initializer_list<QWidget*>{ButtonStartPlay, ButtonPlay, ButtonStop, ButtonRR, ButtonFF,
                                                     ButtonToneMeno, ButtonTonePiu, ButtonTempoMeno, ButtonTempoPiu,
-                                                    ButtonMute, TrackMainVolume, ImageLoop, LabelCurrent, labelcursinger, LabelHave2nd,
-                                                    LabelNext, LabelNextSinger, SongVolume, SecondTrackVolume,
-                                                    EditStartPoint, ButtonMarkers, ButtonEvents, ButtonPre,
-                                                    ButtonKarEditor, ButtonCloseApp}) {
-    top->addWidget(w);
+                                                    ButtonMute, TrackMainVolume})
+    transportRow->addWidget(w);
+  transportRow->addStretch(1);
+  auto* songRow = new QHBoxLayout;
+  songRow->setObjectName(QStringLiteral("LayoutSongRow"));
+  for (QWidget* w : std::initializer_list<QWidget*>{ImageLoop, LabelCurrent, labelcursinger, LabelHave2nd, LabelNext,
+                                                    LabelNextSinger, SongVolume, SecondTrackVolume, EditStartPoint,
+                                                    ButtonMarkers, ButtonEvents, ButtonPre, ButtonKarEditor,
+                                                    ButtonCloseApp}) {
+    const bool title = w == LabelCurrent || w == LabelNext;
+    const bool name = w == labelcursinger || w == LabelNextSinger;
+    songRow->addWidget(w, title ? 3 : name ? 1 : 0);
   }
+  auto* top = new QVBoxLayout(PanelTop);
+  top->setContentsMargins(0, 0, 0, 0);
+  top->addLayout(transportRow);
+  top->addLayout(songRow);
   // The second row of the top bars: the song's tempo, key, beat and time, the next song's settings.
   PanelExtended = make<QWidget>(PanelBackGround, QStringLiteral("PanelExtended"));
   auto* extended = new QHBoxLayout(PanelExtended);
+  extended->setContentsMargins(0, 0, 0, 0);
   for (QWidget* w : std::initializer_list<QWidget*>{LabelCurrentMime, LabelTempo, LabelTone, LabelTimeSig, LabelMet,
                                                     LabelTimeTitle, LabelTime, LabelDuration, ProgressSeek,
                                                     LabelNextMime, LabelToneNext, LabelTempoNext,
                                                     LabelSonglistName, ButtonModeNext, ButtonKarMon, ButtonMixer,
                                                     ButtonBackGround}) {
     w->setParent(PanelExtended);
-    extended->addWidget(w);
+    extended->addWidget(w, w == LabelSonglistName ? 1 : 0);
   }
+  reserveWidth(LabelCurrentMime, QStringLiteral("Youtube"));
+  reserveWidth(LabelNextMime, QStringLiteral("Youtube"));
+  reserveWidth(LabelTempo, QStringLiteral("T:888"));
+  reserveWidth(LabelTone, QStringLiteral("Key -12"));
+  reserveWidth(LabelTimeSig, QStringLiteral("88/88"));
+  reserveWidth(LabelMet, QStringLiteral("888:88"));
+  reserveWidth(LabelTimeTitle, QStringLiteral("Remaining"));
+  reserveWidth(LabelTime, QStringLiteral("-88:88"));
+  reserveWidth(LabelDuration, QStringLiteral("88:88"));
+  reserveWidth(LabelToneNext, QStringLiteral("Key -12"));
+  reserveWidth(LabelTempoNext, QStringLiteral("T: 888 %"));
 
   // The song list: search bar, grid, status bars; the grid's layout docks the whole column.
   PanelSongList = make<QWidget>(PanelBackGround, QStringLiteral("PanelSongList"));
@@ -158,6 +233,13 @@ void TwMainW::CreateControls() {
   StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   StringGrid1->setShowGrid(true);
   StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  {
+    // The cells paint their own selection (an outline): the row under them stays as dark as the rest.
+    QPalette cells = StringGrid1->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+      cells.setColor(group, QPalette::Highlight, cells.color(group, QPalette::Base));
+    StringGrid1->setPalette(cells);
+  }
   PopupMenuSongList = new QMenu(StringGrid1);
   PopupMenuSongList->setObjectName(QStringLiteral("PopupMenuSongList"));
   MenuCellEdit = PopupMenuSongList->addAction(QStringLiteral("Edit"));
@@ -169,12 +251,18 @@ void TwMainW::CreateControls() {
   MenuRelease->setObjectName(QStringLiteral("MenuRelease"));
 
   SongListStatusBar = make<QWidget>(PanelSongList, QStringLiteral("SongListStatusBar"));
-  LabelSongListInfo = make<QLabel>(SongListStatusBar, QStringLiteral("LabelSongListInfo"));
+  LabelSongListInfo = make<TElidedLabel>(SongListStatusBar, QStringLiteral("LabelSongListInfo"));
   ButtonAddF10 = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonAddF10"), QStringLiteral("Add F10"));
   ButtonDelF10 = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonDelF10"), QStringLiteral("Del. Song"));
   ButtonClearF10 = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonClearF10"), QStringLiteral("Clear F10"));
   ButtonSlistInfo = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonSlistInfo"), QStringLiteral("L R S M"));
-  ButtonSlistInfo->setStyleSheet(QStringLiteral("color: crimson;"));
+  {
+    // Crimson reads only on a light face (5:1 on white).
+    QPalette crimson = ButtonSlistInfo->palette();
+    crimson.setColor(QPalette::Button, Qt::white);
+    crimson.setColor(QPalette::ButtonText, QColor(0xDC, 0x14, 0x3C));
+    ButtonSlistInfo->setPalette(crimson);
+  }
   ButtonSlClose2 = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonSlClose2"), QStringLiteral("X"));
   ButtonDelSong = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonDelSong"), QStringLiteral("Del"));
   ButtonDelSong->hide();
@@ -182,11 +270,6 @@ void TwMainW::CreateControls() {
                                      QStringLiteral("Search in the entire database"));
   CheckSearchEx = make<QCheckBox>(SongListStatusBar, QStringLiteral("CheckSearchEx"),
                                   QStringLiteral("Search also by Singer and more"));
-  auto* status = new QHBoxLayout(SongListStatusBar);
-  for (QWidget* w : std::initializer_list<QWidget*>{LabelSongListInfo, ButtonAddF10, ButtonDelF10, ButtonClearF10,
-                                                    ButtonSlistInfo, CheckAllSonglist, CheckSearchEx, ButtonDelSong,
-                                                    ButtonSlClose2})
-    status->addWidget(w);
   SongListStatusBarF10 = make<QWidget>(PanelSongList, QStringLiteral("SongListStatusBarF10"));
   EditF10Name = make<QLineEdit>(SongListStatusBarF10, QStringLiteral("EditF10Name"));
   EditF10Name->setMaxLength(32);
@@ -212,7 +295,11 @@ void TwMainW::CreateControls() {
     b->setProperty("Tag", i < 10 ? i : i == 10 ? 42 : -255);
     SlistSpButton[std::size_t(i)] = b;
   }
-  SlistSpButton[10]->setStyleSheet(QStringLiteral("color: gold;"));
+  {
+    QPalette gold = SlistSpButton[10]->palette();
+    gold.setColor(QPalette::ButtonText, QColor(0xFF, 0xD7, 0x00));
+    SlistSpButton[10]->setPalette(gold);
+  }
   const QStringList groups{QStringLiteral("0..10"), QStringLiteral("11.20"), QStringLiteral("21..30"),
                            QStringLiteral("31..40")};
   for (int g = 0; g < 4; ++g) {
@@ -227,8 +314,14 @@ void TwMainW::CreateControls() {
 
   // The karaoke panel: the karaoke rows, the songbook in their place when it is chosen.
   PanelKaraoke = make<QWidget>(PanelBackGround, QStringLiteral("PanelKaraoke"));
-  PanelKaraoke->setStyleSheet(QStringLiteral("#PanelKaraoke { background-color: black; } QLabel { color: white; }"));
-  LabelFullScreenName = make<QLabel>(PanelKaraoke, QStringLiteral("LabelFullScreenName"));
+  {
+    QPalette stage = PanelKaraoke->palette();
+    stage.setColor(QPalette::Window, Qt::black);
+    stage.setColor(QPalette::WindowText, Qt::white);
+    PanelKaraoke->setPalette(stage);
+    PanelKaraoke->setAutoFillBackground(true);
+  }
+  LabelFullScreenName = make<TElidedLabel>(PanelKaraoke, QStringLiteral("LabelFullScreenName"));
   KaraokeView = make<TKaraokeScreenWidget>(PanelKaraoke, QStringLiteral("KaraokeView"));
   LayoutSongBook = make<QWidget>(PanelKaraoke, QStringLiteral("LayoutSongBook"));
   LayoutSongBook->hide();
@@ -297,12 +390,19 @@ void TwMainW::CreateControls() {
 
   // The toast floats over the window (placed by Warning), outside every layout.
   PanelWarning = make<QWidget>(this, QStringLiteral("PanelWarning"));
-  PanelWarning->setFixedSize(412, 87);
+  PanelWarning->resize(412, 87);  // sized to each notice by Warning
   PanelWarning->setStyleSheet(QStringLiteral("#PanelWarning { background-color: rgba(40, 40, 40, 204); border-radius: 8px; }"));
   LabelWarning = make<QLabel>(PanelWarning, QStringLiteral("LabelWarning"));
   LabelWarning->setAlignment(Qt::AlignCenter);
   LabelWarning->setWordWrap(true);
-  LabelWarning->setStyleSheet(QStringLiteral("color: gold; font-size: 14pt;"));
+  {
+    QFont size = LabelWarning->font();
+    size.setPointSize(14);
+    LabelWarning->setFont(size);
+    QPalette gold = LabelWarning->palette();
+    gold.setColor(QPalette::WindowText, QColor(0xFF, 0xD7, 0x00));
+    LabelWarning->setPalette(gold);
+  }
   auto* warning = new QHBoxLayout(PanelWarning);
   warning->setContentsMargins(5, 10, 5, 10 + 20);
   warning->addWidget(LabelWarning);
@@ -345,6 +445,14 @@ void TwMainW::CreateControls() {
   RectangleChSel->hide();
   PanelMixer->hide();
   ProgressSeekBottom = makeBar(PanelBackGround, QStringLiteral("ProgressSeekBottom"));
+  ProgressSeekBottom->setFixedHeight(14);  // tall enough to aim a click at
+  ProgressSeekBottom->setCursor(Qt::PointingHandCursor);
+  ProgressSeekBottom->setToolTip(QStringLiteral("Click to move in the song"));
+  {
+    QPalette track = ProgressSeekBottom->palette();
+    track.setColor(QPalette::Base, QColor(0x50, 0x50, 0x50));  // the bar's whole length shows
+    ProgressSeekBottom->setPalette(track);
+  }
 
   LabelDebug = make<QLabel>(PanelBackGround, QStringLiteral("LabelDebug"));
 

@@ -24,8 +24,9 @@ public:
   virtual void UpdateMixerStripCaption(int /*channel*/) {}
   virtual void ButtonMixerClick() {}
 
-  // The karaoke panel's BOOK: the selected song of the grid becomes the next song.
-  virtual void ButtonBookClick() {}
+  // The karaoke panel's BOOK: the selected song of the grid becomes the next song. True when a song
+  // was booked.
+  virtual bool ButtonBookClick() { return false; }
 
   // The function-key row switched to its F10 mode (the default and the named F10 lists to open).
   virtual void ShowF10ListKeys() {}

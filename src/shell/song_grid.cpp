@@ -23,6 +23,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGestureEvent>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,7 +65,8 @@ public:
     QFont font(w_.FDefaultGridFontFamily);
     font.setPointSize(GridFontSize);
     p->fillRect(bounds, withOpacity(0xFF000000, 0.35));
-    if (option.state & QStyle::State_Selected) p->fillRect(bounds, withOpacity(0xFFFFFFFF, 0.15));
+    // The selected cell is outlined, not lightened: every kind's colour keeps its contrast on it.
+    const bool selected = option.state & QStyle::State_Selected;
     const int n = songCount();
     if (index >= 0 && index < n) {
       const TZonvaleSong& song = CurrentListSongs[std::size_t(index)];
@@ -86,6 +88,10 @@ public:
       p->setFont(font);
       p->setPen(QColor::fromRgba(0xFF808080));
       p->drawText(bounds, Qt::AlignCenter, QStringLiteral("<End of songlist>"));
+    }
+    if (selected) {
+      p->setPen(QPen(QColor::fromRgba(0xFFF0F0F0), 2));
+      p->drawRect(bounds.adjusted(1, 1, -1, -1));
     }
     if (GDragging && GDropIndex >= 0 && index == GDropIndex) {
       p->fillRect(bounds, withOpacity(0xFFFFD700, 0.4));
@@ -302,10 +308,44 @@ void ApplySongListSize(TwMainW& w) {
   SongGridWidth = width;
 }
 
+namespace {
+
+// The bar under the grid: one row across the window at the bottom; at the left, in the grid's width,
+// the caption, the tools and the search choices in rows of their own, so that none is cut.
+void arrangeStatusBar(TwMainW& w, bool oneColumn) {
+  QWidget* bar = w.SongListStatusBar;
+  const QVariant arranged = bar->property("oneColumn");
+  if (arranged.isValid() && arranged.toBool() == oneColumn) return;
+  delete bar->layout();  // the widgets stay on the bar
+  bar->setProperty("oneColumn", oneColumn);
+  if (!oneColumn) {
+    auto* row = new QHBoxLayout(bar);
+    for (QWidget* c : std::initializer_list<QWidget*>{w.LabelSongListInfo, w.ButtonAddF10, w.ButtonDelF10,
+                                                      w.ButtonClearF10, w.ButtonSlistInfo, w.CheckAllSonglist,
+                                                      w.CheckSearchEx, w.ButtonDelSong, w.ButtonSlClose2})
+      row->addWidget(c, c == w.LabelSongListInfo ? 1 : 0);
+  } else {
+    auto* rows = new QGridLayout(bar);
+    rows->addWidget(w.LabelSongListInfo, 0, 0, 1, 3);
+    rows->addWidget(w.ButtonAddF10, 1, 0);
+    rows->addWidget(w.ButtonDelF10, 1, 1);
+    rows->addWidget(w.ButtonClearF10, 1, 2);
+    rows->addWidget(w.ButtonSlistInfo, 2, 0);
+    rows->addWidget(w.ButtonDelSong, 2, 1);
+    rows->addWidget(w.ButtonSlClose2, 2, 2);
+    rows->addWidget(w.CheckAllSonglist, 3, 0, 1, 3);
+    rows->addWidget(w.CheckSearchEx, 4, 0, 1, 3);
+  }
+  bar->updateGeometry();  // the panel measures the bar's new rows, not the sizes it kept
+}
+
+}  // namespace
+
 void SetSongListPosition(TwMainW& w) {
   auto* root = qobject_cast<QBoxLayout*>(w.PanelBackGround->layout());
   auto* body = w.PanelBackGround->findChild<QBoxLayout*>(QStringLiteral("LayoutBody"));
   if (!root || !body) return;
+  arrangeStatusBar(w, !SONGLIST_BOTTOM);
   root->removeWidget(w.PanelSongList);
   body->removeWidget(w.PanelSongList);
   if (SONGLIST_BOTTOM) {
@@ -314,7 +354,12 @@ void SetSongListPosition(TwMainW& w) {
     root->insertWidget(root->indexOf(w.PanelPreascolto), w.PanelSongList);
   } else {
     body->insertWidget(0, w.PanelSongList, FULLSCREEN_SONGLIST ? 1 : 0);
-    if (!FULLSCREEN_SONGLIST) w.PanelSongList->setFixedWidth(SongGridWidth);
+    if (!FULLSCREEN_SONGLIST) {
+      // The preset's width, or more when the bars under and over the grid need it.
+      w.PanelSongList->setMinimumWidth(0);
+      w.PanelSongList->setMaximumWidth(QWIDGETSIZE_MAX);
+      w.PanelSongList->setFixedWidth(std::max(SongGridWidth, w.PanelSongList->minimumSizeHint().width()));
+    }
   }
 }
 
@@ -429,8 +474,8 @@ void StringGrid1CellDblClick(TwMainW& w) {
 }
 
 void StringGrid1LongTap(TwMainW& w) {
-  Panels().ButtonBookClick();
-  w.StopGesture = true;
+  // The press also releases as a click on "Song Lists": only a booking swallows that click.
+  if (Panels().ButtonBookClick()) w.StopGesture = true;
 }
 
 void ButtonMoveDownClick(TwMainW& w) {

@@ -50,7 +50,7 @@ void MoveSongRecord(TListSongs& songs, int from, int to) {
 
 QColor SongGridTextColor(const TZonvaleSong& song, bool monochrome, bool highlightOrphans) {
   using M = TZonvaleSongFormatMime;
-  QRgb argb = 0xFF000000;  // NONE keeps black
+  QRgb argb = 0xFFF5FFFA;  // NONE: the grid's own text colour (mint cream); black would not read on its cells
   if (monochrome) {
     argb = 0xFFFFFFFF;
   } else {

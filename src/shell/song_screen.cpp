@@ -15,6 +15,7 @@
 #include "shell/next_song_start.h"
 #include "shell/tick_services.h"
 #include "shell/tick_state.h"
+#include "shell/transport_buttons.h"
 #include "shell/widget_opacity.h"
 
 #include <QColor>
@@ -130,6 +131,7 @@ void RESET_INTERFACE(TwMainW& w, int mode) {
   w.TMSFNCWebBrowserMain->hide();
   TickDuties().MonitorHideVideo();
   LogMsg(QStringLiteral("VIDEO RECTANGLES VISIBLE = FALSE"));
+  ButtonMutePaint(w);
 
   CloseHistoryRow();
 }
@@ -164,6 +166,7 @@ void PrepareSongScreen(TwMainW& w) {
   if (AUTO_FULLSCREEN && !FullScreenView && !StartPaused && !DONT_HIDE_SONGLIST)
     TickDuties().ShowPlayerControls(false);
   Shell().PaintSongTypeLabels();
+  ButtonMutePaint(w);  // the song's start may have muted the melody
   PlaybackEnded = false;
 
   if (MIXER_ANIMATION) {

@@ -138,7 +138,9 @@ void DrawSlists(TwMainW& w) {
     f.setBold(open);
     f.setUnderline(open);
     b->setFont(f);
-    b->setStyleSheet(open ? QStringLiteral("color: #FFFAFA;") : QStringLiteral("color: #A9A9A9;"));
+    QPalette p = b->palette();
+    p.setColor(QPalette::ButtonText, QColor::fromRgba(open ? 0xFFFFFAFA : 0xFFA9A9A9));
+    b->setPalette(p);
   }
 }
 
@@ -207,15 +209,12 @@ void ButtonAddF10Click(TwMainW& w) {
 }
 
 void ButtonDelF10Click(TwMainW& w) {
-  const int r = GetCurrentSongIndex();
-  if (CurrentListSongs.size() != F10List.size()) {
-    // A search shows only some entries: the grid position is no position of the F10 list.
-    w.Warning(QStringLiteral("Clear the search to delete songs from the F10 list"));
-    return;
-  }
-  if (r >= 0 && r < int(F10List.size())) {
-    DeleteFromF10List(r);
-    refreshF10Grid(w);
+  // The entry of the row under the cursor, also in a search or in pages of columns.
+  const int entry = F10ListIndexOfSong(GetCurrentSongIndex());
+  if (entry >= 0) {
+    DeleteFromF10List(entry);
+    Read_SongListItems(QString(), w.EditSearch->text().trimmed(), false);  // the search shown stays
+    BuildPlaylistGrid(w, GridSelColumn, GridSelRow, GridSelVisibleColumn);
   }
   SaveF10List(F10ListFilePath);
 }
@@ -242,7 +241,13 @@ QString FilterF10Name(const QString& name) {
 void ButtonSaveF10Click(TwMainW& w) {
   const QString name = FilterF10Name(w.EditF10Name->text());
   if (F10List.empty() || name.isEmpty()) return;
-  SalvaNuovaF10(name);
+  // The list saved under a name is the current named list: Rename acts on it next.
+  QPointer<TwMainW> window(&w);
+  SalvaNuovaF10(name, [window, name](bool saved) {
+    if (!saved) return;
+    F10_CURRENTNAME = name;
+    if (window) window->EditF10Name->setText(name);
+  });
 }
 
 void ButtonF10RenameClick(TwMainW& w) {

@@ -27,6 +27,9 @@
 #include "shell/song_screen.h"
 #include "shell/transport_buttons.h"
 
+#include <QSignalBlocker>
+#include <QSlider>
+
 namespace zv::startup {
 
 // ---- start-up initialisation ---------------------------------------------------------------
@@ -43,13 +46,17 @@ void CreateMidiFileObject() { zv::CreateMidiFileObject(); }
 void CdgCreateBitmaps() {}  // CD+G reader
 void VideoInit() {}         // video control
 void SetSeekMode(TwMainW& window, bool active) { zv::SetSeekMode(window, active); }
-// The output buffer, the instrument names of the external output and the karaoke steps; the panel
-// styles, sizes and captions come with the visual presets.
+// The output buffer, the instrument names of the external output, the master volume, the karaoke steps
+// and the grid's sizes; the panel styles, control sizes and captions come with the visual presets.
 void APPLY_VISUAL_OPTION(TwMainW& window, int mode) {
   audio::setConfig(audio::Config::BufferMs, MAIN_BUFFER);
   if (!USE_ZSE) {
     FillPatchNames();
     LogMsg(QStringLiteral("fine leggi banco suoni"));
+  }
+  {
+    const QSignalBlocker quiet(window.TrackMainVolume);  // shows the saved level; nothing to apply yet
+    window.TrackMainVolume->setValue(int(MAIN_VOLUME));
   }
   ApplyKaraokeVisualOptions(mode);
   ApplySongListSize(window);

@@ -83,10 +83,12 @@ public:
       }
     } else if (watched == w_.ButtonFF || watched == w_.ButtonRR) {
       if (type == QEvent::Leave) Release_F_R();
-    } else if (watched == w_.ProgressSeek) {
+    } else if (watched == w_.ProgressSeek || watched == w_.ProgressSeekBottom) {
+      // Either bar seeks: the one the tick moves is the one shown.
+      auto* bar = static_cast<QProgressBar*>(watched);
       if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) && mouse) {
-        const float percent = SeekBarPercent(mouse->position().x(), w_.ProgressSeek->width());
-        w_.ProgressSeek->setValue(int(percent));
+        const float percent = SeekBarPercent(mouse->position().x(), bar->width());
+        bar->setValue(int(percent));
         if (type == QEvent::MouseButtonRelease) SeekToPercent(false, percent);
         return true;
       }
@@ -110,7 +112,8 @@ void ConnectTransportControls(TwMainW& w) {
   auto* events = new TransportEvents(w);
   for (QWidget* c : {static_cast<QWidget*>(w.ButtonTempoPiu), static_cast<QWidget*>(w.ButtonTempoMeno),
                      static_cast<QWidget*>(w.ButtonFF), static_cast<QWidget*>(w.ButtonRR),
-                     static_cast<QWidget*>(w.ProgressSeek), static_cast<QWidget*>(w.LabelTime),
+                     static_cast<QWidget*>(w.ProgressSeek), static_cast<QWidget*>(w.ProgressSeekBottom),
+                     static_cast<QWidget*>(w.LabelTime),
                      static_cast<QWidget*>(w.ImageLoop), static_cast<QWidget*>(w.ImageMelody),
                      static_cast<QWidget*>(w.LabelHave2nd)}) {
     c->installEventFilter(events);

@@ -51,6 +51,16 @@ protected:
     QCoreApplication::sendPostedEvents();
     return shown;
   }
+  // A named save, its answer taken when it comes (at once here: the fake answers the question).
+  static bool saveNamed(const QString& name) {
+    bool answered = false, saved = false;
+    SalvaNuovaF10(name, [&](bool ok) {
+      answered = true;
+      saved = ok;
+    });
+    EXPECT_TRUE(answered) << name.toStdString();
+    return saved;
+  }
 
   zv::test::TempDir dir;
   zv::test::FakeListShell shell;
@@ -137,28 +147,28 @@ TEST_F(F10Test, NamedListsStayInTheStoreFolderAndStopAtFifteen) {
   for (const char* bad : {"", "  ", "../up", "a/b", "a\\b", ".."}) EXPECT_TRUE(NamedF10ListPath(bad).isEmpty()) << bad;
   EXPECT_EQ(NamedF10ListPath("Friday"), StoreFolder + "/Friday.f10");
   F10List = {{"/a.kar", 1}};
-  EXPECT_FALSE(SalvaNuovaF10("../../escape"));
+  EXPECT_FALSE(saveNamed("../../escape"));
   EXPECT_FALSE(QFile::exists(DataFolder + "/../escape.f10"));
 
   for (int i = 0; i < 15; ++i) {
     F10ListChanged = true;
-    ASSERT_TRUE(SalvaNuovaF10(QString("List%1").arg(i, 2, 10, QLatin1Char('0'))));
+    ASSERT_TRUE(saveNamed(QString("List%1").arg(i, 2, 10, QLatin1Char('0'))));
     EXPECT_FALSE(F10ListChanged);
   }
   EXPECT_EQ(messages().last(), "New F10 list created :\r\nList14");
   EXPECT_EQ(NamedF10Lists[0], "List00");
   EXPECT_EQ(NamedF10Lists[14], "List14");
 
-  EXPECT_FALSE(SalvaNuovaF10("List15"));
+  EXPECT_FALSE(saveNamed("List15"));
   EXPECT_EQ(messages().last(), "F10 lists space is full delete or overwrite a list before");
   EXPECT_FALSE(QFile::exists(StoreFolder + "/List15.f10"));
 
   F10List = {{"/b.kar", 2}};
   shell.answerYes = false;
-  EXPECT_FALSE(SalvaNuovaF10("List03"));
+  EXPECT_FALSE(saveNamed("List03"));
   EXPECT_EQ(shell.questions.last(), "List03\n\rF10 already exist, Overwrite?");
   shell.answerYes = true;
-  EXPECT_TRUE(SalvaNuovaF10("List03"));
+  EXPECT_TRUE(saveNamed("List03"));
   ASSERT_TRUE(LOAD_F10(StoreFolder + "/List03.f10", false));
   EXPECT_EQ(F10List[0].filename, "/b.kar");
 }

@@ -1,11 +1,12 @@
 // A main window stand-in for the current list and next-song tests: it keeps the grid cell, the next-song
-// captions and the list view it was given, and answers the yes/no questions as told.
+// captions and the list view it was given, and answers the questions as told.
 #pragma once
 
 #include "library/current_list.h"
 #include "library/songlist_slots.h"
 #include "playback/options.h"
 #include "playback/player_state.h"
+#include "playback/questions.h"
 #include "playback/shell_services.h"
 
 #include <QStringList>
@@ -15,6 +16,15 @@ namespace zv::test {
 
 class FakeListShell : public ShellServices {
 public:
+  // The questions are answered through the one question hook, at once, as answerYes says.
+  FakeListShell() {
+    previousHook_ = SetQuestionHook([this](const TQuestion& q) -> std::optional<TQuestionReply> {
+      questions << q.text;
+      return TQuestionReply{answerYes ? TAnswer::Yes : TAnswer::No, {}, {}};
+    });
+  }
+  ~FakeListShell() override { SetQuestionHook(std::move(previousHook_)); }
+
   QString nextCaption, fullScreenNext, flags;
   TSongGridCell cell;
   TSongListView view;
@@ -34,13 +44,12 @@ public:
   void HideSongListPanels(bool) override { ++listHidden; }
   void SetSonglistFlags(const QString& t) override { flags = t; }
   void ClearSearchBox() override { ++searchCleared; }
-  bool AskYesNo(const QString& text) override {
-    questions << text;
-    return answerYes;
-  }
   bool FileBrowserOpen() const override { return browserOpen; }
   void OpenFolderBrowser() override { ++browserOpened; }
   void Warning(const QString& t) override { warnings << t; }
+
+private:
+  QuestionHook previousHook_;
 };
 
 // Installs the fake shell and puts back the list state and the options the tests change.

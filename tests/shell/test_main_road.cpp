@@ -2,8 +2,7 @@
 // the demo list opens, an MP3 with sync text plays with its lyrics advancing while key, tempo and
 // volume change, the next song starts by itself after the wait, a karaoke MIDI plays with its lyrics
 // and chords, and closing asks for confirmation and saves. Screenshots of the main window go to the build.
-#include "fake_clock.h"
-#include "shell_fixture.h"
+#include "demo_songs_fixture.h"
 
 #include "library/current_list.h"
 #include "library/song_selection.h"
@@ -27,37 +26,17 @@
 namespace zv::test {
 namespace {
 
-class MainRoadTest : public ShellTest {
+class MainRoadTest : public DemoSongsTest {
 protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    // The program's own files beside it: the sound banks and the demo songs the build made.
-    AppFolder = QDir(QCoreApplication::applicationDirPath()).filePath("..");
-    if (!QFileInfo::exists(GetAppFilePath("H_dataI.gsf2")) || !QFileInfo::exists(GetAppFilePath("SONGS")))
-      GTEST_SKIP() << "the build's sound banks or demo songs are missing";
+    DemoSongsTest::SetUp();
+    if (IsSkipped()) return;
     shots = QDir(QCoreApplication::applicationDirPath()).filePath("main_road");
     QDir().mkpath(shots);
   }
 
-  void step() {
-    stepProgram([this](int ms) { clock.advance(ms); });
-  }
-
-  int rowOf(const QString& fileName) const {
-    for (std::size_t i = 0; i < CurrentListSongs.size(); ++i)
-      if (QFileInfo(CurrentListSongs[i].Filename).fileName() == fileName) return int(i);
-    return -1;
-  }
-
-  // A double click on a row: the row selected, then the grid's double-click handler.
-  void playRow(int row) {
-    MoveGridSelection(row, true);
-    StringGrid1CellDblClick(*wMainW);
-  }
-
   void screenshot(const QString& name) { wMainW->grab().save(QDir(shots).filePath(name)); }
 
-  FakeClock clock;
   QString shots;
 };
 

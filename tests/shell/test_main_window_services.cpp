@@ -39,7 +39,7 @@ TEST_F(MainWindowServicesTest, TheCoreWritesTheMainWindowControls) {
 
   shell.Warning("FILE NOT FOUND! \r\nx.kar");
   EXPECT_TRUE(wMainW->PanelWarning->isVisible());
-  EXPECT_EQ(wMainW->LabelWarning->text(), "FILE NOT FOUND! \r\nx.kar");
+  EXPECT_EQ(wMainW->LabelWarning->text(), "FILE NOT FOUND! \nx.kar") << "shown as two lines";
 
   stopProcess();
   EXPECT_EQ(Shell().CurrentCaption(), QString()) << "the do-nothing services are back once the window is gone";

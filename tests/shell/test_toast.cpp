@@ -16,7 +16,8 @@ TEST_F(ToastTest, ANoticeHidesAfterThreeSecondsUnlessANewerOneCame) {
   w.PanelExtended->hide();
   w.Warning("first");
   EXPECT_TRUE(w.PanelWarning->isVisible());
-  EXPECT_EQ(w.PanelWarning->y(), w.PanelTop->height()) << "directly under the top bar";
+  EXPECT_EQ(w.PanelWarning->y(), w.PanelTop->mapTo(&w, QPoint(0, w.PanelTop->height())).y())
+      << "directly under the top bar";
   EXPECT_EQ(w.PanelWarning->x(), (w.width() - 412) / 2);
 
   clock.advance(1000);
