@@ -1,6 +1,6 @@
 #include "playback/song_type_labels.h"
 
-#include <QFileInfo>
+#include "playback/side_paths.h"
 
 namespace zv {
 
@@ -12,8 +12,7 @@ QColor SongTypeColor(const MEDIA_FILE& song) {
       if (song.filename.right(3).compare(QStringLiteral("ZIP"), Qt::CaseInsensitive) == 0) {
         argb = 0xFF1EB9FF;
       } else {
-        const QString cdg = song.filename.left(song.filename.size() - 3) + QStringLiteral("cdg");
-        argb = song.filename.size() > 3 && QFileInfo(cdg).isFile() ? 0xFF1ED0FF : 0xFFFE6A6A;
+        argb = FindSongSideFile(song.filename, QStringLiteral("cdg")).isEmpty() ? 0xFFFE6A6A : 0xFF1ED0FF;
       }
       break;
     case mftPdf: argb = 0xFFFFD700; break;

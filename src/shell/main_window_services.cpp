@@ -4,7 +4,6 @@
 #include "shell/main_window.h"
 #include "playback/player_state.h"
 #include "playback/shell_state.h"
-#include "playback/side_paths.h"
 #include "playback/song_type_labels.h"
 #include "shell/song_grid.h"
 #include "shell/song_screen.h"
@@ -49,52 +48,6 @@ void TMainWindowServices::ShowTextPanel(bool visible) { w_.PanelTEXT->setVisible
 void TMainWindowServices::ShowReopenMarker(bool visible) { w_.ImageReopen->setVisible(visible); }
 
 void TMainWindowServices::ShowSecondAudioMarker(bool visible) { w_.LabelHave2nd->setVisible(visible); }
-
-namespace {
-
-// The caption colour of a song by its kind; audio songs tell a CD+G zip and graphics beside the file.
-QRgb songTypeColor(const MEDIA_FILE& song) {
-  switch (song.tipo) {
-    case mftMidi: return 0xFFFFFFFF;
-    case mftAudio:
-      if (song.filename.endsWith(QLatin1String("ZIP"), Qt::CaseInsensitive)) return 0xFF1EB9FF;
-      return FindSongSideFile(song.filename, QStringLiteral("cdg")).isEmpty() ? 0xFFFE6A6A : 0xFF1ED0FF;
-    case mftPdf: return 0xFFFFD700;
-    case mftTxt: return 0xFFDEB887;
-    case mftImg: return 0xFFE9967A;
-    case mftVideo: return 0xFF00FF00;
-    case mftYTB:
-    case mftYTBS:
-    case mftYTBC: return 0xFF48D1CC;
-    case mftZMT: return 0xFFFF4500;
-    default: return 0xFFA9A9A9;
-  }
-}
-
-QString songTypeName(TMediaFileType kind) {
-  static const char* const names[] = {"Midi", "Audio", "Pdf", "Text", "Image", "Video", "Youtube", "ZMT", "None"};
-  switch (kind) {
-    case mftYTBS:
-    case mftYTBC: return QLatin1String(names[6]);
-    case mftZMT: return QLatin1String(names[7]);
-    case mftnone: return QLatin1String(names[8]);
-    default: return QLatin1String(names[std::min<int>(kind, 6)]);
-  }
-}
-
-void paintSongType(QLabel* caption, QLabel* kindLabel, const MEDIA_FILE& song) {
-  const QRgb c = songTypeColor(song);
-  const QString style = QStringLiteral("color: rgba(%1, %2, %3, %4)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)).arg(qAlpha(c));
-  if (caption) caption->setStyleSheet(style);
-  if (kindLabel) kindLabel->setText(songTypeName(song.tipo));
-}
-
-}  // namespace
-
-void TMainWindowServices::PaintSongTypeLabels() {
-  paintSongType(w_.LabelCurrent, w_.LabelCurrentMime, CurrentSong);
-  paintSongType(w_.LabelNext, w_.LabelNextMime, NextSong);
-}
 
 // Set from the player: the sliders' own change handlers must not send the value back.
 void TMainWindowServices::SetSongVolumeControl(int percent) {

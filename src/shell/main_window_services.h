@@ -23,7 +23,6 @@ public:
   void ShowTextPanel(bool visible) override;
   void ShowReopenMarker(bool visible) override;
   void ShowSecondAudioMarker(bool visible) override;
-  void PaintSongTypeLabels() override;
   void SetSongVolumeControl(int percent) override;
   void SetSecondTrackVolumeControl(int percent) override;
   void SetStartPointField(int ms) override;
