@@ -95,5 +95,7 @@ inline std::unique_ptr<TZonvaleSongs> SongStore;
 
 // Installed by the database window: refreshes its grid after an import that asks for it.
 inline std::function<void()> RefreshDatabaseGrid;
+// Installed by the database window: redraws the grid row of one song after its settings were saved.
+inline std::function<void(int id)> RefreshRowByID;
 
 }  // namespace zv

@@ -10,6 +10,7 @@ inline bool InitDone = false;       // the start-up initialisation has run; the 
 inline bool ConfirmExit = false;    // closing the main window asks first
 inline bool CloseOnShow = false;    // the main window closes itself when first shown
 inline bool FileBrowserOpen = false;
+inline bool EventsEditorShown = false;  // the song-events editor is open: PDF events open no sheet
 inline bool WarningsSuppressed = false;
 inline bool FullScreenView = false;
 inline int OSMajorVersion = 0;
