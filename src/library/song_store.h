@@ -15,6 +15,7 @@
 namespace zv {
 
 class TDMMain;
+struct TImportBatch;
 
 class TZonvaleSongs {
 public:
@@ -87,6 +88,7 @@ private:
   QSet<QString> FExistingPaths;
   bool FSkipDuplicates = false;
   bool FImporting = false;
+  std::unique_ptr<TImportBatch> FBatch;  // the insert prepared once for the import
   QString lastError_;
 };
 

@@ -34,7 +34,7 @@ constexpr std::uint32_t kUnit = 240;
 
 std::vector<std::uint8_t> sysexText(std::uint8_t type, const std::string& text) {
   std::vector<std::uint8_t> m{0x00, 0x20, 0x24, 0x00, type};
-  m.insert(m.end(), text.begin(), text.end());
+  for (char c : text) m.push_back(std::uint8_t(c));
   m.push_back(0x00);  // the byte before the end that the title leaves out
   m.push_back(0xF7);
   return m;
@@ -297,6 +297,30 @@ TEST_F(SongImportTest, AStartLoadsTheRowOfADatabaseSongAndTheFileOfAFolderSong) 
   PlaySongAt(0, file);
   EXPECT_NE(CurrentStream(), 0u);
   EXPECT_EQ(QFileInfo(PlainSongSettingsPath(file)).size(), 2120);
+}
+
+class ImportIdsTest : public test::LibraryDbTest {};
+
+TEST_F(ImportIdsTest, ACopyDuringAnImportAndTheBatchesNeverShareAnId) {
+  TZonvaleSong song;
+  song.Title = "x";
+  ASSERT_EQ(SongStore->StartImport(false), 0);
+  for (int i = 0; i < 3; ++i) {
+    song.Filename = QString("/a%1.mp3").arg(i);
+    ASSERT_TRUE(SongStore->ImportSong(song));
+  }
+  const auto copy = DMMain->NextSongId();  // the database window copies a song meanwhile
+  ASSERT_TRUE(copy);
+  addRow(int(*copy), 1, "Copy");
+  for (int i = 3; i < 1500; ++i) {  // past the first block of IDs
+    song.Filename = QString("/a%1.mp3").arg(i);
+    ASSERT_TRUE(SongStore->ImportSong(song)) << i;
+  }
+  ASSERT_TRUE(SongStore->EndImport(false, true));
+  EXPECT_EQ(db().scalar("SELECT COUNT(DISTINCT ID) FROM SONGS").toInt(), 1501);
+  const auto next = DMMain->NextSongId();
+  ASSERT_TRUE(next);
+  EXPECT_EQ(*next, db().scalar("SELECT MAX(ID) FROM SONGS").toLongLong() + 1);
 }
 
 }  // namespace
