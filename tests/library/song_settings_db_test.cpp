@@ -3,6 +3,7 @@
 
 #include "library_db_fixture.h"
 #include "playback/player_state.h"
+#include "song_settings_state.h"
 
 using namespace zv;
 
@@ -21,19 +22,9 @@ protected:
     LibraryDbTest::TearDown();
   }
   static void resetState() {
-    ResetChannelMixer();
-    for (std::size_t i = 0; i < 16; ++i) {
-      ChannelProgramLock[i] = ChannelPanLock[i] = ChannelReverbLock[i] = ChannelChorusLock[i] = 0;
-      ChannelVolume[i] = 100;
-      ChannelOutput[i] = 0;
-    }
-    KeyShift = SavedKeyShift = 0;
-    SongVolume = 100;
-    TempoFactor = 1.0;
-    StartPositionMs = 0;
-    CompanionVolume = 100;
-    ExtraFilePath.clear();
+    test::resetSongSettingsState();
   }
+
   void setRow(const QString& column, const QVariant& value) {
     ASSERT_EQ(db().exec("UPDATE SONGS SET " + column + " = ? WHERE ID = 5", {value}), 1);
   }

@@ -4,6 +4,7 @@
 #include "library/current_list.h"
 #include "playback/paths.h"
 #include "playback/player_state.h"
+#include "song_settings_state.h"
 #include "qt_file_fixtures.h"
 #include "test_support.h"
 
@@ -30,17 +31,10 @@ protected:
     CurrentSonglist = 0;
   }
   static void resetState() {
-    ResetChannelMixer();
-    for (std::size_t i = 0; i < 16; ++i) {
-      ChannelProgramLock[i] = ChannelPanLock[i] = ChannelReverbLock[i] = ChannelChorusLock[i] = 0;
-      ChannelVolume[i] = 100;
-    }
-    KeyShift = SavedKeyShift = 0;
-    SongVolume = 100;
-    TempoFactor = 1.0;
-    ExtraFilePath.clear();
+    test::resetSongSettingsState();
     CurrentSong = MEDIA_FILE{};
   }
+
   QString path(const char* name) const { return QString::fromStdString(dir.file(name)); }
   test::TempDir dir;
 };
