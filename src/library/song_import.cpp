@@ -70,8 +70,8 @@ bool readTags(const QString& fileName, TZonvaleSongFormatMime kind, TFileTags& t
       } else {
         tags.tempo = int(std::lround(60000000.0 / double(GetMidiFileTempo(h))));
       }
-      tags.title = StripSpecialChars(tags.title.trimmed());
-      tags.singer = StripSpecialChars(tags.singer.trimmed());
+      tags.title = StripSpecialChars(TrimControlChars(tags.title));
+      tags.singer = StripSpecialChars(TrimControlChars(tags.singer));
       if (IsJunkSongTitle(tags.title)) tags.title = fileTitle(fileName);
       return true;
     }

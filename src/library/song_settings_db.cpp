@@ -84,7 +84,8 @@ bool LoadSongSettingsFromDb(int SongID) {
     KeyShift = song.Transpose;
     SavedKeyShift = song.Transpose;
     SongVolume = song.GeneralVolume;
-    TempoFactor = song.TempoNew / 100.0;
+    // A row without a tempo of its own (0 or empty) plays at the song's tempo, not at a standstill.
+    TempoFactor = song.TempoNew > 0 ? song.TempoNew / 100.0 : 1.0;
     ExtraFilePath = song.Media1;
     StartPositionMs = song.StartPos;
 

@@ -23,8 +23,9 @@ TChannelValues ReadChannelList(const QString& text);
 // the row.
 bool SaveSongSettingsToDb(int SongID);
 
-// Reads them back into the player (locks are set, never cleared); then the mixer settings are applied to
-// what plays, also when the row is missing (False, the state as it was).
+// Reads them back into the player (locks are set, never cleared; a tempo of 0 or none keeps the song's
+// own); then the mixer settings are applied to what plays, also when the row is missing (False, the state
+// as it was).
 bool LoadSongSettingsFromDb(int SongID);
 
 }  // namespace zv

@@ -112,7 +112,7 @@ void ApplySavedSongSettings() {
       SavedKeyShift = KeyShift;
       SongVolume = c.volume;
       LogInt(QStringLiteral("song_volume"), SongVolume);
-      TempoFactor = c.tempo / 100.0;
+      TempoFactor = c.tempo > 0 ? c.tempo / 100.0 : 1.0;  // tempo 0 would stop the song
       ExtraFilePath = TrimControlChars(SettingsText(c.exfileName));
       if (ExtraFilePath.startsWith(kLinkedFilePrefix)) {
         LogTag(QStringLiteral("%linked_file%"), ExtraFilePath);

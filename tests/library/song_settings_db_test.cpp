@@ -126,6 +126,11 @@ TEST_F(SettingsRowTest, ShortMsbListBrokenItemsAndMissingRows) {
   EXPECT_TRUE(ChannelPanLock[1]);
   EXPECT_DOUBLE_EQ(TempoFactor, 0.85);
 
+  setRow("TEMPO_NEW", QVariant());
+  TempoFactor = 0.5;
+  ASSERT_TRUE(LoadSongSettingsFromDb(5));
+  EXPECT_DOUBLE_EQ(TempoFactor, 1.0) << "a row without a tempo keeps the song's own";
+
   resetState();
   KeyShift = 4;
   EXPECT_FALSE(LoadSongSettingsFromDb(99));
