@@ -1,6 +1,7 @@
 // Time from START_SONG to the first rendered block, for a karaoke MIDI (sound banks loaded) and for
 // a 3-minute MP3, and for the MIDI as a database song with its settings row and an events file; the
-// median of 50 starts each.
+// median of 50 starts each. The lyrics layer is installed as in the program, so every lyrics and chord
+// reader that finds nothing in the MP3 is part of its start.
 #include "bench_support.h"
 #include "library/data_module.h"
 #include "library/database_lifecycle.h"
@@ -9,6 +10,7 @@
 #include "library/settings_config.h"
 #include "library/song_events.h"
 #include "library/song_store.h"
+#include "lyrics/lyrics_layer.h"
 #include "platform/db/database.h"
 #include "playback/options.h"
 #include "playback/paths.h"
@@ -98,6 +100,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   audio::init(0, audio::kSampleRate, audio::kDeviceManual);
   SET_DEFAULT_OPTIONS();
+  InstallLyricsLayer();
   if (const char* dir = std::getenv("ZV_BENCH_FIXTURES")) {
     AppFolder = QString::fromUtf8(dir) + "/..";  // the banks beside the program
     LoadSoundBanks();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the lyrics readers (sync-text blocks, LRC files, ID3v2 SYLT/GEOB) with
-# clang and runs each on a small seed set. Usage: scripts/fuzz-lyrics.sh [seconds per target=180].
+# Builds the libFuzzer targets of the lyrics readers (sync-text blocks, LRC files, ID3v2 SYLT/GEOB, the
+# outside producer's lyrics and chord blocks) with clang and runs each on a small seed set.
+# Usage: scripts/fuzz-lyrics.sh [seconds per target=180]; FUZZ_JOBS limits the build's jobs.
 # Crashes land in build-fuzz-lyrics/crashes/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,10 +9,11 @@ cd "$(dirname "$0")/.."
 seconds=${1:-180}
 out=build-fuzz-lyrics
 CC=clang CXX=clang++ cmake -S . -B "$out" -G Ninja -DZV_FUZZ=ON -DZV_BUILD_BENCH=OFF >/dev/null
-cmake --build "$out" --target fuzz_sync_text fuzz_lrc fuzz_id3 -j"$(nproc)"
+cmake --build "$out" --target fuzz_sync_text fuzz_lrc fuzz_id3 fuzz_mlive_mode2 fuzz_mlive_lyrics fuzz_chords_block \
+  -j"${FUZZ_JOBS:-$(nproc)}"
 
 seeds=$out/seeds
-mkdir -p "$seeds"/{sync_text,lrc,id3} "$out/crashes"
+mkdir -p "$seeds"/{sync_text,lrc,id3,mlive_mode2,mlive_lyrics,chords_block} "$out/crashes"
 printf 'MPEGDATA<ZV5SYNCT>1000|Hel|1500|lo|2000|\n|2500|\nwor|3000|ld|0||/<ZV5SYNCT><ZV5CHORD>0||1000|Am7/G|2000|%%SOL|/<ZV5CHORD>' \
   >"$seeds/sync_text/block"
 printf '<ZV5SYNCT>-5|x|1000|a|b|99999999999|y|2000|"q"|0||/<ZV5SYNCT>' >"$seeds/sync_text/broken"
@@ -24,9 +26,20 @@ printf 'ID3\x03\x00\x00\x00\x00\x00\x3aSYLT\x00\x00\x00\x30\x00\x00\x00XXX\x02\x
 printf 'ID3\x04\x00\x80\x00\x00\x00\x20SYLT\x00\x00\x00\x16\x00\x02\x01XXX\x02\x01\x00a\x00\x00\x00\xff\x00\x00\xff\xfb' \
   >"$seeds/id3/v24unsync"
 
+# The producer targets also frame each input's two halves as a lyrics (or chord) block and a colours block.
+printf '(\r[00:01.00]Hello world\r<00~02#50|Second\r[00:04.00]Third\r[00:05.00]4\r[00:05.50]127\r[00:06.00]3\r' \
+  >"$seeds/mlive_lyrics/scrambled"
+printf '[00:01.00]One\n[00:02.50]Two\n[00:03]Three\n[00:04.00][00:05.00]Four\n[00:06]Five and six\n' \
+  >"$seeds/mlive_mode2/plain"
+cp "$seeds/mlive_lyrics/scrambled" "$seeds/mlive_mode2/"
+printf 'MPEG\x00LYRICSBEGININD0000211LYR.......(\r[00:01.00]A line of text\r[00:02.00]And one more line\r...................LYRICS200' \
+  >"$seeds/mlive_lyrics/file"
+printf '\x00\x00(\r[00:01.00]Am\r[00:02.50]G7\rnot a chord\r[00:00.15]C\r[01:02.50]DO#m\r\x00\x00\x00' \
+  >"$seeds/chords_block/block"
+
 export ASAN_OPTIONS=detect_leaks=1
 status=0
-for target in sync_text lrc id3; do
+for target in sync_text lrc id3 mlive_mode2 mlive_lyrics chords_block; do
   mkdir -p "$out/corpus/$target"
   echo "== fuzz_$target for ${seconds}s"
   "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \

@@ -17,6 +17,12 @@ QString AsciiUpperCase(QString text) {
   return text;
 }
 
+QString AsciiLowerCase(QString text) {
+  for (QChar& c : text)
+    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+  return text;
+}
+
 bool YNToBool(const QString& text) { return TrimControlChars(text) == u"Y"; }
 
 QString BoolToYN(bool value) { return value ? QStringLiteral("Y") : QStringLiteral("N"); }

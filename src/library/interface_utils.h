@@ -12,6 +12,8 @@ namespace zv {
 QString TrimControlChars(const QString& text);
 // Only the letters a..z become upper case; every other character stays as it is.
 QString AsciiUpperCase(QString text);
+// Only the letters A..Z become lower case.
+QString AsciiLowerCase(QString text);
 
 // True exactly when the text, without characters below 33 at either end, is "Y".
 bool YNToBool(const QString& text);

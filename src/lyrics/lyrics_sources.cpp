@@ -6,6 +6,7 @@
 #include "lyrics/lyric_lines.h"
 #include "lyrics/midi_chord_detection.h"
 #include "lyrics/midi_karaoke_marks.h"
+#include "lyrics/producer_blocks.h"
 #include "lyrics/side_paths.h"
 #include "lyrics/syncro_midi.h"
 #include "lyrics/sync_text_reader.h"
@@ -35,8 +36,10 @@ TLyricsSources AvailableLyricsSources() {
   s.DetectMidiChords = &DetectMidiChords;
   s.ReadLrcLyrics = &ReadLrcLyrics;
   s.ReadSyncTextLyrics = &ReadSyncTextLyrics;
+  s.ReadMliveLyrics = &ReadMliveLyrics;
   s.ReadSyltLyrics = &ReadSyltLyrics;
   s.ReadSyncTextChords = &ReadSyncTextChords;
+  s.ReadChordsBlock = &ReadChordsBlock;
   return s;
 }
 
@@ -44,6 +47,7 @@ TKarType ReadAudioSongLyrics(const TLyricsSources& sources, const TAudioLyricsRe
   CurrentSong.KarType = ktNoKar;
   CurrentSong.HaveChords = false;
   ClearLyricLines();
+  ResetMliveState();  // the chord block of a song whose lyrics come from elsewhere has no producer year
   const bool producerFormats = !request.isWav && !request.isPackage;
 
   TKarType kind = ktNoKar;

@@ -31,6 +31,9 @@ QString ReadFileTagSection(const QString& fileName, const QString& startTag, con
 // minFileKB > 0 returns nothing for a file of that size or less, and then needs an end tag.
 QByteArray ReadFileByteSection(const QString& fileName, const QString& startTag, const QString& endTag,
                                std::int32_t minFileKB);
+// The same section of bytes already read (a reader that takes several sections of one file reads it once).
+QByteArray ByteSectionIn(const QByteArray& bytes, const QString& startTag, const QString& endTag,
+                         std::int32_t minFileKB);
 
 // Removes the first block from startTag through the end of the endTag after it; true when one was removed.
 bool RemoveFileTagBlock(const QString& fileName, const QString& startTag, const QString& endTag);

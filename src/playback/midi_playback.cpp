@@ -2,6 +2,7 @@
 
 #include "channel_sends.h"
 #include "log.h"
+#include "midi_out.h"
 #include "options.h"
 #include "player_state.h"
 #include "sound_remap.h"
@@ -62,8 +63,10 @@ void StartMidiPlayback() {
     jumpTo(h, StartPositionMs);
   } else if (!FAST_START) {
     audio::channelSetPosition(h, 0, audio::kPosByte);
-    Set_Global_MidiReverbAndCho(h);
-    if (ZSE_DRUMFX_MODE == 0) SetDrumsDry(h);
+    if (USE_ZSE) {
+      Set_Global_MidiReverbAndCho(h);
+      if (ZSE_DRUMFX_MODE == 0) SetDrumsDry(h);
+    }
   } else if (!StartPaused) {
     audio::channelSetPosition(h, FirstNoteBytePos(h), audio::kPosByte);
     const std::int64_t pos = audio::channelGetPosition(h);
@@ -81,7 +84,9 @@ void StartMidiPlayback() {
   APPLY_MIDI_VOLUMES();
   if (!StartPaused) {
     LogMsg("BASS_ChannelPlay : BEFORE");
-    audio::channelPlay(h, false);
+    // On the external output the song plays once its reset and start state are out.
+    if (USE_ZSE) audio::channelPlay(h, false);
+    else ResumeAfterMidiOut(h);
     LogMsg("BASS_ChannelPlay : AFTER");
   }
   if (CurrentSlotLoop) audio::channelFlags(h, audio::kSampleLoop, audio::kSampleLoop);
@@ -89,7 +94,10 @@ void StartMidiPlayback() {
 
 void APPLY_MIDI_VOLUMES() {
   const audio::Handle h = CurrentStream();
-  for (int ch = 0; ch < 16; ++ch) send(h, ch, audio::kMidiEventMixLevel, ChannelVolume[ch]);
+  for (int ch = 0; ch < 16; ++ch) {
+    send(h, ch, audio::kMidiEventMixLevel, ChannelVolume[ch]);
+    if (!USE_ZSE) SendChannelVolume(ch);
+  }
 }
 
 void Set_Global_MidiReverbAndCho(audio::Handle h) {
@@ -110,8 +118,9 @@ void SetDrumsDry(audio::Handle h) {
   send(h, 9, audio::kMidiEventChorus, 0);
 }
 
-void ApplyMidiStateAt(std::int64_t pos, bool) {
+void ApplyMidiStateAt(std::int64_t pos, bool quick) {
   const audio::Handle h = CurrentStream();
+  const bool external = !USE_ZSE;
   if (CurrentSong.tipo == mftMidi) {
     const auto programs = valuesAt(h, audio::kMidiEventProgram, pos);
     const auto banks = valuesAt(h, audio::kMidiEventBank, pos);
@@ -120,6 +129,7 @@ void ApplyMidiStateAt(std::int64_t pos, bool) {
     const auto pans = valuesAt(h, audio::kMidiEventPan, pos);
     const auto reverbs = valuesAt(h, audio::kMidiEventReverb, pos);
     const auto choruses = valuesAt(h, audio::kMidiEventChorus, pos);
+    const auto volumes = external ? valuesAt(h, audio::kMidiEventVolume, pos) : std::array<int, 16>{};
     for (int ch = 0; ch < 16; ++ch) {
       const auto i = std::size_t(ch);
       if (programs[i] >= 0) {
@@ -129,30 +139,47 @@ void ApplyMidiStateAt(std::int64_t pos, bool) {
           ChannelProgram[ch] = std::uint8_t(programs[i]);
           if (banks[i] >= 0) ChannelBank[ch] = std::uint8_t(banks[i]);
           if (bankLsbs[i] >= 0) ChannelBankLSB[ch] = std::uint8_t(bankLsbs[i]);
-          if (USE_SOUND_REMAP) {
+          if (!external && USE_SOUND_REMAP) {
             const SoundRemapOut out = LookupSoundRemap(ChannelProgram[ch], ChannelBank[ch], ch == 9);
             ChannelProgram[ch] = out.PCG;
             ChannelBank[ch] = out.MSB;
             send(h, ch, audio::kMidiEventBank, out.MSB);
             send(h, ch, audio::kMidiEventProgram, out.PCG);
           }
-          ApplyAutoChannelEffect(h, ch);
+          if (!external) ApplyAutoChannelEffect(h, ch);
         }
       }
       if (drums[i] > 0) DrumChannel = ch;
       if (pans[i] >= 0) {
-        if (ChannelPanLock[ch]) send(h, ch, audio::kMidiEventPan, ChannelPan[ch]);
+        if (ChannelPanLock[ch] && external) SendChannelPan(ch);
+        else if (ChannelPanLock[ch]) send(h, ch, audio::kMidiEventPan, ChannelPan[ch]);
         else ChannelPan[ch] = std::uint8_t(pans[i]);
       }
       if (reverbs[i] >= 0) {
-        if (ChannelReverbLock[ch]) send(h, ch, audio::kMidiEventReverb, ChannelReverb[ch]);
+        if (ChannelReverbLock[ch] && external) SendChannelReverb(ch);
+        else if (ChannelReverbLock[ch]) send(h, ch, audio::kMidiEventReverb, ChannelReverb[ch]);
         else ChannelReverb[ch] = std::uint8_t(reverbs[i]);
       }
       if (choruses[i] >= 0) {
-        if (ChannelChorusLock[ch]) send(h, ch, audio::kMidiEventChorus, ChannelChorus[ch]);
+        if (ChannelChorusLock[ch] && external) SendChannelChorus(ch);
+        else if (ChannelChorusLock[ch]) send(h, ch, audio::kMidiEventChorus, ChannelChorus[ch]);
         else ChannelChorus[ch] = std::uint8_t(choruses[i]);
       }
+      if (external && volumes[i] >= 0) {
+        ChannelFileVolume[ch] = std::uint8_t(volumes[i]);
+        SendChannelVolume(ch);
+      }
     }
+  }
+  if (external) {
+    // An audio song has nothing for the output. The catch-up goes out in order; a playing song waits
+    // for it and plays on after.
+    if (CurrentSong.tipo != mftMidi) return;
+    const bool playing = audio::channelIsActive(h) == audio::kPlaying;
+    if (playing) audio::channelPause(h);
+    SendQuequeMIDIEVENT(h, pos, quick);
+    if (playing) ResumeAfterMidiOut(h);
+    return;
   }
   SendFineTune(h);
   Set_Global_MidiReverbAndCho(h);

@@ -1,4 +1,4 @@
-// MIDI songs on the built-in synth: starting a loaded stream, the sixteen channels kept in line with
+// MIDI songs on the built-in synth or the external output: starting a loaded stream, the sixteen channels kept in line with
 // the user's mixer, the channel state re-created after a jump, the tempo factor, global effects.
 #pragma once
 

@@ -58,7 +58,7 @@ inline const QString ProgramVersionText = QStringLiteral("1.2.10");
   X(FLOAT, float, TEXT_ZOOM, 1.0f, ANY, ANY) \
   X(BOOL, bool, DONTSHOW_INFOFORM, true, ANY, ANY) \
   X(BOOL, bool, USE_ZSE, true, ANY, ANY) \
-  X(INT, std::int32_t, MIDIOUTINDEX, -1, -1, INT32_MAX) \
+  X(INT, std::atomic<std::int32_t>, MIDIOUTINDEX, -1, -1, INT32_MAX) \
   X(BOOL, bool, SHOW_BANK, false, ANY, ANY) \
   X(INT, std::int32_t, CHANGE_CHORD_NOTATION, 0, -1, 1) \
   X(BOOL, bool, USE_AUTO_MFX, true, ANY, ANY) \

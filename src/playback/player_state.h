@@ -73,9 +73,9 @@ inline int PlayerActiveState = 0;
 inline audio::Handle CurrentStream() { return PlayerStreams[std::size_t(CurrentPlayerSlot)]; }
 
 // ---- song parameters ------------------------------------------------------------------------
-inline int KeyShift = 0;
+inline std::atomic<int> KeyShift{0};  // read by the external output's forwarding
 inline int SavedKeyShift = 0;
-inline int SongVolume = 100;
+inline std::atomic<int> SongVolume{100};  // read by the external output's forwarding
 inline std::atomic<double> TempoFactor{1.0};  // read by the tempo sync on the mixer thread
 inline int StartPositionMs = 0;
 inline int ResumePositionMs = 0;

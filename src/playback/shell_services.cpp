@@ -8,6 +8,13 @@ namespace {
 ServiceSlot<ShellServices> slot;
 }  // namespace
 
+void ShellServices::ShowFileBrowserModal(BrowserModeType mode, QWidget* /*over*/, std::function<void()> closed) {
+  BrowserMode = mode;
+  PickedFilePath.clear();
+  SelectedFolderPath.clear();
+  if (closed) closed();
+}
+
 ShellServices& Shell() { return slot.get(); }
 
 ShellServices* InstallShellServices(ShellServices* services) { return slot.install(services); }

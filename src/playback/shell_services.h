@@ -3,7 +3,13 @@
 // start-up, tests install fakes, and until then every call does nothing.
 #pragma once
 
+#include "playback/shell_state.h"
+
 #include <QString>
+
+#include <functional>
+
+class QWidget;
 
 namespace zv {
 
@@ -103,6 +109,10 @@ public:
   virtual bool AskYesNo(const QString& /*text*/) { return false; }
   virtual bool FileBrowserOpen() const { return false; }
   virtual void OpenFolderBrowser() {}  // the file browser, modally, to import a folder
+  // The file browser shown in `mode`, window-modal over `over`; `closed` runs when it closes, with its
+  // results in PickedFilePath and SelectedFolderPath. Without a browser it answers as one closed with
+  // no choice.
+  virtual void ShowFileBrowserModal(BrowserModeType mode, QWidget* over, std::function<void()> closed);
 };
 
 // Hosted mode: the id of the song the host asked for; a song's end sends it back with "|finish".

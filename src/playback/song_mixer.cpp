@@ -13,11 +13,18 @@ namespace zv {
 
 namespace {
 
-// A locked value goes to the built-in synth as an event (the external output gets its control change
-// once that output exists).
+// A locked value goes to the built-in synth as an event, or to the external output as its control change.
 void sendLocked(int channel, std::uint8_t lock, std::uint8_t value, std::uint32_t event) {
-  if (!lock || !USE_ZSE) return;
-  audio::midiStreamEvent(CurrentStream(), channel, event, value);
+  if (!lock) return;
+  if (USE_ZSE) {
+    audio::midiStreamEvent(CurrentStream(), channel, event, value);
+  } else if (event == audio::kMidiEventPan) {
+    SendChannelPan(channel);
+  } else if (event == audio::kMidiEventReverb) {
+    SendChannelReverb(channel);
+  } else if (event == audio::kMidiEventChorus) {
+    SendChannelChorus(channel);
+  }
 }
 
 // Output 0 is the main device; 1..4 the routed outputs, whose pan mode 0 keeps both sides.

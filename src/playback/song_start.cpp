@@ -10,6 +10,7 @@
 #include "log.h"
 #include "lyrics_services.h"
 #include "media_services.h"
+#include "midi_out.h"
 #include "midi_playback.h"
 #include "multitrack_mixer.h"
 #include "options.h"
@@ -181,6 +182,20 @@ void startVideo(const StartContext& c) {
 
 // ---- MIDI ---------------------------------------------------------------------------------
 
+// The external output in a known state, then a stream that only keeps time: it has no sound font, so
+// it never sounds on the built-in synth as well, and every event it plays is forwarded.
+audio::Handle openExternalMidi(const QString& file) {
+  MidiOutSendSysExHex(kSysExGsReset);
+  MidiOutPause(25);
+  MidiOutResetControllers();
+  const audio::Handle h = audio::midiStreamCreateFile(file.toStdString(), 0);
+  if (h) {
+    audio::midiStreamSetFonts(h, {});
+    InstallMidiOutSync(h);
+  }
+  return h;
+}
+
 bool openMidi(const StartContext& c) {
   CurrentSong.tipo = mftMidi;
   if (!c.keepSettings) {
@@ -189,8 +204,13 @@ bool openMidi(const StartContext& c) {
     StartPositionMs = 0;
     ResetChannelMixer();
   }
-  const std::uint32_t flags = audio::kStreamAutoFree | (MIDI_FX ? audio::kMidiDecayEnd : audio::kMidiNoFx);
-  const audio::Handle h = audio::midiStreamCreateFile(c.file.toStdString(), flags);
+  audio::Handle h = 0;
+  if (USE_ZSE) {
+    const std::uint32_t flags = audio::kStreamAutoFree | (MIDI_FX ? audio::kMidiDecayEnd : audio::kMidiNoFx);
+    h = audio::midiStreamCreateFile(c.file.toStdString(), flags);
+  } else {
+    h = openExternalMidi(c.file);
+  }
   PlayerStreams[std::size_t(CurrentPlayerSlot)] = h;
   if (!c.probeOnly) {
     PlayerStreams[2] = audio::midiStreamCreate(1, 0);

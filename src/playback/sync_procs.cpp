@@ -3,6 +3,7 @@
 #include "gui_thread.h"
 #include "log.h"
 #include "media_services.h"
+#include "midi_out.h"
 #include "midi_playback.h"
 #include "options.h"
 #include "player_state.h"
@@ -125,10 +126,11 @@ void BeatSyncProc(audio::Handle sync, audio::Handle channel, std::uint32_t) {
     }
     return;  // the jump's beat plays no click
   }
-  if (MetronomeOn && USE_ZSE) {
+  if (MetronomeOn) {
     const int note = BeatInBar == 1 ? 34 : 33;
     const int velocity = int(std::trunc(MAIN_VOLUME * 1.27));
-    send(PlayerStreams[2], 0, audio::kMidiEventNote, velocity * 256 + note);
+    if (USE_ZSE) send(PlayerStreams[2], 0, audio::kMidiEventNote, velocity * 256 + note);
+    else MidiOutSendShort(0x99, std::uint8_t(note), std::uint8_t(velocity));
   }
 }
 

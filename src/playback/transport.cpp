@@ -1,7 +1,9 @@
 #include "transport.h"
 
+#include "channel_sends.h"
 #include "log.h"
 #include "media_services.h"
+#include "midi_out.h"
 #include "midi_playback.h"
 #include "options.h"
 #include "player_state.h"
@@ -20,6 +22,9 @@ namespace zv {
 namespace {
 
 bool isYoutube(TMediaFileType t) { return t == mftYTB || t == mftYTBS || t == mftYTBC; }
+
+// The current song sounds on the external MIDI output.
+bool externalMidi() { return !USE_ZSE && CurrentSong.tipo == mftMidi; }
 
 audio::Handle companion() { return CompanionActive ? TrackStreams[15] : 0; }
 
@@ -106,6 +111,7 @@ int PlayPauseSong() {
       audio::channelPause(main);
       if (const audio::Handle c = companion()) audio::channelPause(c);
       if (CurrentSong.tipo == mftZMT) forEachTrack([](int, audio::Handle h) { audio::channelPause(h); });
+      if (externalMidi()) SetMidiOutForwarding(main, true);
       break;
     case audio::kPaused:
       audio::channelPlay(main, false);
@@ -121,12 +127,18 @@ int PlayPauseSong() {
 void stop() {
   LogMsg("procedure stop");
   SyllableTimes.clear();
+  const bool external = externalMidi();
+  if (external) SetMidiOutForwarding(CurrentStream(), false);
   audio::channelStop(CurrentStream());
   audio::channelStop(TrackStreams[15]);
   audio::channelStop(CueStream);
   forEachTrack([](int, audio::Handle h) { audio::channelStop(h); });
   if (Media().YoutubeWindowExists()) Media().YoutubeStop();
   Media().VideoStop();
+  if (external) {
+    MidiOutPause(25);
+    MidiOutAllOff();
+  }
   if (CurrentSong.tipo == mftPdf) Shell().ClosePdfSheet();
   LogMsg("procedure stop done");
 }
@@ -198,6 +210,7 @@ void SetKeyShift(int semitones) {
       break;
     case mftMidi: {
       const audio::Handle h = CurrentStream();
+      if (!USE_ZSE) MidiOutNotesOff();
       for (int ch = 0; ch < 16; ++ch)
         if (ch != 9 && ch != DrumChannel) audio::midiStreamEvent(h, ch, audio::kMidiEventTranspose, std::uint32_t(semitones + 100));
       SendFineTune(h);
@@ -243,6 +256,8 @@ void SetSongVolume(float percent) {
   }
   if (const audio::Handle c = companion()) audio::channelSetAttribute(c, audio::Attrib::Volume, CompanionVolume / 100.0f * main);
   SongVolume = int(percent);
+  if (externalMidi())
+    for (int ch = 0; ch < 16; ++ch) SendChannelVolume(ch);
 }
 
 void SetTempoFactor(double factor) {
@@ -269,6 +284,10 @@ void SetTempoFactor(double factor) {
 void FadeOutAndNext() {
   FadeStopMode = false;
   const auto kind = CurrentSong.tipo;
+  if (!USE_ZSE && (kind == mftMidi || NextSong.tipo == mftMidi)) {
+    Shell().NormalStart();  // the output has one song's channels: no fade across two
+    return;
+  }
   if (kind == mftPdf || kind == mftImg || isYoutube(kind) || kind == mftnone || kind == mftZMT || NextSong.tipo == mftZMT) {
     Shell().NormalStart();
     return;

@@ -18,6 +18,8 @@
 #include "shell/shutdown.h"
 #include "shell/startup_steps.h"
 #include "shell/main_tick.h"
+#include "shell/main_panel_services.h"
+#include "shell/tick_duties.h"
 #include "shell/song_grid.h"
 #include "shell/songlist_panel.h"
 #include "shell/transport_buttons.h"
@@ -43,6 +45,10 @@ TwMainW::TwMainW() {
   KaraokeView->SetLyricClock([] { return LyricClockMs(); });
   services_ = std::make_unique<TMainWindowServices>(*this);
   previousServices_ = InstallShellServices(services_.get());
+  tickDuties_ = std::make_unique<TMainTickDuties>(*this);
+  previousTickDuties_ = InstallTickServices(tickDuties_.get());
+  panelServices_ = std::make_unique<TMainPanelServices>(*this);
+  previousPanelServices_ = InstallPanelServices(panelServices_.get());
   InstallLyricsLayer();  // song start reaches the lyrics readers through it
   InstallLibraryLayer();  // and the open list and next song through this one
   FormCreate();
@@ -51,6 +57,8 @@ TwMainW::TwMainW() {
 TwMainW::~TwMainW() {
   // The remote link's disconnect belongs to the link; errors there are ignored.
   InstallShellServices(previousServices_);
+  InstallTickServices(previousTickDuties_);
+  InstallPanelServices(previousPanelServices_);
   if (KaraokeScreen == &KaraokeView->Screen()) KaraokeScreen = nullptr;  // the screen goes with its panel
   if (wMainW == this) wMainW = nullptr;
 }

@@ -27,7 +27,9 @@ class QWidget;
 
 namespace zv {
 
+class PanelServices;
 class ShellServices;
+class TickServices;
 class TCloseForm;
 class TKaraokeScreenWidget;
 class TNextSongStart;
@@ -219,6 +221,10 @@ private:
   TCloseForm* CloseForm = nullptr;
   std::unique_ptr<ShellServices> services_;
   ShellServices* previousServices_ = nullptr;
+  std::unique_ptr<TickServices> tickDuties_;
+  TickServices* previousTickDuties_ = nullptr;
+  std::unique_ptr<PanelServices> panelServices_;
+  PanelServices* previousPanelServices_ = nullptr;
   bool exitApproved_ = false;
 };
 

@@ -5,7 +5,7 @@
 #include "playback/options.h"
 #include "playback/player_state.h"
 #include "playback/song_start.h"
-#include "shell/delayed_call.h"
+#include "playback/delayed_call.h"
 #include "shell/main_window.h"
 #include "shell/tick_services.h"
 

@@ -1,5 +1,6 @@
 #include "shell/shutdown.h"
 
+#include "library/history.h"
 #include "playback/audio_routing.h"
 #include "playback/options.h"
 #include "playback/player_state.h"
@@ -20,6 +21,7 @@ ApplicationEnder& ender() {
 void SaveOnExit() {
   SAVE_OPTIONS();  // a failure is shown by the saver
   startup::SAVE_SONGLISTS();
+  CompleteHistoryOnExit();  // the last song's row, and the lists even when they were not written per song
 }
 
 void ReleaseOnExit() {

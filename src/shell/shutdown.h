@@ -6,7 +6,7 @@
 
 namespace zv {
 
-// Writes the options and the songlists.
+// Writes the options, the songlists and the performed-songs history (its last song's row completed).
 void SaveOnExit();
 // Stops playback, deletes the temp folder, closes the external MIDI port (unless the built-in synth is
 // in use) and frees the audio routing, the MIDI file object and the played-songs set.

@@ -17,7 +17,7 @@
 #include "shell/panel_services.h"
 #include "shell/song_grid_state.h"
 #include "shell/song_screen.h"
-#include "shell/yes_no_question.h"
+#include "playback/questions.h"
 
 #include <QAction>
 #include <QBoxLayout>

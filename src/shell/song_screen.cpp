@@ -1,5 +1,6 @@
 #include "shell/song_screen.h"
 
+#include "library/history.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"
 #include "playback/library_services.h"
@@ -10,7 +11,6 @@
 #include "playback/shell_state.h"
 #include "playback/song_start.h"
 #include "playback/transport.h"
-#include "shell/history_row.h"
 #include "shell/main_window.h"
 #include "shell/next_song_start.h"
 #include "shell/tick_services.h"
@@ -130,7 +130,7 @@ void RESET_INTERFACE(TwMainW& w, int mode) {
   TickDuties().MonitorHideVideo();
   LogMsg(QStringLiteral("VIDEO RECTANGLES VISIBLE = FALSE"));
 
-  CloseHistoryRow(HistoryTickCount());
+  CloseHistoryRow();
 }
 
 void showpicture(TwMainW& w, const QString& fileName, float opacity) {
@@ -195,9 +195,9 @@ void NormalStart(TwMainW& w) {
 void AddSongToHistory() {
   if (StartPaused || !isPlayedKind(CurrentSong.tipo)) return;
   if (CurrentSong.title.size() >= 3) {
-    TickDuties().AddHistoryEntry(QString());
+    AddHistoryEntry(QString(), QString(), QString());  // title, author and singer of the current song
   } else {
-    TickDuties().AddHistoryEntry(QFileInfo(CurrentSong.filename).completeBaseName());
+    AddHistoryEntry(QFileInfo(CurrentSong.filename).completeBaseName(), QString(), QString());
   }
 }
 

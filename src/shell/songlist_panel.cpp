@@ -13,7 +13,7 @@
 #include "shell/panel_services.h"
 #include "shell/song_grid.h"
 #include "shell/tick_state.h"
-#include "shell/yes_no_question.h"
+#include "playback/questions.h"
 
 #include <QEvent>
 #include <QFile>

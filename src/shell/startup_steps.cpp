@@ -6,12 +6,15 @@
 #include "library/database_lifecycle.h"
 #include "library/f10_lists.h"
 #include "library/song_titles.h"
+#include "library/history.h"
 #include "library/songlist_slots.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"
 #include "lyrics/visual_options.h"
 #include "playback/log.h"
 #include "playback/midi_file_utility.h"
+#include "playback/metronome_window.h"
+#include "playback/midi_out.h"
 #include "playback/song_start.h"
 #include "playback/synth_effects.h"
 #include "playback/sound_banks.h"
@@ -27,8 +30,8 @@ namespace zv::startup {
 void FillAudioOutputList(TwMainW&) {}  // the menus' output choice
 bool LoadSoundBanks() { return zv::LoadSoundBanks(); }
 void InitAutoMfxTable() { zv::InitAutoMfxTable(); }
-void MidiOutOpen() {}       // external MIDI output
-void RefreshMidiOutputs() {}
+void MidiOutOpen() { zv::MidiOutOpen(); }
+void RefreshMidiOutputs() { zv::RefreshMidiOutputs(); }
 void InitMidiTitleFilters() { zv::InitMidiTitleFilters(); }
 void SetControlsRef(TwMainW&) {}  // mixer strips
 void CreateKaraokeScreen(TwMainW& window) { KaraokeScreen = &window.KaraokeView->Screen(); }
@@ -53,8 +56,8 @@ bool init_database() { return zv::init_database(false); }
 
 bool LOAD_SONGLISTS() { return zv::LOAD_SONGLISTS(-1); }
 
-void WriteHistoryReadme() {}  // performed-songs history
-void StartHistorySession() {}
+void WriteHistoryReadme() { zv::WriteHistoryReadme(); }
+void StartHistorySession() { zv::StartHistorySession(); }
 
 // ---- creation and first show of the main window ----------------------------------------------
 void SetInKaraokeScreenMode(TwMainW&) {}  // remote-control link
@@ -74,7 +77,7 @@ bool SAVE_SONGLISTS() {
   if (!DMMain || !DMMain->Connected()) return false;
   return zv::SAVE_SONGLISTS();
 }
-void MidiOutClose() {}  // external MIDI output
+void MidiOutClose() { zv::MidiOutClose(); }
 void FreeMidiFileObject() { zv::FreeMidiFileObject(); }
 bool RemoteLinkConnected() { return false; }  // remote-control link
 void SendRemoteLine(const QString&) {}
@@ -83,7 +86,7 @@ void CloseFileBrowser() {}  // file browser
 // ---- long-lived windows ------------------------------------------------------------------------
 QWidget* CreateOptionsWindow() { return nullptr; }
 QWidget* CreateFileBrowser() { return nullptr; }
-QWidget* CreateMetronomeWindow() { return nullptr; }
+QWidget* CreateMetronomeWindow() { return new TFormMetronome; }
 QWidget* CreateSaveWindow() { return nullptr; }
 QWidget* CreateSonglistEditor() { return nullptr; }
 QWidget* CreateYoutubeWindow() { return nullptr; }

@@ -1,6 +1,6 @@
 // What the main tick and the song screen ask of modules that come later (CD+G drawing, song events,
 // the mixer's strips and meters, the songbook, the karaoke monitor, the editor, video, YouTube, the
-// function-key row, the background songs, the history). Each module installs its own calls; until then
+// function-key row, the background songs). Each module installs its own calls; until then
 // every call does nothing.
 #pragma once
 
@@ -46,8 +46,6 @@ public:
   virtual bool BackSongsPlaying() { return false; }
   // The full-screen karaoke view.
   virtual void ShowPlayerControls(bool /*shown*/) {}
-  // The performed-songs history: one entry (an empty title takes the current song's).
-  virtual void AddHistoryEntry(const QString& /*title*/) {}
 };
 
 TickServices& TickDuties();

@@ -3,7 +3,7 @@
 
 #include "playback/log.h"
 #include "playback/shell_state.h"
-#include "shell/delayed_call.h"
+#include "playback/delayed_call.h"
 
 #include <QLabel>
 

@@ -1,11 +1,14 @@
-// Song start asks the lyrics layer's readers: a WAV with an LRC beside it and an MP3 with a
-// sync-text block start with their lyrics in place and their syllable times built.
+// Song start asks the lyrics layer's readers: a WAV with an LRC beside it, an MP3 with a sync-text block
+// and an MP3 with the outside producer's blocks start with their lyrics (and chords) in place and their
+// syllable times built.
 #include "lyrics/lyrics_layer.h"
 #include "lyrics/lyric_queries.h"
 #include "playback/options.h"
 #include "playback/player_state.h"
 #include "playback/song_start.h"
 #include "platform/audio/audio.h"
+#include "producer_fixtures.h"
+#include "qt_file_fixtures.h"
 #include "test_support.h"
 
 #include <QCoreApplication>
@@ -47,6 +50,41 @@ TEST_F(SongStartLyrics, WavWithLrcBesideIt) {
   EXPECT_EQ(LyricLines[std::size_t(first)], "First line");
   EXPECT_EQ(GetSungTextAt(1600), "Second line");
   EXPECT_EQ(CurrentLineIndex, first + 1);
+}
+
+TEST_F(SongStartLyrics, Mp3WithTheProducersBlocks) {
+  if (!test::haveTool("lame")) GTEST_SKIP() << "lame is missing";
+  const std::string wav = dir.file("src.wav");
+  test::writeWav16(wav, test::sine16(440, 0.3, 44100 * 2, 44100, 2), 44100, 2);
+  const QString mp3 = QString::fromStdString(dir.file("producer.mp3"));
+  ASSERT_TRUE(test::runTool("lame --quiet -b 64 '" + wav + "' '" + mp3.toStdString() + "'"));
+  QFile f(mp3);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray audioBytes = f.readAll();
+  f.close();
+
+  QStringList lines;
+  for (int i = 1; i <= 6; ++i) lines << QStringLiteral("[00:0%1.00]Line %1").arg(i);
+  test::writeFileBytes(mp3, audioBytes + test::lyricsBlock(test::plainLines(lines)));
+  PlaySongAt(0, mp3);
+  EXPECT_NE(CurrentStream(), 0u);
+  EXPECT_EQ(CurrentSong.KarType, krMLIVE);
+  EXPECT_EQ(SyllableTimes, (std::vector<std::uint32_t>{0, 1000, 2000, 3000, 4000, 5000, 6000}));
+  EXPECT_EQ(GetSungTextAt(2500), "Line 2");
+  EXPECT_FALSE(CurrentSong.HaveChords);
+
+  // The chord block, with a step that hands its input back in place of the producer's descrambler.
+  test::IdentityDescramble step;
+  test::writeFileBytes(mp3, audioBytes + test::chordsBlock(test::scrambledLines(
+                                             {QStringLiteral("[00:01.00]Am"), QStringLiteral("[00:02.50]G"),
+                                              QStringLiteral("-- the producer's own line --")})));
+  PlaySongAt(0, mp3);
+  EXPECT_NE(CurrentStream(), 0u);
+  EXPECT_EQ(CurrentSong.KarType, ktNoKar);
+  ASSERT_TRUE(CurrentSong.HaveChords);
+  EXPECT_EQ(ChordCount, 2);
+  EXPECT_EQ(ChordTimeline[1].pos, 2500u);
+  EXPECT_EQ(ChordTimeline[1].text, "G");
 }
 
 TEST_F(SongStartLyrics, SongWithoutLyricsStaysNoKar) {

@@ -2,7 +2,7 @@
 // clock on, and then everything due runs in the order it is due.
 #pragma once
 
-#include "shell/delayed_call.h"
+#include "playback/delayed_call.h"
 
 #include <QPointer>
 

@@ -139,7 +139,7 @@ TEST_F(MainTickTest, AVideoStopsHalfASecondBeforeTheNextSongAndAStopCaptionArmsT
     void StartBackgroundTimer() override { ++backgroundStarts; }
   } duties;
   InstallMediaServices(&media);
-  InstallTickServices(&duties);
+  TickServices* windowDuties = InstallTickServices(&duties);
   WAIT_BEFORE = 0;
   BackgroundMusicOn = true;
   wMainW->LabelNext->setText("STOP");
@@ -164,7 +164,7 @@ TEST_F(MainTickTest, AVideoStopsHalfASecondBeforeTheNextSongAndAStopCaptionArmsT
   EXPECT_TRUE(wMainW->LabelWarning->text().startsWith("FILE NOT FOUND!")) << "and the song start still ran";
 
   InstallMediaServices(nullptr);
-  InstallTickServices(nullptr);
+  InstallTickServices(windowDuties);
   BackgroundMusicOn = false;
   ClearCurrentSong();
 }

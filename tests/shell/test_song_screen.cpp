@@ -1,9 +1,9 @@
 // The song screen's reset, full and light, and the preparation of the screen for a starting song.
 #include "shell_fixture.h"
 
+#include "library/history.h"
 #include "lyrics/karaoke_screen_widget.h"
 #include "playback/player_state.h"
-#include "shell/history_row.h"
 #include "shell/song_screen.h"
 #include "shell/tick_state.h"
 #include "shell/widget_opacity.h"
@@ -154,15 +154,15 @@ TEST_F(SongScreenTest, TheResetClosesTheHistoryRowOfASongLongerThanFiveSeconds) 
     QString csv;
   } cases[] = {{6000, "Song A;Author;", "Song A;Author;6\n"}, {4000, "Song B;Author;", ""}, {6000, "abc", ""}};
   for (const Case& c : cases) {
-    HistoryCsvText.clear();
-    HistoryRowText = c.text;
-    HistoryRowStartTick = HistoryTickCount() - c.agoMs;
+    HistoryCsv.clear();
+    PendingCsvRow = c.text;
+    LastSongStartTick = HistoryTickCount() - c.agoMs;
     RESET_INTERFACE(*wMainW, 1);
-    EXPECT_EQ(HistoryCsvText, c.csv) << c.agoMs;
-    EXPECT_EQ(HistoryRowStartTick, 0);
+    EXPECT_EQ(HistoryCsv, c.csv) << c.agoMs;
+    EXPECT_EQ(LastSongStartTick, 0u);
   }
-  HistoryCsvText.clear();
-  HistoryRowText.clear();
+  HistoryCsv.clear();
+  PendingCsvRow.clear();
 }
 
 TEST_F(SongScreenTest, PreparingTheScreenHidesThePanelUntilTheNextTickAndEndsThePlaybackEnd) {

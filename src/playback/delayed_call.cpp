@@ -1,4 +1,4 @@
-#include "shell/delayed_call.h"
+#include "playback/delayed_call.h"
 
 #include <QTimer>
 

@@ -1,0 +1,20 @@
+// The shell's one TickServices: what the main tick and the song screen ask of the windows and players
+// that the main window holds (background songs, CD+G, the monitor, the mixer, the editor, video...).
+// The main window installs it beside its shell services; each window adds its duties here.
+#pragma once
+
+#include "shell/tick_services.h"
+
+namespace zv {
+
+class TwMainW;
+
+class TMainTickDuties : public TickServices {
+public:
+  explicit TMainTickDuties(TwMainW& window) : w_(window) {}
+
+private:
+  [[maybe_unused]] TwMainW& w_;
+};
+
+}  // namespace zv

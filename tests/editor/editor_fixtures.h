@@ -1,0 +1,87 @@
+// Test helpers for the editor's model: blocks written as (time, kind, text), a listener that records what
+// the model asks of its window, a fixed text width, and a clean lyric and chord model.
+#pragma once
+
+#include "../lyrics/lyrics_fixtures.h"
+#include "editor/editor_model.h"
+#include "playback/player_state.h"
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <vector>
+
+namespace zv::test {
+
+struct BlockSpec {
+  std::uint32_t pos;
+  TBlockKind kind;
+  QString text;
+  bool operator==(const BlockSpec&) const = default;
+};
+
+inline BlockSpec Syl(std::uint32_t pos, const QString& text) { return {pos, bkSyllable, text}; }
+inline BlockSpec Brk(std::uint32_t pos) { return {pos, bkNewLine, QStringLiteral("$")}; }
+inline BlockSpec Chd(std::uint32_t pos, const QString& text) { return {pos, bkChord, text}; }
+
+inline void PrintTo(const BlockSpec& b, std::ostream* os) {
+  static const char* kinds[] = {"syl", "brk", "chd"};
+  *os << b.pos << ' ' << kinds[b.kind] << " \"" << b.text.toStdString() << '"';
+}
+
+inline std::vector<BlockSpec> specsOf(const TEditorModel::TBlocks& blocks) {
+  std::vector<BlockSpec> out;
+  for (const TSylBlock& b : blocks) out.push_back({b.Pos, b.Kind, b.Text});
+  return out;
+}
+
+// Sets the model's blocks as a load would leave them: sorted, numbered, nothing selected.
+inline void setBlocks(TEditorModel& m, const std::vector<BlockSpec>& specs) {
+  m.FBlocks.clear();
+  for (const BlockSpec& s : specs)
+    m.AddBlock(s.pos, s.text, s.kind, s.kind == bkChord ? m.FChordLaneH - 6 : m.FLaneHeight - 6);
+  m.SortBlocksByPos();
+  m.AssignLineGroups();
+}
+
+// Every character 7 pixels wide, a chord's 9.
+inline float fixedWidth(const QString& text, bool chordFont) { return float(text.size()) * (chordFont ? 9 : 7); }
+
+// What the model told its window, in order.
+class RecordingListener : public TEditorModelListener {
+public:
+  QStringList calls;
+  QStringList statusTexts;
+  int undoButtonUpdates = 0;
+  void UpdateTimelineSize() override { calls << QStringLiteral("size"); }
+  void RepaintTimeline() override { calls << QStringLiteral("repaint"); }
+  void RefreshPreview() override { calls << QStringLiteral("preview"); }
+  void UpdateStatus() override { calls << QStringLiteral("status"); }
+  void UpdateUndoButtons() override {
+    calls << QStringLiteral("undo buttons");
+    ++undoButtonUpdates;
+  }
+  void ShowStatusText(const QString& text) override { statusTexts << text; }
+};
+
+inline void resetSongArrays() {
+  resetLyricModel();
+  SongLengthSec = 0;
+}
+
+// A model with the recorder installed over clean song arrays.
+class EditorFixture : public ::testing::Test {
+protected:
+  void SetUp() override {
+    resetSongArrays();
+    model.SetListener(&recorder);
+  }
+  void TearDown() override { resetSongArrays(); }
+  TEditorModel model;
+  RecordingListener recorder;
+};
+
+}  // namespace zv::test
