@@ -47,11 +47,6 @@ void setImageIndex(QWidget* button, int index) {
 
 bool isYoutubeKind(TMediaFileType kind) { return kind == mftYTB || kind == mftYTBS || kind == mftYTBC; }
 
-double streamSeconds(audio::Handle h) {
-  const double s = audio::channelBytes2Seconds(h, audio::channelGetPosition(h));
-  return s > 0 ? s : 0.0;
-}
-
 // A count-down of the melody or the chords: 1 hides the bar, 1000..120000 starts it, any other value
 // leaves it as it is.
 template <class Show>
@@ -74,6 +69,11 @@ void autoHide(QWidget* panel, bool watch, int& counter, int limit) {
 }
 
 }  // namespace
+
+double streamSeconds(audio::Handle h) {
+  const double s = audio::channelBytes2Seconds(h, audio::channelGetPosition(h));
+  return s > 0 ? s : 0.0;
+}
 
 double LyricClockMs() {
   if (PlayerActiveState != audio::kPlaying && PlayerActiveState != audio::kPaused) return -1.0;

@@ -11,6 +11,7 @@
 #include "lyrics/karaoke_screen_widget.h"
 #include "lyrics/visual_options.h"
 #include "playback/log.h"
+#include "playback/media_services.h"
 #include "playback/midi_file_utility.h"
 #include "playback/song_start.h"
 #include "playback/synth_effects.h"
@@ -35,7 +36,7 @@ void CreateKaraokeScreen(TwMainW& window) { KaraokeScreen = &window.KaraokeView-
 void CreateSongBook(TwMainW&) {}  // songbook view
 void CreateMidiFileObject() { zv::CreateMidiFileObject(); }
 void CdgCreateBitmaps() {}  // CD+G reader
-void VideoInit() {}         // video control
+void VideoInit() { Media().VideoInit(); }
 void SetSeekMode(TwMainW& window, bool active) { zv::SetSeekMode(window, active); }
 // The karaoke steps; the panel styles, sizes and captions come with the visual presets.
 void APPLY_VISUAL_OPTION(TwMainW& window, int mode) {

@@ -13,6 +13,8 @@ class TMainTickDuties : public TickServices {
 public:
   explicit TMainTickDuties(TwMainW& window) : w_(window) {}
 
+  void VideoPollState() override;
+
 private:
   [[maybe_unused]] TwMainW& w_;
 };

@@ -1,0 +1,9 @@
+#include "shell/tick_duties.h"
+
+#include "media/video/video_control.h"
+
+namespace zv {
+
+void TMainTickDuties::VideoPollState() { media::VideoPollState(); }
+
+}  // namespace zv
