@@ -483,7 +483,8 @@ void TVideoRenderer::DecodeLoop(std::uint64_t run) {
       av->avcodec_send_packet(FCodecCtx, nullptr);
       while (av->avcodec_receive_frame(FCodecCtx, FFrame) >= 0) {
         if (stale(run)) return;
-        if (scale(false) > 0) deliver(run);
+        // A short file can come out of a threaded decoder in the drain alone: the scaler is made here too.
+        if (scale(true) > 0) deliver(run);
         sleepMs(1, run);
       }
       FReachedEOF = true;
