@@ -5,7 +5,6 @@
 #include "engine_internal.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <string>
 #include <cmath>
 #include <cstring>
@@ -13,18 +12,6 @@
 namespace zv::audio::detail {
 namespace {
 constexpr int kIoBufferBytes = 32 * 1024;
-
-// FFmpeg's errors go to our log instead of stderr; its chatter below errors is dropped.
-const FfmpegLibrary* logTable = nullptr;
-void logLine(void* avClass, int level, const char* fmt, va_list args) {
-  if (level > AV_LOG_ERROR || !logTable) return;
-  char line[512];
-  int printPrefix = 1;
-  logTable->av_log_format_line2(avClass, level, fmt, args, line, sizeof line, &printPrefix);
-  std::string text(line);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  if (!text.empty()) log("FFmpeg: " + text);
-}
 
 }  // namespace
 
@@ -39,8 +26,6 @@ const FfmpegLibrary* ffmpegLibrary() {
       log("FFmpeg not available: the audio decoder's functions are missing");
       return nullptr;
     }
-    logTable = t;
-    t->av_log_set_callback(logLine);
     return t;
   }();
   return table;

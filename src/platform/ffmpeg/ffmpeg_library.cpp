@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -28,6 +29,20 @@ bool loaded = false;
 
 std::mutex sinkLock;
 ConsoleSink sink;
+std::function<void(const std::string&)> messageSink;
+
+void messageLine(void* avClass, int level, const char* fmt, va_list args) {
+  if (level > AV_LOG_ERROR) return;  // its chatter below errors is dropped
+  char line[512];
+  int printPrefix = 1;
+  table.av_log_format_line2(avClass, level, fmt, args, line, sizeof line, &printPrefix);
+  std::string text(line);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  if (text.empty()) return;
+  std::lock_guard lock(sinkLock);
+  if (messageSink) messageSink(text);
+  else std::fputs((text + "\n").c_str(), stderr);
+}
 
 std::string executableFolder() {
   std::error_code ec;
@@ -127,6 +142,11 @@ ConsoleSink SetConsoleSink(ConsoleSink s) {
 
 void FFmpegLog(const std::string& text) { ConsoleLine(text); }
 
+void SetFFmpegMessageSink(std::function<void(const std::string&)> s) {
+  std::lock_guard lock(sinkLock);
+  messageSink = std::move(s);
+}
+
 void SetFFmpegFolder(const std::string& folder) {
   std::lock_guard lock(loadLock);
   folderOverride = folder;
@@ -174,6 +194,7 @@ bool LoadFFmpeg() {
     return false;
   }
   table.avformat_network_init();
+  if (table.av_log_set_callback && table.av_log_format_line2) table.av_log_set_callback(messageLine);
   loaded = true;
   return true;
 }

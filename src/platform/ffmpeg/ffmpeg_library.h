@@ -96,6 +96,9 @@ const FfmpegLibrary* FFmpegTable();
 void SetFFmpegFolder(const std::string& folder);
 void SetFFmpegLibNames(const std::array<std::string, 5>& names);
 
+// Where FFmpeg's own error messages go, one line each, once it is loaded (without a sink: stderr).
+void SetFFmpegMessageSink(std::function<void(const std::string&)> sink);
+
 // The engine's lines on standard output ("[FFmpeg]", "[FFPlayer]"): one sink, which tests replace.
 using ConsoleSink = std::function<void(const std::string&)>;
 void ConsoleLine(const std::string& text);
