@@ -52,6 +52,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<LegacyPlayer> MakeQtLegacyPlayer(QWidget* host) { return std::make_unique<QtLegacyPlayer>(host); }
+std::unique_ptr<LegacyPlayer> MakeQtLegacyPlayer(QWidget* host) {
+  // Qt Multimedia's GStreamer backend crashes in its player's constructor on this system (Debian 12
+  // without the GStreamer plugin set); its FFmpeg backend, in the same package, plays our videos. The
+  // backend is chosen at the first player, so the choice is made here; a user's own choice stands.
+  if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+  return std::make_unique<QtLegacyPlayer>(host);
+}
 
 }  // namespace zv::media

@@ -88,6 +88,7 @@ public:
   std::atomic<bool> KeepRatio{true};
   std::atomic<bool> FrameSync{false};
   bool FrameSkip() const { return FFrameSkip; }
+  int PendingReAlign() const { return FReAlignAmount; }  // taken by the next paced picture
 
   // For tests: called under the lock after each picture lands in the buffer, with its position.
   using FrameObserver = std::function<void(double position, const std::uint8_t* bits, int stride, int w, int h)>;
