@@ -63,6 +63,14 @@ protected:
     clock->HoldWaitsFrom(30);
     ASSERT_TRUE(waitFor([&] { return clock->Held(); }));
   }
+  // The file played as far as its first paced picture, then paused there.
+  void playAndPause(const std::string& fixture) {
+    renderer->Load(videoFixture(fixture), 0, 0, true);
+    holdInPacing();
+    renderer->Pause();
+    clock->Release();
+    ASSERT_TRUE(waitFor([&] { return renderer->State() == psPaused; }));
+  }
 
   std::shared_ptr<FakeRendererClock> clock = std::make_shared<FakeRendererClock>();
   std::unique_ptr<TVideoRenderer> renderer;
@@ -117,11 +125,7 @@ TEST_F(VideoRendererTest, ResumePlayAfterTheEndStartsAgainAtZero) {
 }
 
 TEST_F(VideoRendererTest, SeekWhilePausedShowsTheKeyFrameBeforeTheTargetAtOnce) {
-  renderer->Load(videoFixture("clip.mp4"), 0, 0, true);
-  holdInPacing();
-  renderer->Pause();
-  clock->Release();
-  ASSERT_TRUE(waitFor([&] { return renderer->State() == psPaused; }));
+  playAndPause("clip.mp4");
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   clearShown();
   renderer->Seek(1.5);
@@ -150,11 +154,7 @@ TEST_F(VideoRendererTest, SeekWhilePlayingShowsNothingBeforeTheTarget) {
 }
 
 TEST_F(VideoRendererTest, AFirstPictureAfterTheTargetWaitsInSlicesThenTheClockRestarts) {
-  renderer->Load(videoFixture("late.mp4"), 0, 0, true);
-  holdInPacing();
-  renderer->Pause();
-  clock->Release();
-  ASSERT_TRUE(waitFor([&] { return renderer->State() == psPaused; }));
+  playAndPause("late.mp4");
   renderer->Seek(0.0);  // the first picture, at its own time
   ASSERT_TRUE(waitFor([&] { return !shown().empty() && shown().back().frame == 0; }));
   const double first = shown().back().position;
@@ -184,11 +184,7 @@ TEST_F(VideoRendererTest, ReAlignShiftsTheNextPacedPictureAndASeekCancelsIt) {
     int shownAtOnce;    // pictures delivered before the clock moves
   } cases[] = {{200, false, 240, 0}, {-200, false, 0, 5}, {200, true, 40, 0}};
   for (const Case& c : cases) {
-    renderer->Load(videoFixture("clip.mp4"), 0, 0, true);
-    holdInPacing();
-    renderer->Pause();
-    clock->Release();
-    ASSERT_TRUE(waitFor([&] { return renderer->State() == psPaused; }));
+    playAndPause("clip.mp4");
     renderer->ReAlign(c.amount);
     if (c.seek) renderer->Seek(renderer->Position());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -205,11 +201,7 @@ TEST_F(VideoRendererTest, ReAlignShiftsTheNextPacedPictureAndASeekCancelsIt) {
 }
 
 TEST_F(VideoRendererTest, PauseAndResumeGoOnWithoutACatchUpBurst) {
-  renderer->Load(videoFixture("clip.mp4"), 0, 0, true);
-  holdInPacing();
-  renderer->Pause();
-  clock->Release();
-  ASSERT_TRUE(waitFor([&] { return renderer->State() == psPaused; }));
+  playAndPause("clip.mp4");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the fake clock runs on by idle looks
   const int before = shown().back().frame;
   clock->ClearWaits();
