@@ -186,8 +186,12 @@ TEST_F(VideoRendererTest, ReAlignShiftsTheNextPacedPictureAndASeekCancelsIt) {
   for (const Case& c : cases) {
     playAndPause("clip.mp4");
     renderer->ReAlign(c.amount);
-    if (c.seek) renderer->Seek(renderer->Position());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (c.seek) {
+      clearShown();
+      renderer->Seek(renderer->Position());
+      ASSERT_TRUE(waitFor([&] { return !shown().empty(); })) << "the paused seek's picture";
+    }
     clearShown();
     const std::int64_t resumed = clock->NowMs();
     renderer->ResumePlay();
