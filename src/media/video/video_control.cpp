@@ -14,6 +14,7 @@
 #include "playback/video_soundtrack.h"
 #include "video_image.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <typeinfo>
 
 namespace zv::media {
 
@@ -83,6 +85,15 @@ void legacyWaitDuration(int tries) {
   CallLater(&legacyContext, 200, [] { VideoEndArmed = true; });
 }
 
+// At exit, while the application still exists: the timer and the platform players go before the
+// program's static data.
+void shutdownVideo() {
+  delete VideoTimer;
+  VideoTimer = nullptr;
+  LegacyPlayerMain.reset();
+  LegacyPlayerMonitor.reset();
+}
+
 }  // namespace
 
 QWidget* LegacyPlayerControlMain() { return LegacyPlayerMain ? LegacyPlayerMain->Control() : nullptr; }
@@ -138,6 +149,11 @@ void VideoInit() {
     FFSetOutputs(VideoImageMain, VideoImageMonitor);
   }
   if (!VideoTimer) {
+    static const bool atExit = [] {
+      qAddPostRoutine(shutdownVideo);
+      return true;
+    }();
+    (void)atExit;
     VideoTimer = new QTimer;
     VideoTimer->setInterval(200);
     QObject::connect(VideoTimer, &QTimer::timeout, [] { onVTimerTimer(); });
@@ -254,7 +270,9 @@ void Video_Play() {
   }
   const std::int64_t now = LegacyPlayerMain ? LegacyPlayerMain->CurrentTime() : 0;
   SetVideoAudioPosition(now);
-  CallLater(&legacyContext, 120, [] { VideoAudioCommand(0); });
+  CallLater(&legacyContext, 120, [sound = CurrentStream()] {
+    if (CurrentStream() == sound) VideoAudioCommand(0);
+  });
   LogInt64(QStringLiteral("video align"), std::uint32_t(now));
 }
 
@@ -295,8 +313,9 @@ void VideoSeek(std::int64_t p) {
     if (!LegacyPlayerMain) return;
     LegacyPlayerMain->SetCurrentTime(p);
     if (LegacyPlayerMonitor) LegacyPlayerMonitor->SetCurrentTime(p);
-    CallLater(&legacyContext, 500, [] {
-      if (LegacyPlayerMain) SetVideoAudioPosition(LegacyPlayerMain->CurrentTime());
+    // The sound follows the player once it has moved; a song started meanwhile keeps its own position.
+    CallLater(&legacyContext, 500, [sound = CurrentStream()] {
+      if (LegacyPlayerMain && CurrentStream() == sound) SetVideoAudioPosition(LegacyPlayerMain->CurrentTime());
     });
     return;
   }

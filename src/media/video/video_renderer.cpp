@@ -233,9 +233,9 @@ void TVideoRenderer::Execute() {
     CloseFile();
     {
       std::lock_guard lock(FLock);
+      // A looping run opens the file again from its start; any other run ends idle.
       if (!stale(run)) {
-        if (FLoop && FState == psPlaying && !FReachedEOF) FSeekTo = -1;
-        else if (FLoop && FState == psPlaying) { FReachedEOF = false; FSeekTo = -1; }
+        if (FLoop && FState == psPlaying) FSeekTo = -1;
         else FState = psIdle;
       }
     }
