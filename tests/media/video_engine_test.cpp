@@ -359,6 +359,24 @@ TEST_F(VideoControlTest, AVideoWithoutPictureEndsByItsSoundAndNeitherGivesFileNo
   EXPECT_TRUE(log.lines().join('\n').contains("File not valid!"));
 }
 
+TEST_F(VideoControlTest, AFileCutInHalfIsRefusedOrPlaysToTheCutAndEnds) {
+  LogCapture log;
+  CurrentSong.filename = QString::fromStdString(videoFixture("cut-end.mp4"));  // its index was at the end
+  Video_Load();
+  Video_Play();
+  EXPECT_TRUE(log.lines().join('\n').contains("File not valid!"));
+  EXPECT_FALSE(VideoEndArmed);
+  CurrentSong.filename = QString::fromStdString(videoFixture("cut-front.mp4"));
+  NextSongIsStop = true;
+  Video_Load();
+  Video_Play();
+  EXPECT_TRUE(VideoPicturePlays);
+  ASSERT_TRUE(waitFor([] { return FFReachedEOF(); }));
+  onVTimerTimer();
+  EXPECT_TRUE(PlaybackEnded);
+  EXPECT_LT(FFGetPosition(), 2.5);
+}
+
 TEST_F(VideoControlTest, StopBlacksTheOutputAndDisarms) {
   withMonitor = true;
   loadAndHold();

@@ -62,6 +62,13 @@ private:
       cmd = ff + grey + "-c:v libx264 -t 1 -f mpegts '" + a + "' && " + ff +
             "-f lavfi -i \"nullsrc=s=320x240:r=25:d=1,geq=lum=128:cb=128:cr=128,format=yuv420p\" -c:v libx264 "
             "-f mpegts '" + b + "' && cat '" + a + "' '" + b + "' >" + q;
+    } else if (name == "cut-end.mp4" || name == "cut-front.mp4") {  // the first half of the file
+      const std::string whole = name == "cut-end.mp4" ? "clip.mp4" : "front.mp4";
+      const std::string from = path(whole);
+      std::vector<std::uint8_t> bytes = readBytes(from);
+      bytes.resize(bytes.size() / 2);
+      writeBytes(out, bytes);
+      return !bytes.empty();
     } else if (name == "text.mp4") {
       writeBytes(out, std::vector<std::uint8_t>{'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't', '\n'});
       return true;
@@ -69,7 +76,7 @@ private:
     return !cmd.empty() && runTool(cmd);
   }
 
-  std::mutex lock_;
+  std::recursive_mutex lock_;  // a cut file makes its whole one first
   TempDir dir_;
   std::map<std::string, std::string> made_;
 };
