@@ -36,6 +36,12 @@ fixture song-4min.mp3 '
 fixture karaoke-16ch.mid '"$dir/bench/bench_midi_render" --make-fixture "$out"'
 fixture karaoke-60s.mid '"$dir/bench/bench_program_play" --make-fixture "$out"'
 
+# A 60 s 1280x720 H.264 clip with B-frames and AAC sound.
+fixture clip-720p-60s.mp4 '
+  ffmpeg -nostdin -loglevel error -y -f lavfi -i testsrc2=s=1280x720:r=25:d=60 \
+    -f lavfi -i sine=frequency=440:sample_rate=44100:duration=60 -ac 2 \
+    -c:v libx264 -bf 2 -g 25 -pix_fmt yuv420p -c:a aac -f mp4 "$out"'
+
 status=0
 for program in "$dir"/bench/bench_*; do
   [ -f "$program" ] && [ -x "$program" ] || continue

@@ -11,6 +11,8 @@ packages=(
   # audio engine
   portaudio19-dev libfluidsynth-dev libmpg123-dev libsndfile1-dev libsoundtouch-dev
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev libsamplerate0-dev
+  # video engine outputs and the legacy video mode (Qt Multimedia with its FFmpeg backend)
+  qt6-multimedia-dev
   # zip archives, external MIDI
   libzip-dev librtmidi-dev
   # tests and benchmarks

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace zv {
 
@@ -19,8 +20,11 @@ public:
   virtual void VideoStop() {}
   virtual void VideoSeek(std::int64_t /*position in 100 ns*/) {}
   virtual void VideoSafeStop() {}
-  virtual void VideoDone() {}  // the engine closed (another mode follows)
+  // Outputs and timer of the current video mode (the start-up, the karaoke monitor's show, a mode switch).
   virtual void VideoInit() {}
+  virtual void VideoDone() {}
+  // The video's AAC sound as ADTS frames into `dest`; False (dest untouched) when there is none.
+  virtual bool ExtractAacToStream(const QString& /*file*/, std::vector<std::uint8_t>& /*dest*/) { return false; }
 
   // YouTube player.
   virtual bool YoutubeWindowExists() { return false; }
@@ -37,6 +41,13 @@ MediaServices& Media();
 MediaServices* InstallMediaServices(MediaServices* services);
 
 inline bool VideoEndArmed = false;
+// The current video's state: 1 playing, 2 not playing (legacy mode: the platform player's 0, 1, 2).
+inline std::uint8_t VideoMediaState = 0;
+// The video engine shows the current video's picture: its end then comes from the picture, not the sound.
+inline bool VideoPicturePlays = false;
+
+// Sets VIDEO_LEGACY_MODE; the video outputs are rebuilt only when the value changes.
+void SetVideoLegacyMode(bool value);
 inline QString YtbCatalogSongTitle;
 
 }  // namespace zv

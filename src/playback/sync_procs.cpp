@@ -53,17 +53,22 @@ void EndSyncProc(audio::Handle, audio::Handle channel, std::uint32_t) {
     return;
   }
   PostToGui([channel] {
-    // A stream still ending in the other slot no longer speaks for the current song.
-    if (channel != CurrentStream() || CurrentSong.tipo == mftVideo) return;
-    PlaybackEnded = true;
-    Shell().ResetInterface(chainStops());
-    if (HostedMode) Shell().SendRemoteLine(RemoteSongId + "|finish");
-    if (!NextSongIsStop && !SaveWindowOpen && !FadeRunning && !WAIT_ALWAYS) {
-      CurrentSong = NextSong;
-      PlayNextRequested = true;
-      LogMsg("End Sync");
-    }
+    // A stream still ending in the other slot no longer speaks for the current song; a video's end
+    // comes from its picture, while it has one.
+    if (channel != CurrentStream() || (CurrentSong.tipo == mftVideo && VideoPicturePlays)) return;
+    EndOfSong(QStringLiteral("End Sync"));
   });
+}
+
+bool EndOfSong(const QString& logLine) {
+  PlaybackEnded = true;
+  Shell().ResetInterface(chainStops());
+  if (HostedMode) Shell().SendRemoteLine(RemoteSongId + "|finish");
+  if (NextSongIsStop || SaveWindowOpen || FadeRunning || WAIT_ALWAYS) return false;
+  CurrentSong = NextSong;
+  PlayNextRequested = true;
+  LogMsg(logLine);
+  return true;
 }
 
 void SlideSyncProc(audio::Handle, audio::Handle channel, std::uint32_t) {

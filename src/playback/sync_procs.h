@@ -14,6 +14,10 @@
 namespace zv {
 
 void EndSyncProc(audio::Handle sync, audio::Handle channel, std::uint32_t data);
+// The end of the current song (GUI thread): the interface reset, the host's "|finish" line, and the next
+// song requested unless the list stops, the save window is open, a fade runs or the player waits.
+// True when the next song was requested (logged with `logLine`).
+bool EndOfSong(const QString& logLine);
 void SlideSyncProc(audio::Handle sync, audio::Handle channel, std::uint32_t data);
 void BeatSyncProc(audio::Handle sync, audio::Handle channel, std::uint32_t data);
 void TimeSigSyncProc(audio::Handle sync, audio::Handle channel, std::uint32_t markIndex);

@@ -1,10 +1,15 @@
 // The 100 ms main tick of the main window (TwMainW::TimerEventTimer) and what it shares.
 #pragma once
 
+#include "platform/audio/audio.h"
+
 namespace zv {
 
 // The lyric time now, in ms: the current song's position less the tempo drift of a MIDI song;
 // negative while nothing plays (the karaoke rows then move only at the ticks).
 double LyricClockMs();
+
+// A stream's position now, in seconds (0 when it has none).
+double streamSeconds(audio::Handle h);
 
 }  // namespace zv

@@ -19,6 +19,7 @@
 #include "shell/shutdown.h"
 #include "shell/startup_steps.h"
 #include "shell/main_tick.h"
+#include "shell/main_video.h"
 #include "shell/main_panel_services.h"
 #include "shell/tick_duties.h"
 #include "shell/song_grid.h"
@@ -52,6 +53,7 @@ TwMainW::TwMainW() : WindowFilters(new QObject(this)) {
   previousPanelServices_ = InstallPanelServices(panelServices_.get());
   InstallLyricsLayer();  // song start reaches the lyrics readers through it
   InstallLibraryLayer();  // and the open list and next song through this one
+  ConnectVideo(*this);    // and the video engine through the media layer
   FormCreate();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/audio/audio.h"
 #include "playback/instrument_names.h"
 #include "playback/log.h"
+#include "playback/media_services.h"
 #include "playback/midi_file_utility.h"
 #include "playback/metronome_window.h"
 #include "playback/midi_out.h"
@@ -45,7 +46,7 @@ void CreateKaraokeScreen(TwMainW& window) { KaraokeScreen = &window.KaraokeView-
 void CreateSongBook(TwMainW&) {}  // songbook view
 void CreateMidiFileObject() { zv::CreateMidiFileObject(); }
 void CdgCreateBitmaps() {}  // CD+G reader
-void VideoInit() {}         // video control
+void VideoInit() { Media().VideoInit(); }
 void SetSeekMode(TwMainW& window, bool active) { zv::SetSeekMode(window, active); }
 // The output buffer, the instrument names of the external output, the master volume, the karaoke steps
 // and the grid's sizes; the panel styles, control sizes and captions come with the visual presets.

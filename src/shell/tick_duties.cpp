@@ -1,5 +1,6 @@
 #include "shell/tick_duties.h"
 
+#include "media/video/video_control.h"
 #include "playback/back_songs_player.h"
 #include "playback/backsongs_window.h"
 
@@ -16,5 +17,7 @@ void TMainTickDuties::StopBackgroundSongs() {
 }
 
 bool TMainTickDuties::BackSongsPlaying() { return BackSongPlaying; }
+
+void TMainTickDuties::VideoPollState() { media::VideoPollState(); }
 
 }  // namespace zv

@@ -17,6 +17,7 @@ public:
   void StartBackgroundTimer() override;
   void StopBackgroundSongs() override;
   bool BackSongsPlaying() override;
+  void VideoPollState() override;
 
 private:
   [[maybe_unused]] TwMainW& w_;

@@ -2,6 +2,7 @@
 // of every playing stream on a device, one block at a time.
 #include "engine_state.h"
 #include "sync_dispatch.h"
+#include "platform/ffmpeg/ffmpeg_library.h"
 
 #include <portaudio.h>
 
@@ -194,6 +195,8 @@ using namespace detail;
 void setLogHandler(std::function<void(const std::string& line)> handler) {
   std::lock_guard lock(engineLock());
   logHandler() = std::move(handler);
+  // FFmpeg's own errors (audio decoder and video engine alike) go to the same log.
+  ffmpeg::SetFFmpegMessageSink([](const std::string& line) { detail::log("FFmpeg: " + line); });
 }
 
 bool init(int device, int freq, std::uint32_t flags) {

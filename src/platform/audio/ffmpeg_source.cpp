@@ -2,13 +2,33 @@
 // float output at the stream's own rate (the engine converts), exact seeks by dropping frames.
 #include "ffmpeg_source.h"
 
+#include "engine_internal.h"
+
 #include <algorithm>
+#include <string>
 #include <cmath>
 #include <cstring>
 
 namespace zv::audio::detail {
 namespace {
 constexpr int kIoBufferBytes = 32 * 1024;
+
+}  // namespace
+
+const FfmpegLibrary* ffmpegLibrary() {
+  if (!ffmpeg::LoadFFmpeg()) return nullptr;
+  static const FfmpegLibrary* table = []() -> const FfmpegLibrary* {
+    const FfmpegLibrary* t = ffmpeg::FFmpegTable();
+    if (!t->swr_alloc_set_opts2 || !t->swr_init || !t->swr_convert || !t->swr_get_out_samples || !t->swr_free ||
+        !t->avio_alloc_context || !t->avio_context_free || !t->av_malloc || !t->av_freep ||
+        !t->av_channel_layout_default || !t->av_channel_layout_copy || !t->av_channel_layout_compare ||
+        !t->av_channel_layout_uninit || !t->av_log_set_callback || !t->av_log_format_line2 || !t->avformat_seek_file) {
+      log("FFmpeg not available: the audio decoder's functions are missing");
+      return nullptr;
+    }
+    return t;
+  }();
+  return table;
 }
 
 std::unique_ptr<FfmpegSource> FfmpegSource::open(FileProcs procs, int& error) {

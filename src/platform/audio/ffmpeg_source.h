@@ -3,13 +3,19 @@
 #pragma once
 
 #include "audio.h"
-#include "ffmpeg_library.h"
+#include "platform/ffmpeg/ffmpeg_library.h"
 #include "source.h"
 
 #include <memory>
 #include <vector>
 
 namespace zv::audio::detail {
+
+using ffmpeg::FfmpegLibrary;
+
+// The one loader's table when FFmpeg and the decoder's own functions are there (FFmpeg's messages then
+// go to our log), else null.
+const FfmpegLibrary* ffmpegLibrary();
 
 class FfmpegSource final : public Source {
 public:

@@ -1,0 +1,25 @@
+// The media windows as the player core sees them: its MediaServices seam served by the video control
+// and the AAC extraction.
+#pragma once
+
+#include "playback/media_services.h"
+
+namespace zv {
+
+class TMediaLayer : public MediaServices {
+public:
+  void VideoLoad() override;
+  void VideoPlay() override;
+  void VideoPause() override;
+  void VideoStop() override;
+  void VideoSeek(std::int64_t position100ns) override;
+  void VideoSafeStop() override;
+  void VideoInit() override;
+  void VideoDone() override;
+  bool ExtractAacToStream(const QString& file, std::vector<std::uint8_t>& dest) override;
+};
+
+// Installs one media layer for the life of the program (the main window calls it once) and returns it.
+TMediaLayer& InstallMediaLayer();
+
+}  // namespace zv

@@ -1,0 +1,21 @@
+#include "shell/main_video.h"
+
+#include "media/media_layer.h"
+#include "media/video/video_control.h"
+#include "playback/player_state.h"
+#include "shell/main_tick.h"
+#include "shell/main_window.h"
+
+#include <cmath>
+
+namespace zv {
+
+void ConnectVideo(TwMainW& window) {
+  InstallMediaLayer();
+  // The karaoke monitor hands over its own place when it comes.
+  media::SetVideoHosts(window.RectangleVideo, nullptr);
+  media::SetVideoSoundPositionMs(
+      [] { return std::uint32_t(std::trunc(streamSeconds(CurrentStream()) * 1000)); });
+}
+
+}  // namespace zv

@@ -1,0 +1,119 @@
+// Video songs through the real program: the MP4's pictures in the main window's video place with its
+// sound, pause, resume and seek, and at the end the next song; a sound-only MP4 ends by its sound;
+// a text file named .mp4 is refused and the program goes on.
+#include "../media/video_fixtures.h"
+#include "fake_clock.h"
+#include "shell_fixture.h"
+
+#include "media/video/ff_engine.h"
+#include "media/video/video_control.h"
+#include "media/video/video_image.h"
+#include "playback/media_services.h"
+#include "playback/song_start.h"
+#include "../playback/log_capture.h"
+
+#include <QElapsedTimer>
+
+namespace zv::test {
+namespace {
+
+class VideoSongsTest : public ShellTest {
+protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    startWithManualEngine();
+    WAIT_BEFORE = 1;
+    next = dir.file("next.wav");
+    writeWav16(next, sine16(330, 0.5, 44100 * 2, 44100, 2), 44100, 2);
+  }
+  void TearDown() override {
+    media::FFStop();
+    ShellTest::TearDown();
+  }
+  void step() {
+    stepProgram([this](int ms) { clock.advance(ms); });
+  }
+  // Steps the program in real time, 100 ms of sound a step, as the picture runs on the real clock,
+  // until `done` or `ms` passed.
+  template <class Pred>
+  bool runUntil(Pred done, int ms = 8000) {
+    QElapsedTimer t;
+    t.start();
+    int steps = 0;
+    while (!done()) {
+      if (t.elapsed() > ms) return false;
+      if (t.elapsed() >= steps * 100) {
+        step();
+        ++steps;
+      }
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    return true;
+  }
+  // Starts the file with the WAV as the list's next song (the test's list is empty).
+  void play(const std::string& file) {
+    START_SONG(0, QString::fromStdString(file), false, false, false);
+    NextSong = {};
+    NextSong.filename = QString::fromStdString(next);
+    NextSong.tipo = mftAudio;
+    NextSongIsStop = false;
+  }
+  bool nextSongPlays() { return CurrentSong.filename == QString::fromStdString(next) && audio::channelIsActive(CurrentStream()) == audio::kPlaying; }
+
+  FakeClock clock;
+  TempDir dir;
+  std::string next;
+};
+
+TEST_F(VideoSongsTest, AnMp4ShowsItsPicturesWithItsSoundAndEndsIntoTheNextSong) {
+  play(videoFixture("clip.mp4"));
+  ASSERT_EQ(CurrentSong.tipo, mftVideo);
+  ASSERT_TRUE(media::VideoImageMain);
+  EXPECT_EQ(media::VideoImageMain->parent(), wMainW->RectangleVideo);
+  EXPECT_FALSE(wMainW->RectangleVideo->isHidden());
+  EXPECT_EQ(audio::channelIsActive(CurrentStream()), audio::kPlaying);
+  // A picture arrives; its grey level tells its time.
+  ASSERT_TRUE(runUntil([] { return media::FFGetPosition() > 1.0 && !media::VideoImageMain->Bitmap().isNull(); }));
+  QCoreApplication::processEvents();
+  media::OnDrawTimer();
+  const QImage& shown = media::VideoImageMain->Bitmap();
+  const int frame = frameOfGrey(shown.pixelColor(shown.width() / 2, shown.height() / 2).red());
+  EXPECT_NEAR(frame, media::FFGetPosition() * 25, 3);
+
+  Media().VideoPause();
+  EXPECT_EQ(media::FFGetState(), media::psPaused);
+  EXPECT_EQ(audio::channelIsActive(CurrentStream()), audio::kPaused);
+  Media().VideoPlay();
+  EXPECT_EQ(media::FFGetState(), media::psPlaying);
+  EXPECT_EQ(audio::channelIsActive(CurrentStream()), audio::kPlaying);
+  Media().VideoSeek(10000000);  // 1 s: the picture 150 ms ahead of the sound
+  EXPECT_NEAR(media::FFGetPosition(), 1.15, 1e-9);
+  const double sound = audio::channelBytes2Seconds(CurrentStream(), audio::channelGetPosition(CurrentStream()));
+  EXPECT_NEAR(sound, 1.0, 0.01);
+
+  ASSERT_TRUE(runUntil([&] { return nextSongPlays(); }, 10000));
+}
+
+TEST_F(VideoSongsTest, ASoundOnlyMp4PlaysAndItsSoundEndsTheSong) {
+  play(videoFixture("sound.mp4"));
+  ASSERT_EQ(CurrentSong.tipo, mftVideo);
+  EXPECT_EQ(audio::channelIsActive(CurrentStream()), audio::kPlaying);
+  EXPECT_FALSE(VideoPicturePlays);
+  EXPECT_EQ(SongLengthSec, 3);
+  // The soundtrack's end sync ends it like an audio song (the test's empty list then stops).
+  ASSERT_TRUE(runUntil([&] { return PlaybackEnded.load(); }, 10000));
+}
+
+TEST_F(VideoSongsTest, ATextFileNamedMp4IsNotValidAndTheProgramGoesOn) {
+  LogCapture log;
+  play(videoFixture("text.mp4"));
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_TRUE(log.lines().join('\n').contains("File not valid!"));
+  EXPECT_EQ(CurrentStream(), 0u);
+  play(next);
+  EXPECT_TRUE(nextSongPlays());
+}
+
+}  // namespace
+}  // namespace zv::test
