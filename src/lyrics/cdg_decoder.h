@@ -3,6 +3,7 @@
 // bitmap that the windows copy into the picture they show. One reader in the program, GUI thread only.
 #pragma once
 
+#include <QFile>
 #include <QImage>
 #include <QString>
 
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 
-class QFile;
 
 namespace zv {
 
