@@ -94,8 +94,9 @@ TSongBook::TSongBook() {
 }
 
 TSongBook::~TSongBook() {
-  // The scroll box owns the paint box and the timer; it may sit in a parent that outlives the page.
-  delete FScrollBox;
+  // The scroll box owns the paint box and the timer; it may sit in a parent that outlives the page, or
+  // have gone already with the parent.
+  delete FScrollBox.data();
 }
 
 QWidget* TSongBook::PaintBox() const { return FPaintBox; }

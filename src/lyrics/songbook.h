@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QPointF>
+#include <QPointer>
+#include <QScrollArea>
 #include <QString>
 
 #include <cstdint>
@@ -17,7 +19,6 @@
 
 class QPainter;
 class QRect;
-class QScrollArea;
 class QTimer;
 class QWidget;
 
@@ -140,7 +141,7 @@ private:
   int ViewportY() const;
   void SetViewportY(float y);
 
-  QScrollArea* FScrollBox = nullptr;
+  QPointer<QScrollArea> FScrollBox;  // may go first with the parent it was put into
   TSongBookPaintBox* FPaintBox = nullptr;
   std::vector<TLineInfo> FLines;
   std::vector<TChordPlace> FChords;

@@ -19,6 +19,9 @@ public:
   virtual void VideoStop() {}
   virtual void VideoSeek(std::int64_t /*position in 100 ns*/) {}
   virtual void VideoSafeStop() {}
+  // The video outputs of the main window and of the monitor for the video mode in force, and the video
+  // timer (the monitor's show calls it).
+  virtual void VideoInit() {}
 
   // YouTube player.
   virtual bool YoutubeWindowExists() { return false; }
@@ -29,6 +32,8 @@ public:
   virtual void YoutubeStop() {}
   virtual void YoutubeVolumeSet(int /*percent*/) {}
   virtual QString ReadYtbLink(const QString& /*path*/) { return {}; }
+  // A screenshot of the browser that plays the YouTube song; the main window's capture handler receives it.
+  virtual void YoutubeCaptureScreenshot() {}
 };
 
 MediaServices& Media();
@@ -36,5 +41,7 @@ MediaServices* InstallMediaServices(MediaServices* services);
 
 inline bool VideoEndArmed = false;
 inline QString YtbCatalogSongTitle;
+// The YouTube player's last state: -1 not started, 0 ended, 1 playing, 2 paused.
+inline int YtbPlayerState = -1;
 
 }  // namespace zv

@@ -14,6 +14,9 @@ class TMainPanelServices : public PanelServices {
 public:
   explicit TMainPanelServices(TwMainW& window) : w_(window) {}
 
+  // The karaoke monitor's video place (karaoke_monitor_button.cpp).
+  void ShowMonitorVideoRectangle(bool visible) override;
+
 private:
   [[maybe_unused]] TwMainW& w_;
 };

@@ -12,6 +12,7 @@
 #include "shell/close_form.h"
 #include "shell/command_line.h"
 #include "shell/initialize_all.h"
+#include "shell/karaoke_monitor_button.h"
 #include "shell/interface_language.h"
 #include "shell/main_window_services.h"
 #include "shell/next_song_start.h"
@@ -41,6 +42,7 @@ TwMainW::TwMainW() {
   ConnectTransportControls(*this);
   ConnectSongGrid(*this);
   ConnectSonglistPanel(*this);
+  ConnectKaraokeMonitorButton(*this);
   NextSongStart = std::make_unique<TNextSongStart>(*this);
   KaraokeView->SetLyricClock([] { return LyricClockMs(); });
   services_ = std::make_unique<TMainWindowServices>(*this);
@@ -60,6 +62,7 @@ TwMainW::~TwMainW() {
   InstallTickServices(previousTickDuties_);
   InstallPanelServices(previousPanelServices_);
   if (KaraokeScreen == &KaraokeView->Screen()) KaraokeScreen = nullptr;  // the screen goes with its panel
+  startup::FreeSongBook();
   if (wMainW == this) wMainW = nullptr;
 }
 

@@ -2,7 +2,7 @@
 #include "shell/main_window.h"
 
 #include "lyrics/karaoke_screen_widget.h"
-#include "shell/flat_progress_bar.h"
+#include "lyrics/flat_progress_bar.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

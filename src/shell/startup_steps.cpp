@@ -7,8 +7,11 @@
 #include "library/f10_lists.h"
 #include "library/history.h"
 #include "library/songlist_slots.h"
+#include "lyrics/cdg_decoder.h"
+#include "lyrics/karaoke_monitor.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"
+#include "lyrics/songbook.h"
 #include "lyrics/visual_options.h"
 #include "playback/log.h"
 #include "playback/midi_file_utility.h"
@@ -32,13 +35,25 @@ void RefreshMidiOutputs() {}
 void InitMidiTitleFilters() {}  // song import
 void SetControlsRef(TwMainW&) {}  // mixer strips
 void CreateKaraokeScreen(TwMainW& window) { KaraokeScreen = &window.KaraokeView->Screen(); }
-void CreateSongBook(TwMainW&) {}  // songbook view
+void CreateSongBook(TwMainW& window) {
+  FreeSongBook();
+  SongBookView = new TSongBook;
+  SongBookView->SetScrollingMode(1);
+  SongBookView->AssignToParent(window.LayoutSongBook);
+}
+void FreeSongBook() {
+  delete SongBookView;
+  SongBookView = nullptr;
+}
 void CreateMidiFileObject() { zv::CreateMidiFileObject(); }
-void CdgCreateBitmaps() {}  // CD+G reader
+void CdgCreateBitmaps() { zv::CdgCreateBitmaps(); }
 void VideoInit() {}         // video control
 void SetSeekMode(TwMainW& window, bool active) { zv::SetSeekMode(window, active); }
-// The karaoke steps; the panel styles, sizes and captions come with the visual presets.
+// The karaoke, songbook and monitor steps; the panel styles, sizes and captions come with the visual presets.
 void APPLY_VISUAL_OPTION(TwMainW& window, int mode) {
+  ApplySongBookVisualOptions();
+  // The monitor's own options before the karaoke steps restart its screen.
+  if (KaraokeMonitorOn && KaraokeMonitorScreen && FormKaraokeMonitor) FormKaraokeMonitor->Apply_Visual_Option();
   ApplyKaraokeVisualOptions(mode);
   ApplySongListSize(window);
 }
