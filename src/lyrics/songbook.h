@@ -111,6 +111,7 @@ public:
   const std::vector<bool>& NewLineIsSingle() const { return FNewLineIsSingle; }
   bool Measured() const { return FMeasured; }
   int CurrentLine() const { return FCurrentLine; }
+  std::uint32_t CurrentPos() const { return FCurrentPos; }
   float Pitch() const { return FChordHeight + FLineHeight + FBlockSpacing; }
   float MarginTop() const { return FMarginTop; }
   float MarginLeft() const { return FMarginLeft; }
