@@ -243,3 +243,69 @@ TEST_F(CdgDecoder, BadFilesAreHarmless) {
 
 }  // namespace
 }  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+// Our picture against FFmpeg's decoder of the same file, between groups of packets, pixel for pixel.
+TEST_F(CdgDecoder, SameFramesAsFfmpeg) {
+  const QByteArray source = qgetenv("ZV_TEST_SOURCE_DIR");
+  if (source.isEmpty() || !haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg or the source folder is missing";
+  // Every instruction but the fine offsets, in groups 200 ms apart.
+  CdgWriter w;
+  std::vector<int> groupEnds;
+  int t = 0;
+  const auto group = [&](const std::function<void()>& packets) {
+    t += 200;
+    w.PadTo(t - 100);
+    packets();
+    groupEnds.push_back(t);
+  };
+  CdgWriter::Rows glyph{0x00, 0x1E, 0x21, 0x21, 0x3F, 0x21, 0x21, 0x21, 0x21, 0x00, 0x00, 0x00};
+  group([&] { w.LoadColors(false, kLow); });
+  group([&] { w.MemoryPreset(1); });
+  group([&] { w.BorderPreset(2); });
+  group([&] {
+    for (int c = 1; c < 20; ++c) w.Tile(1, 4, 3, c, glyph);
+  });
+  group([&] {
+    for (int c = 5; c < 12; ++c) w.Tile(0, 5, 3, c, allBits(0x0F), true);
+  });
+  group([&] { w.LoadColors(true, {0xF00, 0x0F0, 0x00F, 0xFFF, 0x123, 0x456, 0x789, 0xABC}); });
+  group([&] { w.Tile(8, 11, 10, 30, glyph); });
+  group([&] { w.Scroll(true, 6, 0, 0, 2, 0); });   // up, filled
+  group([&] { w.Scroll(false, 0, 1, 0, 0, 0); });  // right, wrapped
+  group([&] { w.Scroll(true, 3, 2, 0, 1, 0); });   // left and down, filled
+  group([&] { w.Scroll(false, 0, 0, 0, 1, 0); });  // down, wrapped
+  group([&] { w.Raw(9, 28, {4}); });               // transparent colour: no change
+  group([&] { w.Tile(6, 7, 17, 49, glyph); });     // the last tile
+  group([&] { w.LoadColors(false, {0x0F0, 0x00F, 0xF00, 0x0F0, 0xFF0, 0x0FF, 0xF0F, 0x888}); });
+  w.PadTo(t + 200);
+  const QString cdg = write(w, "all.cdg");
+  const std::string frames = dir.file("frames");
+  ASSERT_TRUE(runTool("'" + source.toStdString() + "/tests/fixtures/cdg-ffmpeg-frames.sh' '" + cdg.toStdString() +
+                      "' '" + frames + "'"));
+
+  // One frame for each painting packet: the colour loads, presets, tiles and scrolls above.
+  EXPECT_GE(QDir(QString::fromStdString(frames)).entryList({"f_*.png"}).size(), 35);
+  ASSERT_TRUE(CdgOpen(cdg));
+  for (const int end : groupEnds) {
+    SCOPED_TRACE(end);
+    CdgAdvance(end);
+    const QImage ours = frame();
+    // FFmpeg's last frame before this time: its file is named by the packet's index.
+    QImage theirs;
+    for (int packet = end / 10 * 3 - 1; packet >= 0 && theirs.isNull(); --packet)
+      theirs.load(QString::fromStdString(frames + "/f_" + std::to_string(packet) + ".png"));
+    ASSERT_FALSE(theirs.isNull());
+    ASSERT_EQ(theirs.size(), ours.size());
+    int differ = 0;
+    for (int y = 0; y < ours.height(); ++y)
+      for (int x = 0; x < ours.width(); ++x) differ += qRgb(qRed(ours.pixel(x, y)), qGreen(ours.pixel(x, y)), qBlue(ours.pixel(x, y))) != qRgb(qRed(theirs.pixel(x, y)), qGreen(theirs.pixel(x, y)), qBlue(theirs.pixel(x, y)));
+    EXPECT_EQ(differ, 0);
+  }
+  EXPECT_EQ(CdgBitmap.pixel(0, 0), 0xFFFF0000u);  // the border of colour 2, recoloured by the last load
+}
+
+}  // namespace
+}  // namespace zv::test
