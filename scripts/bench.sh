@@ -30,6 +30,8 @@ fixture song-3min.mp3 '
 # A dense 16-channel karaoke MIDI song of three minutes, written by the MIDI benchmark itself.
 fixture karaoke-16ch.mid '"$dir/bench/bench_midi_render" --make-fixture "$out"'
 fixture karaoke-60s.mid '"$dir/bench/bench_program_play" --make-fixture "$out"'
+# A 3-minute CD+G file like a karaoke disc, written by the CD+G benchmark itself.
+fixture song-3min.cdg '"$dir/bench/bench_cdg_decode" --make-fixture "$out"'
 
 status=0
 for program in "$dir"/bench/bench_*; do
