@@ -23,13 +23,6 @@
 
 namespace zv {
 
-namespace {
-bool isYoutubeSong() {
-  const TMediaFileType kind = CurrentSong.tipo;
-  return kind == mftYTB || kind == mftYTBS || kind == mftYTBC;
-}
-}  // namespace
-
 TFormKaraokeMonitor::TFormKaraokeMonitor(QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint) {
   CreateControls();
@@ -149,7 +142,7 @@ void TFormKaraokeMonitor::PanelKaraokeDblClick() {
 }
 
 void TFormKaraokeMonitor::TimerDrawTimer() {
-  if (KaraokeMonitorOn && isYoutubeSong()) {
+  if (KaraokeMonitorOn && IsYoutubeKind(CurrentSong.tipo)) {
     if (isVisible() && ImageYtb->isHidden() && YtbPlayerState > 0) ImageYtb->show();
     if (YtbPlayerState > 0) Media().YoutubeCaptureScreenshot();
     return;
