@@ -249,8 +249,8 @@ namespace {
 
 // Our picture against FFmpeg's decoder of the same file, between groups of packets, pixel for pixel.
 TEST_F(CdgDecoder, SameFramesAsFfmpeg) {
-  const QByteArray source = qgetenv("ZV_TEST_SOURCE_DIR");
-  if (source.isEmpty() || !haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg or the source folder is missing";
+  const std::string source = ZV_SOURCE_DIR;
+  if (!haveTool("ffmpeg")) GTEST_SKIP() << "ffmpeg is missing";
   // Every instruction but the fine offsets, in groups 200 ms apart.
   CdgWriter w;
   std::vector<int> groupEnds;
@@ -283,7 +283,7 @@ TEST_F(CdgDecoder, SameFramesAsFfmpeg) {
   w.PadTo(t + 200);
   const QString cdg = write(w, "all.cdg");
   const std::string frames = dir.file("frames");
-  ASSERT_TRUE(runTool("'" + source.toStdString() + "/tests/fixtures/cdg-ffmpeg-frames.sh' '" + cdg.toStdString() +
+  ASSERT_TRUE(runTool("'" + source + "/tests/fixtures/cdg-ffmpeg-frames.sh' '" + cdg.toStdString() +
                       "' '" + frames + "'"));
 
   // One frame for each painting packet: the colour loads, presets, tiles and scrolls above.
