@@ -150,6 +150,7 @@ bool CdgOpen(const QString& fileName) {
     LogTag(QStringLiteral("cdg cannot open"), fileName);
     CdgStream.reset();
     CdgOpened = false;
+    CdgPaintChanges();  // the reset screen: no picture of the last song stays on show
     return false;
   }
   CdgStream = std::move(file);

@@ -213,8 +213,15 @@ TEST_F(CdgDecoder, SeekReplayEqualsPlaying) {
 }
 
 TEST_F(CdgDecoder, BadFilesAreHarmless) {
+  CdgWriter last;
+  last.MemoryPreset(3);
+  ASSERT_TRUE(CdgOpen(write(last, "last.cdg")));
+  CdgPalette[3] = 0x00FF00;
+  CdgAdvance(100);
+  frame();
   EXPECT_FALSE(CdgOpen(QString::fromStdString(dir.file("missing.cdg"))));
   EXPECT_FALSE(CdgOpened);
+  EXPECT_EQ(frame().pixel(150, 100), 0xFF000000u | CdgPalette[0]);  // the last song's picture is gone
   EXPECT_FALSE(CdgOpen(QString::fromStdString(dir.file(""))));  // a folder
   CdgAdvance(1000);  // nothing open: nothing runs
   // Empty, truncated and random files.
