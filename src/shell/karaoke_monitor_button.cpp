@@ -20,6 +20,10 @@ TFormKaraokeMonitor& EnsureKaraokeMonitor(TwMainW& window) {
   return *FormKaraokeMonitor;
 }
 
+void FreeKaraokeMonitor(TwMainW& window) {
+  if (FormKaraokeMonitor && FormKaraokeMonitor->parentWidget() == &window) delete FormKaraokeMonitor;
+}
+
 void ButtonKarMonClick(TwMainW& window) {
   TFormKaraokeMonitor& monitor = EnsureKaraokeMonitor(window);
   if (monitor.isVisible()) {

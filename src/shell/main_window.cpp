@@ -57,12 +57,17 @@ TwMainW::TwMainW() {
 }
 
 TwMainW::~TwMainW() {
+  hide();  // while still whole: the controls' event filters see the deactivation that a close sends
   // The remote link's disconnect belongs to the link; errors there are ignored.
   InstallShellServices(previousServices_);
   InstallTickServices(previousTickDuties_);
   InstallPanelServices(previousPanelServices_);
   if (KaraokeScreen == &KaraokeView->Screen()) KaraokeScreen = nullptr;  // the screen goes with its panel
   startup::FreeSongBook();
+  FreeKaraokeMonitor(*this);
+  // The controls go while the window is still whole: the event filters of their handlers (children of
+  // the window made after them) see their last events with the window they were made for.
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
   if (wMainW == this) wMainW = nullptr;
 }
 
