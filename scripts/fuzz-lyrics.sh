@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of the lyrics readers (sync-text blocks, LRC files, ID3v2 SYLT/GEOB, the
-# outside producer's lyrics and chord blocks) with clang and runs each on a small seed set.
+# outside producer's lyrics and chord blocks, CD+G packets) with clang and runs each on a small seed set.
 # Usage: scripts/fuzz-lyrics.sh [seconds per target=180]; FUZZ_JOBS limits the build's jobs.
 # Crashes land in build-fuzz-lyrics/crashes/.
 set -euo pipefail
@@ -9,11 +9,11 @@ cd "$(dirname "$0")/.."
 seconds=${1:-180}
 out=build-fuzz-lyrics
 CC=clang CXX=clang++ cmake -S . -B "$out" -G Ninja -DZV_FUZZ=ON -DZV_BUILD_BENCH=OFF >/dev/null
-cmake --build "$out" --target fuzz_sync_text fuzz_lrc fuzz_id3 fuzz_mlive_mode2 fuzz_mlive_lyrics fuzz_chords_block \
+cmake --build "$out" --target fuzz_sync_text fuzz_lrc fuzz_id3 fuzz_mlive_mode2 fuzz_mlive_lyrics fuzz_chords_block fuzz_cdg \
   -j"${FUZZ_JOBS:-$(nproc)}"
 
 seeds=$out/seeds
-mkdir -p "$seeds"/{sync_text,lrc,id3,mlive_mode2,mlive_lyrics,chords_block} "$out/crashes"
+mkdir -p "$seeds"/{sync_text,lrc,id3,mlive_mode2,mlive_lyrics,chords_block,cdg} "$out/crashes"
 printf 'MPEGDATA<ZV5SYNCT>1000|Hel|1500|lo|2000|\n|2500|\nwor|3000|ld|0||/<ZV5SYNCT><ZV5CHORD>0||1000|Am7/G|2000|%%SOL|/<ZV5CHORD>' \
   >"$seeds/sync_text/block"
 printf '<ZV5SYNCT>-5|x|1000|a|b|99999999999|y|2000|"q"|0||/<ZV5SYNCT>' >"$seeds/sync_text/broken"
@@ -36,10 +36,13 @@ printf 'MPEG\x00LYRICSBEGININD0000211LYR.......(\r[00:01.00]A line of text\r[00:
   >"$seeds/mlive_lyrics/file"
 printf '\x00\x00(\r[00:01.00]Am\r[00:02.50]G7\rnot a chord\r[00:00.15]C\r[01:02.50]DO#m\r\x00\x00\x00' \
   >"$seeds/chords_block/block"
+# CD+G: a colour load, a memory preset, a tile, an XOR tile, a scroll preset and a scroll copy.
+printf '\x09\x1e\x00\x00\x00\x00\x00\x0f\x3c\x00\x00\x3f\x3f\x3f\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x09\x01\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x09\x06\x00\x00\x02\x03\x01\x01\x3f\x21\x21\x21\x21\x21\x21\x21\x21\x21\x21\x3f\x00\x00\x00\x00\x09\x26\x00\x00\x00\x03\x01\x01\x0f\x0f\x0f\x0f\x0f\x0f\x0f\x0f\x0f\x0f\x0f\x0f\x00\x00\x00\x00\x09\x14\x00\x00\x05\x13\x2b\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x09\x18\x00\x00\x00\x10\x10\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' \
+  >"$seeds/cdg/all"
 
 export ASAN_OPTIONS=detect_leaks=1
 status=0
-for target in sync_text lrc id3 mlive_mode2 mlive_lyrics chords_block; do
+for target in sync_text lrc id3 mlive_mode2 mlive_lyrics chords_block cdg; do
   mkdir -p "$out/corpus/$target"
   echo "== fuzz_$target for ${seconds}s"
   "$out/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \

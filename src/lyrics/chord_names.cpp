@@ -1,5 +1,7 @@
 #include "lyrics/chord_names.h"
 
+#include "lyrics/songbook.h"
+#include "playback/options.h"
 #include "playback/player_state.h"
 
 #include <algorithm>
@@ -136,6 +138,8 @@ void TransposeChords(int steps) {
       TransposeSlashBass(steps, i);
     }
   }
+  // Every key change comes through here: the page shows the new names.
+  if (SONGBOOKMODE_MAINSCREEN && SongBookView) SongBookView->ChordsRefresh(ChordTimeline.data(), ChordCount);
 }
 
 namespace {

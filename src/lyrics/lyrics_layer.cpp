@@ -1,8 +1,10 @@
 #include "lyrics/lyrics_layer.h"
 
+#include "lyrics/cdg_decoder.h"
 #include "lyrics/chord_names.h"
 #include "lyrics/id3_frames.h"
 #include "lyrics/lyric_lines.h"
+#include "lyrics/songbook.h"
 
 namespace zv {
 
@@ -30,6 +32,19 @@ int TLyricsLayer::CountSysexLyricLines(const QString& path) {
 void TLyricsLayer::BuildSyllableTimes() { zv::BuildSyllableTimes(); }
 
 void TLyricsLayer::TransposeChords(int semitones) { zv::TransposeChords(semitones); }
+
+void TLyricsLayer::OpenCdg(const QString& path) { CdgOpen(path); }
+
+void TLyricsLayer::CloseCdg() { CdgClose(); }
+
+void TLyricsLayer::CdgResetAndRewind() {
+  CdgReset();
+  CdgRewind();
+}
+
+void TLyricsLayer::LoadSongBook() {
+  if (SongBookView) SongBookView->LoadData(SyncLyrics.data(), int(SyncLyrics.size()), ChordTimeline.data(), ChordCount);
+}
 
 TLyricsLayer& InstallLyricsLayer() {
   static TLyricsLayer layer;

@@ -21,6 +21,10 @@ public:
   int CountSysexLyricLines(const QString& path) override;
   void BuildSyllableTimes() override;
   void TransposeChords(int semitones) override;
+  void OpenCdg(const QString& path) override;
+  void CloseCdg() override;
+  void CdgResetAndRewind() override;
+  void LoadSongBook() override;
 
 private:
   TLyricsSources sources_;

@@ -1,6 +1,7 @@
 #include "visual_options.h"
 
 #include "karaoke_screen.h"
+#include "songbook.h"
 #include "playback/options.h"
 #include "playback/player_state.h"
 
@@ -47,6 +48,15 @@ void ApplyKaraokeVisualOptions(int mode) {
     ApplyMonitorKaraokeOptions(*KaraokeMonitorScreen);
     Restart(*KaraokeMonitorScreen, mode);
   }
+}
+
+void ApplySongBookVisualOptions() {
+  if (!SongBookView) return;
+  SongBookView->SetFontSize(float(SONGBOOK_LYRSIZE));
+  SongBookView->SetFontSizeChords(float(SONGBOOK_CHORDSIZE));
+  SongBookView->SetFontColor(BACKCOLORACTIVE);
+  SongBookView->SetFontColorOver(FORESYNCCOLOR);
+  SongBookView->SetFontColorChords(CHORD_BAR_FORECOLOR);
 }
 
 }  // namespace zv

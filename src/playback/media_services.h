@@ -35,6 +35,8 @@ public:
   virtual void YoutubeStop() {}
   virtual void YoutubeVolumeSet(int /*percent*/) {}
   virtual QString ReadYtbLink(const QString& /*path*/) { return {}; }
+  // A screenshot of the browser that plays the YouTube song; the main window's capture handler receives it.
+  virtual void YoutubeCaptureScreenshot() {}
 };
 
 MediaServices& Media();
@@ -49,5 +51,7 @@ inline bool VideoPicturePlays = false;
 // Sets VIDEO_LEGACY_MODE; the video outputs are rebuilt only when the value changes.
 void SetVideoLegacyMode(bool value);
 inline QString YtbCatalogSongTitle;
+// The YouTube player's last state: -1 not started, 0 ended, 1 playing, 2 paused.
+inline int YtbPlayerState = -1;
 
 }  // namespace zv

@@ -19,6 +19,7 @@ namespace zv {
 enum TMediaFileType : std::uint8_t {
   mftMidi, mftAudio, mftPdf, mftTxt, mftImg, mftVideo, mftYTB, mftYTBS, mftYTBC, mftZMT, mftnone,
 };
+inline bool IsYoutubeKind(TMediaFileType kind) { return kind == mftYTB || kind == mftYTBS || kind == mftYTBC; }
 enum TKarType : std::uint8_t { ktNoKar, ktLyrics, ktText, ktID3v2, ktZV5Tag, krMLIVE, ktSysex, ktCDG, ktLRC };
 enum TExtraFile : std::uint8_t { efNone, efImage, efText, efPdf };
 

@@ -1,5 +1,6 @@
 #include "shell/main_video.h"
 
+#include "lyrics/karaoke_monitor.h"
 #include "media/media_layer.h"
 #include "media/video/video_control.h"
 #include "playback/player_state.h"
@@ -12,8 +13,9 @@ namespace zv {
 
 void ConnectVideo(TwMainW& window) {
   InstallMediaLayer();
-  // The karaoke monitor hands over its own place when it comes.
-  media::SetVideoHosts(window.RectangleVideo, nullptr);
+  // The karaoke monitor is made on first use: its place is asked for each time.
+  media::SetVideoHosts(window.RectangleVideo,
+                       []() -> QWidget* { return FormKaraokeMonitor ? FormKaraokeMonitor->RectangleVideo : nullptr; });
   media::SetVideoSoundPositionMs(
       [] { return std::uint32_t(std::trunc(streamSeconds(CurrentStream()) * 1000)); });
 }

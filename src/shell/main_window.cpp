@@ -13,6 +13,7 @@
 #include "shell/close_form.h"
 #include "shell/command_line.h"
 #include "shell/initialize_all.h"
+#include "shell/karaoke_monitor_button.h"
 #include "shell/interface_language.h"
 #include "shell/main_window_services.h"
 #include "shell/next_song_start.h"
@@ -43,6 +44,7 @@ TwMainW::TwMainW() : WindowFilters(new QObject(this)) {
   ConnectTransportControls(*this);
   ConnectSongGrid(*this);
   ConnectSonglistPanel(*this);
+  ConnectKaraokeMonitorButton(*this);
   NextSongStart = std::make_unique<TNextSongStart>(*this);
   KaraokeView->SetLyricClock([] { return LyricClockMs(); });
   services_ = std::make_unique<TMainWindowServices>(*this);
@@ -58,6 +60,7 @@ TwMainW::TwMainW() : WindowFilters(new QObject(this)) {
 }
 
 TwMainW::~TwMainW() {
+  hide();  // while still whole: the controls' event filters see the deactivation that a close sends
   delete WindowFilters;
   WindowFilters = nullptr;
   // The remote link's disconnect belongs to the link; errors there are ignored.
@@ -65,6 +68,11 @@ TwMainW::~TwMainW() {
   InstallTickServices(previousTickDuties_);
   InstallPanelServices(previousPanelServices_);
   if (KaraokeScreen == &KaraokeView->Screen()) KaraokeScreen = nullptr;  // the screen goes with its panel
+  startup::FreeSongBook();
+  FreeKaraokeMonitor(*this);
+  // The controls go while the window is still whole: the event filters of their handlers (children of
+  // the window made after them) see their last events with the window they were made for.
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
   if (wMainW == this) wMainW = nullptr;
 }
 

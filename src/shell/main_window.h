@@ -52,6 +52,8 @@ public:
   // The chord row: tchords into its nine items; the end of its slide refills it.
   void FillChordLabels();
   void SAnimationChordFinish();
+  // The CD+G picture into CdgBitmap and the CD+G images of this window and, while shown, of the monitor.
+  void DRAWCDG();
   // Hides the toast of notice `seq` unless a newer notice came.
   void HideWarning(int seq);
   // The play button's image: 1 playing (shows pause), 0 stopped (shows play).

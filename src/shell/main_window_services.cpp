@@ -1,5 +1,7 @@
 #include "shell/main_window_services.h"
 
+#include "lyrics/karaoke_monitor.h"
+#include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"
 #include "shell/main_window.h"
 #include "playback/player_state.h"
@@ -71,7 +73,10 @@ void TMainWindowServices::PrepareSongScreen() { zv::PrepareSongScreen(w_); }
 
 void TMainWindowServices::ShowPicture(const QString& path, float opacity) { showpicture(w_, path, opacity); }
 
-void TMainWindowServices::ShowCdgImage(bool visible) { w_.ImageCDG->setVisible(visible); }
+void TMainWindowServices::ShowCdgImage(bool visible) {
+  w_.ImageCDG->setVisible(visible);
+  if (KaraokeMonitorOn && FormKaraokeMonitor) FormKaraokeMonitor->ImageCDG->setVisible(visible);
+}
 
 void TMainWindowServices::ShowVideoRectangles(bool visible) { w_.RectangleVideo->setVisible(visible); }
 

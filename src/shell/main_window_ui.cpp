@@ -3,7 +3,7 @@
 
 #include "lyrics/karaoke_screen_widget.h"
 #include "shell/elided_label.h"
-#include "shell/flat_progress_bar.h"
+#include "lyrics/flat_progress_bar.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,8 +9,11 @@
 #include "library/song_titles.h"
 #include "library/history.h"
 #include "library/songlist_slots.h"
+#include "lyrics/cdg_decoder.h"
+#include "lyrics/karaoke_monitor.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"
+#include "lyrics/songbook.h"
 #include "lyrics/visual_options.h"
 #include "platform/audio/audio.h"
 #include "playback/instrument_names.h"
@@ -43,13 +46,23 @@ void RefreshMidiOutputs() { zv::RefreshMidiOutputs(); }
 void InitMidiTitleFilters() { zv::InitMidiTitleFilters(); }
 void SetControlsRef(TwMainW&) {}  // mixer strips
 void CreateKaraokeScreen(TwMainW& window) { KaraokeScreen = &window.KaraokeView->Screen(); }
-void CreateSongBook(TwMainW&) {}  // songbook view
+void CreateSongBook(TwMainW& window) {
+  FreeSongBook();
+  SongBookView = new TSongBook;
+  SongBookView->SetScrollingMode(1);
+  SongBookView->AssignToParent(window.LayoutSongBook);
+}
+void FreeSongBook() {
+  delete SongBookView;
+  SongBookView = nullptr;
+}
 void CreateMidiFileObject() { zv::CreateMidiFileObject(); }
-void CdgCreateBitmaps() {}  // CD+G reader
+void CdgCreateBitmaps() { zv::CdgCreateBitmaps(); }
 void VideoInit() { Media().VideoInit(); }
 void SetSeekMode(TwMainW& window, bool active) { zv::SetSeekMode(window, active); }
-// The output buffer, the instrument names of the external output, the master volume, the karaoke steps
-// and the grid's sizes; the panel styles, control sizes and captions come with the visual presets.
+// The output buffer, the instrument names of the external output, the master volume, the karaoke,
+// songbook and monitor steps and the grid's sizes; the panel styles, control sizes and captions come
+// with the visual presets.
 void APPLY_VISUAL_OPTION(TwMainW& window, int mode) {
   audio::setConfig(audio::Config::BufferMs, MAIN_BUFFER);
   if (!USE_ZSE) {
@@ -60,6 +73,9 @@ void APPLY_VISUAL_OPTION(TwMainW& window, int mode) {
     const QSignalBlocker quiet(window.TrackMainVolume);  // shows the saved level; nothing to apply yet
     window.TrackMainVolume->setValue(int(MAIN_VOLUME));
   }
+  ApplySongBookVisualOptions();
+  // The monitor's own options before the karaoke steps restart its screen.
+  if (KaraokeMonitorOn && KaraokeMonitorScreen && FormKaraokeMonitor) FormKaraokeMonitor->Apply_Visual_Option();
   ApplyKaraokeVisualOptions(mode);
   ApplySongListSize(window);
 }

@@ -23,6 +23,7 @@ void InitMidiTitleFilters();                // title texts the song import skips
 void SetControlsRef(TwMainW& window);       // the mixer, marker and chord control arrays
 void CreateKaraokeScreen(TwMainW& window);  // KaraokeScreen over the karaoke rows of the window
 void CreateSongBook(TwMainW& window);       // SongBookView in LayoutSongBook, scrolling mode 1
+void FreeSongBook();                         // SongBookView gone with the main window
 void CreateMidiFileObject();
 void CdgCreateBitmaps();
 void VideoInit();

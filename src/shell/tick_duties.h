@@ -18,6 +18,16 @@ public:
   void StopBackgroundSongs() override;
   bool BackSongsPlaying() override;
   void VideoPollState() override;
+  // CD+G, the songbook page and the karaoke monitor.
+  void CdgAdvanceAndDraw(std::uint32_t ms) override;
+  void HideCdgImages() override;
+  void SongBookSetCurrentPos(std::uint32_t ms) override;
+  void SongBookClear() override;
+  void MonitorSetProgressMelody(unsigned ms) override;
+  void MonitorShowPicture(const QString& path, float opacity) override;
+  void MonitorShowLogo() override;
+  void MonitorHideLogo() override;
+  void MonitorHideVideo() override;
 
 private:
   [[maybe_unused]] TwMainW& w_;

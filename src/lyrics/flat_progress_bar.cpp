@@ -1,4 +1,4 @@
-#include "shell/flat_progress_bar.h"
+#include "lyrics/flat_progress_bar.h"
 
 #include <QPainter>
 
