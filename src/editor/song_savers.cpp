@@ -21,6 +21,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <cmath>
 #include <map>
 
 namespace zv {
@@ -73,9 +74,36 @@ MFile2Events lyricEvent(std::uint32_t tick, const QByteArray& text) {
   return e;
 }
 
-std::uint32_t tickOf(const TMidiFile2& midi, std::uint32_t ms) {
-  return std::uint32_t(std::min<std::uint64_t>(midi.Time2TickPos(ms), UINT32_MAX));
-}
+// Times to ticks through the tempo events the saved song will play (the reader's map may hold another
+// tempo where two stand at one tick).
+class TPlayedTempoMap {
+public:
+  TPlayedTempoMap(const TMidiFile2& midi, const std::vector<MFile2Events>& events) : midi_(midi) {
+    for (const MFile2Events& e : events)
+      if (isMeta(e, 0x51) && e.Msg.size() >= 3) {
+        const double tempo = double((std::uint32_t(e.Msg[0]) << 16) | (std::uint32_t(e.Msg[1]) << 8) | e.Msg[2]);
+        if (tempo > 0) tempos_[e.Position] = tempo;
+      }
+  }
+  std::uint32_t tickOf(std::uint32_t ms) const {
+    if (midi_.TickUnit() != 0 || ms == 0) return clamp(double(midi_.Time2TickPos(ms)));
+    const double ticks = midi_.TicksPerQuarter();
+    double tick = 0, time = 0, tempo = 500000;
+    for (const auto& [at, next] : tempos_) {
+      const double end = time + (double(at) - tick) / ticks * tempo / 1000;
+      if (end > ms) break;
+      tick = double(at);
+      time = end;
+      tempo = next;
+    }
+    return clamp(std::nearbyint(tick + (ms - time) * 1000 / tempo * ticks));
+  }
+
+private:
+  static std::uint32_t clamp(double v) { return v <= 0 ? 0 : v >= double(UINT32_MAX) ? UINT32_MAX : std::uint32_t(v); }
+  const TMidiFile2& midi_;
+  std::map<std::uint32_t, double> tempos_;
+};
 
 }  // namespace
 
@@ -105,15 +133,17 @@ int SaveMidiText(const QString& DestFile) {
         if (played != tempos.end()) events.back().Msg = played->second;
       }
     }
+    const TPlayedTempoMap tempoMap(midi, events);
+    const auto tickOf = [&](std::uint32_t ms) { return tempoMap.tickOf(ms); };
     for (const AUDIO_MARK& m : SyncLyrics) {
       if (m.text.isEmpty()) continue;
       const QByteArray text = m.text == u"\n" ? QByteArray("\r") : ToCodePageBytes(m.text);
-      events.push_back(lyricEvent(tickOf(midi, m.pos), text));
+      events.push_back(lyricEvent(tickOf(m.pos), text));
     }
     for (int i = 0; i < ChordCount && i < kChordTimelineSize; ++i) {
       const AUDIO_MARK& c = ChordTimeline[std::size_t(i)];
       if (c.text.isEmpty()) continue;
-      events.push_back(lyricEvent(tickOf(midi, c.pos), "%" + ToCodePageBytes(c.text)));
+      events.push_back(lyricEvent(tickOf(c.pos), "%" + ToCodePageBytes(c.text)));
     }
     if (events.size() >= 2) SortMidiEvents(events, 0, std::int32_t(events.size()) - 1);
     return midi.SaveToFile(DestFile, events) ? 0 : -2;
