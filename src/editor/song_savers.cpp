@@ -203,6 +203,7 @@ void SaveZmtText(const QString& DestFile, std::function<void(int code)> done) {
     if (!complete && UnpackZmtPackage(package).isEmpty()) return -1;
 
     const QString headerPath = folder.filePath(kZmtHeaderName);
+    if (!QFileInfo(headerPath).isFile()) return -1;  // a package without its header
     const QByteArray read = ReadFileRange(headerPath, 0, Tzmt::kSize);
     if (read.size() < Tzmt::kSize) return -1;
     Tzmt header;
@@ -212,7 +213,7 @@ void SaveZmtText(const QString& DestFile, std::function<void(int code)> done) {
     ReplaceFileContents(headerPath,
                         QByteArray(reinterpret_cast<const char*>(header.bytes.data()), Tzmt::kSize));
     ReplaceFileContents(folder.filePath(kZmtSyncTextName), utf8WithBom(BuildZonvaleSaveBlock()));
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) files << folder.filePath(name);
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) files << folder.filePath(name);
     return 0;
   });
   if (code != 0) {

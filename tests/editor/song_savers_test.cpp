@@ -283,3 +283,97 @@ TEST_F(SaverTest, FullDiskLeavesTheOldFile) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+class PackageSaver : public SaverTest {
+protected:
+  // A package of two tracks and a header naming the first.
+  QString package(const std::string& name, bool withHeader = true) {
+    const QString a = path("Voice.wav"), b = path("Drums.mp3"), h = path(kZmtHeaderName.toStdString());
+    ReplaceFileContents(a, "RIFFvoice");
+    ReplaceFileContents(b, fakeAudio(100));
+    Tzmt header;
+    header.setTitle(u"Canzone"_s);
+    header.setMaintrack(u"Voice.wav"_s);
+    ReplaceFileContents(h, QByteArray(reinterpret_cast<const char*>(header.bytes.data()), Tzmt::kSize));
+    QStringList files{a, b};
+    if (withHeader) files << h;
+    QString error;
+    const QString p = path(name);
+    EXPECT_TRUE(zip::writeArchive(p, ZmtPackagePassword, files, true, error)) << error.toStdString();
+    CurrentSong.filename = p;
+    CurrentSong.tipo = mftZMT;
+    return p;
+  }
+  int saveAndWait(const QString& dest) {
+    int code = 99;
+    SaveZmtText(dest, [&](int c) { code = c; });
+    QElapsedTimer t;
+    t.start();
+    while (code == 99 && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return code;
+  }
+};
+
+TEST_F(PackageSaver, RoundTripThroughTheUnpackedPackage) {
+  const QString zmt = package("song.zmt");
+  Tzmt header;
+  ASSERT_TRUE(readZmt(zmt, header));  // as song start leaves it
+  edit(kEdited);
+  ASSERT_EQ(saveAndWait(zmt), 0);
+  EXPECT_FALSE(ZmtZipRunning());
+
+  QList<zip::Entry> entries;
+  QString error;
+  ASSERT_TRUE(zip::listEntries(zmt, entries, error));
+  QStringList names;
+  for (const zip::Entry& e : entries) {
+    names << e.name;
+    EXPECT_TRUE(e.stored && e.encrypted) << e.name.toStdString();
+  }
+  names.sort();
+  EXPECT_EQ(names, (QStringList{u"Drums.mp3"_s, u"Voice.wav"_s, kZmtHeaderName, kZmtSyncTextName}));
+
+  resetLyricModel();
+  QDir(ZmtFolder()).removeRecursively();
+  ASSERT_TRUE(readZmt(zmt, header));
+  EXPECT_EQ(header.haveTags(0), -1);
+  EXPECT_EQ(header.haveTags(1), -1);
+  EXPECT_EQ(header.title(), u"Canzone"_s);
+  CurrentSong.filename = zmt;
+  CurrentSong.tipo = mftZMT;
+  ASSERT_TRUE(ReadSyncTextLyrics(false));
+  ASSERT_TRUE(ReadSyncTextChords(false));
+  EXPECT_EQ(loaded(), kBack);
+  EXPECT_TRUE(ReadWholeFile(QDir(ZmtFolder()).filePath(kZmtSyncTextName)).startsWith("\xEF\xBB\xBF<ZV5SYNCT>"));
+}
+
+TEST_F(PackageSaver, WorkingFolderOfAnotherPackageIsUnpackedAgain) {
+  const QString zmt = package("song.zmt");
+  Tzmt other;
+  other.setMaintrack(u"Other.wav"_s);
+  WriteZmtHeader(other);  // the package creator took the folder over
+  ReplaceFileContents(QDir(ZmtFolder()).filePath(u"Other.wav"_s), "RIFFother");
+  edit({Chd(100, u"C"_s)});  // chords without lyrics
+  ASSERT_EQ(saveAndWait(zmt), 0);
+  Tzmt header;
+  ASSERT_TRUE(readZmt(zmt, header));
+  EXPECT_EQ(header.maintrack(), u"Voice.wav"_s);
+  EXPECT_EQ(header.haveTags(0), 0);
+  EXPECT_EQ(header.haveTags(1), -1);
+}
+
+TEST_F(PackageSaver, PackageWithoutHeaderIsLeftAlone) {
+  const QString zmt = package("bare.zmt", false);
+  const QByteArray before = ReadWholeFile(zmt);
+  edit(kEdited);
+  EXPECT_EQ(saveAndWait(zmt), -1);
+  EXPECT_EQ(ReadWholeFile(zmt), before);
+  CurrentSong.filename = path("gone.zmt");
+  EXPECT_EQ(saveAndWait(path("gone.zmt")), ENOENT);
+}
+
+}  // namespace
+}  // namespace zv
