@@ -80,16 +80,18 @@ int TDMMain::GetSongCount() {
   return ok ? n.toInt() : 0;
 }
 
-std::optional<qint64> TDMMain::NextSongId() {
+std::optional<qint64> TDMMain::NextSongId() { return ReserveSongIds(1); }
+
+std::optional<qint64> TDMMain::ReserveSongIds(int count) {
   const QString name = QStringLiteral("GEN_SONGS");
-  if (!db::GeneratorExists(DB, name) && !db::CreateGenerator(DB, name)) return std::nullopt;
+  if (count < 1 || (!db::GeneratorExists(DB, name) && !db::CreateGenerator(DB, name))) return std::nullopt;
   bool ok = false;
   const QVariant v = DB.scalar(QStringLiteral("UPDATE ZV_GENERATORS SET VALUE = "
-                                              "max(VALUE, (SELECT coalesce(max(ID), 0) FROM SONGS)) + 1 "
+                                              "max(VALUE, (SELECT coalesce(max(ID), 0) FROM SONGS)) + ? "
                                               "WHERE NAME = ? RETURNING VALUE"),
-                               {name}, &ok);
+                               {count, name}, &ok);
   if (!ok || !v.isValid()) return std::nullopt;
-  return v.toLongLong();
+  return v.toLongLong() - count + 1;
 }
 
 bool TDMMain::ResetSongIds() {

@@ -37,6 +37,8 @@ public:
   // The next song ID from GEN_SONGS, never one a stored song already has (a copied-in database may hold
   // rows the counter has not seen); nothing on error. Use inside the writer's transaction.
   std::optional<qint64> NextSongId();
+  // The first of `count` consecutive IDs taken from GEN_SONGS at once (the import's blocks).
+  std::optional<qint64> ReserveSongIds(int count);
   // Sets GEN_SONGS back (after every song was deleted).
   bool ResetSongIds();
 

@@ -2,6 +2,9 @@
 
 #include "library/current_list.h"
 #include "library/song_selection.h"
+#include "library/song_events.h"
+#include "library/song_settings_db.h"
+#include "library/song_settings_file.h"
 #include "library/songlist_slots.h"
 
 namespace zv {
@@ -22,6 +25,15 @@ bool TLibraryLayer::SonglistRandom(int slot) { return zv::SonglistRandom[slot]; 
 bool TLibraryLayer::SonglistMelodyOff(int slot) { return zv::SonglistMelodyOff[slot]; }
 void TLibraryLayer::ShowNextSong() { zv::ShowNextSong(); }
 void TLibraryLayer::HideSongList() { zv::HideSongList(); }
+
+// A song of the database keeps its settings in its row, any other song in its settings file.
+void TLibraryLayer::LoadSongSettings() {
+  if (CurrentSong.id > 0) LoadSongSettingsFromDb(CurrentSong.id);
+  else ApplySavedSongSettings();
+}
+
+bool TLibraryLayer::LoadSongEvents(const QString& path) { return LoadEvents(path); }
+void TLibraryLayer::ClearSongEvents() { ClearEvents(); }
 
 TLibraryLayer& InstallLibraryLayer() {
   static TLibraryLayer layer;

@@ -17,6 +17,9 @@ public:
   bool SonglistMelodyOff(int slot) override;
   void ShowNextSong() override;
   void HideSongList() override;
+  void LoadSongSettings() override;
+  bool LoadSongEvents(const QString& path) override;
+  void ClearSongEvents() override;
 };
 
 // Installs one library layer for the life of the program (the main window calls it once) and returns it.

@@ -43,6 +43,14 @@ const QString kGridColumns =
 
 }  // namespace
 
+// One insert statement prepared for a whole import: a row costs one bound execution.
+struct TImportBatch {
+  static constexpr int kIdBlock = 1000;
+  explicit TImportBatch(QSqlDatabase& db) : insert(db) {}
+  QSqlQuery insert;
+  qint64 nextId = 0, lastReserved = -1;  // the block of IDs taken from the song counter
+};
+
 TZonvaleSongs::TZonvaleSongs(TDMMain& dm) : dm_(dm) {}
 
 TZonvaleSongs::~TZonvaleSongs() {
@@ -280,6 +288,19 @@ qint64 TZonvaleSongs::StartImport(bool SkipDuplicates) {
     fail(QStringLiteral("Cannot start the import: ") + db.lastError());
     return -1;
   }
+  auto batch = std::make_unique<TImportBatch>(db.handle());
+  if (!batch->insert.prepare(
+          QStringLiteral("INSERT INTO SONGS (ID, PROG, ID_SONGLIST, FILENAME, TITLE, AUTHOR, SINGER, MIME, KARAOKE, "
+                         "CHORDS, TEMPO_OLD, TEMPO_NEW, GENERAL_VOLUME, TRANSPOSE, MEDIA1, VOLUME, PATCH, BALANCE, "
+                         "REVERB, CHORUS, MSB, LSB, MASK_CHANNELS, START_POS, END_POS, MD5, IS_MIDI, IS_AUDIO, "
+                         "IS_VIDEO, IS_DOCUMENT, EDITED) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                         "?, ?)"))) {
+    fail(QStringLiteral("Cannot start the import: ") + batch->insert.lastError().text());
+    dm_.TRMain.Rollback();
+    return -1;
+  }
+  FBatch = std::move(batch);
   FImporting = true;
   return FCurrentID;
 }
@@ -291,23 +312,26 @@ bool TZonvaleSongs::CheckDuplicate(const QString& Filename) const {
 bool TZonvaleSongs::ImportSong(const TZonvaleSong& Song) {
   if (!FImporting) return fail(QStringLiteral("No import is running"));
   if (CheckDuplicate(Song.Filename)) return false;
-  // The same counter gives the IDs of copies, so an import never takes an ID a copy already used.
-  const std::optional<qint64> id = dm_.NextSongId();
-  if (!id) return fail(QStringLiteral("No song ID for ") + Song.Filename + QStringLiteral(": ") + dm_.DB.lastError());
-  FCurrentID = *id;
+  // IDs come from the same counter as those of copies, a block at a time, so neither takes the other's.
+  if (FBatch->nextId > FBatch->lastReserved) {
+    const std::optional<qint64> first = dm_.ReserveSongIds(TImportBatch::kIdBlock);
+    if (!first) return fail(QStringLiteral("No song ID for ") + Song.Filename + QStringLiteral(": ") + dm_.DB.lastError());
+    FBatch->nextId = *first;
+    FBatch->lastReserved = *first + TImportBatch::kIdBlock - 1;
+  }
+  const qint64 id = FBatch->nextId;
   const QString no = BoolToYN(false);
-  const int n = dm_.DB.exec(
-      QStringLiteral("INSERT INTO SONGS (ID, PROG, ID_SONGLIST, FILENAME, TITLE, AUTHOR, SINGER, MIME, KARAOKE, "
-                     "CHORDS, TEMPO_OLD, TEMPO_NEW, GENERAL_VOLUME, TRANSPOSE, MEDIA1, VOLUME, PATCH, BALANCE, "
-                     "REVERB, CHORUS, MSB, LSB, MASK_CHANNELS, START_POS, END_POS, MD5, IS_MIDI, IS_AUDIO, "
-                     "IS_VIDEO, IS_DOCUMENT, EDITED) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                     "?, ?)"),
-      {*id, *id * 10, Song.SonglistId, Song.Filename, Song.Title, Song.Author, Song.Singer, SongMimeText(Song.Mime),
-       BoolToYN(Song.Karaoke), BoolToYN(Song.Chords), Song.TempoOld, Song.TempoNew, Song.GeneralVolume,
-       Song.Transpose, Song.Media1, Song.Volume, Song.Patch, Song.Balance, Song.Reverb, Song.Chorus, Song.MSB,
-       Song.LSB, Song.MaskChannels, Song.StartPos, Song.EndPos, Song.MD5, no, no, no, no, no});
-  if (n != 1) return fail(QStringLiteral("Cannot import ") + Song.Filename + QStringLiteral(": ") + dm_.DB.lastError());
+  const QVariantList values{id, id * 10, Song.SonglistId, Song.Filename, Song.Title, Song.Author, Song.Singer,
+                            SongMimeText(Song.Mime), BoolToYN(Song.Karaoke), BoolToYN(Song.Chords), Song.TempoOld,
+                            Song.TempoNew, Song.GeneralVolume, Song.Transpose, Song.Media1, Song.Volume, Song.Patch,
+                            Song.Balance, Song.Reverb, Song.Chorus, Song.MSB, Song.LSB, Song.MaskChannels,
+                            Song.StartPos, Song.EndPos, Song.MD5, no, no, no, no, no};
+  QSqlQuery& insert = FBatch->insert;
+  for (int i = 0; i < values.size(); ++i) insert.bindValue(i, values[i]);
+  if (!insert.exec() || insert.numRowsAffected() != 1)
+    return fail(QStringLiteral("Cannot import ") + Song.Filename + QStringLiteral(": ") + insert.lastError().text());
+  FCurrentID = id;
+  ++FBatch->nextId;
   // A second file of the same name within this import is a duplicate too.
   if (FSkipDuplicates) FExistingPaths.insert(AsciiUpperCase(Song.Filename));
   return true;
@@ -317,6 +341,11 @@ bool TZonvaleSongs::EndImport(bool Refresh, bool SkipInvalidate) {
   if (!FImporting) return fail(QStringLiteral("No import is running"));
   FImporting = false;
   FExistingPaths.clear();
+  // The unused rest of the last block goes back unless a copy took IDs after it meanwhile.
+  if (FBatch && FBatch->nextId <= FBatch->lastReserved)
+    dm_.DB.exec(QStringLiteral("UPDATE ZV_GENERATORS SET VALUE = ? WHERE NAME = 'GEN_SONGS' AND VALUE = ?"),
+                {FBatch->nextId - 1, FBatch->lastReserved});
+  FBatch.reset();
   if (!dm_.TRMain.Commit()) {
     const QString why = dm_.DB.lastError();
     dm_.TRMain.Rollback();
@@ -332,6 +361,7 @@ bool TZonvaleSongs::EndImport(bool Refresh, bool SkipInvalidate) {
 }
 
 void TZonvaleSongs::AbortImport() {
+  FBatch.reset();
   if (FImporting && dm_.TRMain.Active()) dm_.TRMain.Rollback();
   FImporting = false;
   FExistingPaths.clear();

@@ -15,6 +15,7 @@
 namespace zv {
 
 class TDMMain;
+struct TImportBatch;
 
 class TZonvaleSongs {
 public:
@@ -87,6 +88,7 @@ private:
   QSet<QString> FExistingPaths;
   bool FSkipDuplicates = false;
   bool FImporting = false;
+  std::unique_ptr<TImportBatch> FBatch;  // the insert prepared once for the import
   QString lastError_;
 };
 
@@ -95,5 +97,7 @@ inline std::unique_ptr<TZonvaleSongs> SongStore;
 
 // Installed by the database window: refreshes its grid after an import that asks for it.
 inline std::function<void()> RefreshDatabaseGrid;
+// Installed by the database window: redraws the grid row of one song after its settings were saved.
+inline std::function<void(int id)> RefreshRowByID;
 
 }  // namespace zv

@@ -44,6 +44,17 @@ bool unpackMember(const QString& zip, const QString& member, const QString& targ
 QString CdgZipTempMp3Path() { return slotTempPath("mp3"); }
 QString CdgZipTempCdgPath() { return slotTempPath("cdg"); }
 
+int CdgZipMemberKind(const QString& zip, QString* error) {
+  QList<zip::Entry> entries;
+  QString why;
+  if (!zip::listEntries(zip, entries, why)) {
+    if (error) *error = why;
+    return 0;
+  }
+  if (firstMemberEndingIn(entries, QStringLiteral("MP3")).isEmpty()) return 0;
+  return firstMemberEndingIn(entries, QStringLiteral("CDG")).isEmpty() ? 1 : 2;
+}
+
 int checkCdgZipFile(const QString& zip, QString* error) {
   Lyrics().CloseCdg();
   const QString mp3 = CdgZipTempMp3Path(), cdg = CdgZipTempCdgPath();

@@ -16,4 +16,8 @@ QString CdgZipTempCdgPath();
 // and in the log; nothing is raised.
 int checkCdgZipFile(const QString& zip, QString* error = nullptr);
 
+// The answer checkCdgZipFile would give, from the member names alone (nothing is unpacked): 2 an MP3 and
+// a CD+G member, 1 the MP3 alone, 0 no MP3 or a zip that cannot be opened or listed (reason in `error`).
+int CdgZipMemberKind(const QString& zip, QString* error = nullptr);
+
 }  // namespace zv

@@ -57,10 +57,26 @@ QString ReadFileTagSection(const QString& fileName, const QString& startTag, con
   }
   // Only the window is read: song start looks into the tail of every audio file.
   const QByteArray window = ReadFileRange(fileName, from, length);
-  const QString text = DecodeBytesAutoUTF8(window, 0, clampToInt32(window.size()));
-
-  const qsizetype st = textPos(text, startTag);
-  if (st == 0) return {};
+  // An ASCII tag decodes from its own bytes in either encoding: a window without them has no section,
+  // and most songs are answered without decoding a whole file.
+  const bool asciiTag = std::all_of(startTag.begin(), startTag.end(), [](QChar c) { return c.unicode() < 128; });
+  if (asciiTag && !window.contains(startTag.toLatin1())) return {};
+  // Bytes that are no UTF-8 decode one character a byte: only the run from the start tag through the
+  // end tag is decoded, and the distances within it stay as they were.
+  const bool endAscii = std::all_of(endTag.begin(), endTag.end(), [](QChar c) { return c.unicode() < 128; });
+  QString text;
+  qsizetype st = 0;
+  if (asciiTag && endAscii && !endTag.isEmpty() && !UTF8IsValid(window)) {
+    const qsizetype at = window.indexOf(startTag.toLatin1());
+    const qsizetype until = window.indexOf(endTag.toLatin1(), at);
+    if (until < 0) return {};
+    text = FromCodePageBytes(window.constData() + at, until + endTag.size() - at);
+    st = 1;
+  } else {
+    text = DecodeBytesAutoUTF8(window, 0, clampToInt32(window.size()));
+    st = textPos(text, startTag);
+    if (st == 0) return {};
+  }
   if (endTag.isEmpty()) {
     if (window.size() - st + startTag.size() < minLen) return {};
     return text.mid(st - 1);

@@ -35,12 +35,13 @@ struct MEDIA_FILE {
   QString title, singer, author;
 };
 
-// A string written on one thread and read on another.
+// A string written on one thread and read on another. The reader gets its own copy of the characters:
+// a shared buffer would be released by whichever thread drops it last.
 class LockedText {
 public:
   QString get() const {
     std::lock_guard lock(mutex_);
-    return text_;
+    return QString(text_.constData(), text_.size());
   }
   void set(const QString& text) {
     std::lock_guard lock(mutex_);

@@ -75,6 +75,8 @@ public:
   virtual void OpenPdfSheet(const QString&) {}
   virtual void ClosePdfSheet() {}
   virtual void OpenTextSheet(const QString&) {}
+  virtual void SetPdfPage(int /*page, from 1*/) {}
+  virtual void CloseTextAndPdf() {}  // the PDF sheet and the text sheet
 
   // Bookkeeping and hand-offs.
   virtual void AddSongToHistory() {}

@@ -10,6 +10,7 @@ inline bool InitDone = false;       // the start-up initialisation has run; the 
 inline bool ConfirmExit = false;    // closing the main window asks first
 inline bool CloseOnShow = false;    // the main window closes itself when first shown
 inline bool FileBrowserOpen = false;
+inline bool EventsEditorShown = false;  // the song-events editor is open: PDF events open no sheet
 
 // Why the file browser is shown (set by the window that opens it) and what it hands back.
 enum BrowserModeType {

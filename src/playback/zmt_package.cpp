@@ -68,22 +68,45 @@ QString ZmtMainTrackPath(const Tzmt& header) {
   return name.isEmpty() || folder.isEmpty() ? QString() : QDir(folder).filePath(name);
 }
 
+namespace {
+
+// The checks every header read passes: its full size and a main track that is a plain file name.
+bool headerFromBytes(const QByteArray& bytes, const QString& where, Tzmt& header) {
+  if (bytes.size() < Tzmt::kSize) {
+    LogTag(QStringLiteral("readZmt exception"), QStringLiteral("Package header too short: ") + where);
+    return false;
+  }
+  Tzmt read;
+  std::memcpy(read.bytes.data(), bytes.constData(), read.bytes.size());
+  if (zip::memberFileName(read.maintrack()).isEmpty()) {
+    LogTag(QStringLiteral("readZmt exception"), QStringLiteral("Main track outside the package: ") + read.maintrack());
+    return false;
+  }
+  header = read;
+  return true;
+}
+
+}  // namespace
+
 bool readZmt(const QString& package, Tzmt& header) {
   const QString path = UnpackZmtPackage(package);
   if (path.isEmpty()) return false;
   try {
-    const QByteArray bytes = ReadFileRange(path, 0, Tzmt::kSize);
-    if (bytes.size() < Tzmt::kSize) throw FileError(QStringLiteral("Package header too short: ") + path);
-    Tzmt read;
-    std::memcpy(read.bytes.data(), bytes.constData(), read.bytes.size());
-    if (ZmtMainTrackPath(read).isEmpty())
-      throw FileError(QStringLiteral("Main track outside the package: ") + read.maintrack());
-    header = read;
-    return true;
+    return headerFromBytes(ReadFileRange(path, 0, Tzmt::kSize), path, header);
   } catch (const FileError& e) {
     LogTag(QStringLiteral("readZmt exception"), e.message());
     return false;
   }
+}
+
+bool readZmtHeader(const QString& package, Tzmt& header) {
+  QByteArray bytes;
+  QString error;
+  if (!zip::readEntry(package, kZmtHeaderName, ZmtPackagePassword, bytes, error)) {
+    LogTag(QStringLiteral("readZmt exception"), error);
+    return false;
+  }
+  return headerFromBytes(bytes.left(Tzmt::kSize), package, header);
 }
 
 QString WriteZmtHeader(const Tzmt& header) {

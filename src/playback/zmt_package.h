@@ -31,6 +31,10 @@ QString UnpackZmtPackage(const QString& package);
 // not a plain file name inside the working folder.
 bool readZmt(const QString& package, Tzmt& header);
 
+// The header alone, read from the package with its password and the checks of readZmt, without
+// unpacking anything. False (logged as "readZmt exception") when it cannot be read or fails a check.
+bool readZmtHeader(const QString& package, Tzmt& header);
+
 // The header's main track inside the working folder (its name taken as a base name only); empty when the
 // name is empty or would leave the folder.
 QString ZmtMainTrackPath(const Tzmt& header);

@@ -2,6 +2,7 @@
 // chord progress, end-of-song and play-next requests) reaches the screen.
 #include "shell/main_tick.h"
 
+#include "library/song_events.h"
 #include "library/songlist_slots.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/lyric_queries.h"
@@ -175,7 +176,7 @@ void TwMainW::TimerEventTimer() {
       ImageMelody->setVisible(midi);
       if (midi) SetWidgetOpacity(ImageMelody, ChannelVolume[std::size_t(TR4_NUMT)] == 0 ? 0.15 : 0.6);
     }
-    if (HasSongEvents) TickDuties().FireEventsUpTo(PositionMs);
+    if (HasSongEvents) FireEventsUpTo(PositionMs);
     if (HostedMode) setWindowTitle(HostedCaption(RemoteSongId, CurrentSong.filename, PositionSec));
   }
 

@@ -6,6 +6,7 @@
 #include "library/database_lifecycle.h"
 #include "library/f10_lists.h"
 #include "library/history.h"
+#include "library/song_titles.h"
 #include "library/songlist_slots.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"
@@ -31,7 +32,7 @@ bool LoadSoundBanks() { return zv::LoadSoundBanks(); }
 void InitAutoMfxTable() { zv::InitAutoMfxTable(); }
 void MidiOutOpen() { zv::MidiOutOpen(); }
 void RefreshMidiOutputs() { zv::RefreshMidiOutputs(); }
-void InitMidiTitleFilters() {}  // song import
+void InitMidiTitleFilters() { zv::InitMidiTitleFilters(); }
 void SetControlsRef(TwMainW&) {}  // mixer strips
 void CreateKaraokeScreen(TwMainW& window) { KaraokeScreen = &window.KaraokeView->Screen(); }
 void CreateSongBook(TwMainW&) {}  // songbook view

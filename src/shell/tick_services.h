@@ -24,8 +24,6 @@ public:
   // CD+G: the reader advanced to the position and the visible area copied to the images.
   virtual void CdgAdvanceAndDraw(std::uint32_t /*ms*/) {}
   virtual void HideCdgImages() {}
-  // Song events up to the position.
-  virtual void FireEventsUpTo(std::uint32_t /*ms*/) {}
   // The songbook page (main-screen songbook mode).
   virtual void SongBookSetCurrentPos(std::uint32_t /*ms*/) {}
   virtual void SongBookClear() {}

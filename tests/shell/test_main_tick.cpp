@@ -5,6 +5,8 @@
 #include "fake_song_list.h"
 #include "shell_fixture.h"
 
+#include "library/song_events.h"
+#include "library/song_titles.h"
 #include "lyrics/chord_names.h"
 #include "lyrics/karaoke_screen.h"
 #include "playback/library_services.h"
@@ -212,6 +214,28 @@ TEST_F(MainTickTest, TimeLyricsAndChordRowFollowThePlayingSong) {
   audio::channelStop(CurrentStream());
   for (auto& c : ChordTimeline) c = {kFreeChordPos, QString()};
   CHANGE_CHORD_NOTATION = 0;
+}
+
+TEST_F(MainTickTest, TheSongsEventsFireAsThePositionPassesThem) {
+  EXPECT_EQ(MidiTitleFilters[27], "UNTITLED") << "start-up filled the import's title filters";
+  const std::string wav = dir.file("events.wav");
+  writeWav16(wav, sine16(330.0, 0.3, 44100 * 2, 44100, 2), 44100, 2);
+  ClearEvents();
+  AddEvent(4, 500, 40, 0, 0, 0, "");
+  ASSERT_TRUE(SaveEvents(QString::fromStdString(wav) + ".zgev"));
+  ClearEvents();
+  CurrentSong.id = 0;
+  PlaySongAt(0, QString::fromStdString(wav));
+  ASSERT_TRUE(HasSongEvents) << "song start loaded the timeline through the library";
+  ASSERT_EQ(SongEvents.size(), 1u);
+  EXPECT_EQ(SongVolume, 100);
+  for (int i = 0; i < 3; ++i) step();
+  EXPECT_EQ(SongVolume, 100);
+  for (int i = 0; i < 4; ++i) step();  // past 0.5 s
+  EXPECT_EQ(SongVolume, 40);
+  EXPECT_EQ(wMainW->SongVolume->value(), 40);
+  audio::channelStop(CurrentStream());
+  ClearEvents();
 }
 
 TEST_F(MainTickTest, TheTickIdlesBeforeStartUpAndHeldButtonsStopAtTheirLimits) {
