@@ -14,8 +14,10 @@ class TMainPanelServices : public PanelServices {
 public:
   explicit TMainPanelServices(TwMainW& window) : w_(window) {}
 
+  void ShowZmtCreator() override;
+
 private:
-  [[maybe_unused]] TwMainW& w_;
+  TwMainW& w_;
 };
 
 }  // namespace zv

@@ -18,6 +18,7 @@
 #include "shell/shutdown.h"
 #include "shell/startup_steps.h"
 #include "shell/main_tick.h"
+#include "shell/main_editor_services.h"
 #include "shell/main_panel_services.h"
 #include "shell/tick_duties.h"
 #include "shell/song_grid.h"
@@ -49,6 +50,8 @@ TwMainW::TwMainW() {
   previousTickDuties_ = InstallTickServices(tickDuties_.get());
   panelServices_ = std::make_unique<TMainPanelServices>(*this);
   previousPanelServices_ = InstallPanelServices(panelServices_.get());
+  editorServices_ = std::make_unique<TMainEditorServices>(*this);
+  previousEditorServices_ = InstallEditorServices(editorServices_.get());
   InstallLyricsLayer();  // song start reaches the lyrics readers through it
   InstallLibraryLayer();  // and the open list and next song through this one
   FormCreate();
@@ -59,6 +62,7 @@ TwMainW::~TwMainW() {
   InstallShellServices(previousServices_);
   InstallTickServices(previousTickDuties_);
   InstallPanelServices(previousPanelServices_);
+  InstallEditorServices(previousEditorServices_);
   if (KaraokeScreen == &KaraokeView->Screen()) KaraokeScreen = nullptr;  // the screen goes with its panel
   if (wMainW == this) wMainW = nullptr;
 }

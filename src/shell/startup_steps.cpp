@@ -2,6 +2,7 @@
 #include "shell/startup_steps.h"
 
 #include "library/data_module.h"
+#include "editor/zmt_window.h"
 #include "library/current_list.h"
 #include "library/database_lifecycle.h"
 #include "library/f10_lists.h"
@@ -90,7 +91,7 @@ QWidget* CreateMetronomeWindow() { return new TFormMetronome; }
 QWidget* CreateSaveWindow() { return nullptr; }
 QWidget* CreateSonglistEditor() { return nullptr; }
 QWidget* CreateYoutubeWindow() { return nullptr; }
-QWidget* CreateZmtWindow() { return nullptr; }
+QWidget* CreateZmtWindow() { return new TFormZmt; }
 QWidget* CreateBackSongsWindow() { return nullptr; }
 
 }  // namespace zv::startup
