@@ -120,7 +120,13 @@ int SaveMidiText(const QString& DestFile) {
     TMidiFile2 midi;
     if (!midi.ReadFromFile(song) || !midi.Valid()) return -3;
     if (MidiEventCount >= 2) SortMidiEventArray(0, MidiEventCount - 1);
-    const auto tempos = playedTempos(bytes);
+    // The file is parsed once more only when it may hold a tempo event the reader dropped: a tempo
+    // event's bytes FF 51 03 stand in the file more often than the reader kept tempo events.
+    qsizetype tempoBytes = 0;
+    for (qsizetype at = bytes.indexOf("\xFF\x51\x03"); at >= 0; at = bytes.indexOf("\xFF\x51\x03", at + 1)) ++tempoBytes;
+    qsizetype keptTempos = 0;
+    for (std::int32_t i = 0; i < MidiEventCount; ++i) keptTempos += isMeta(MidiEvents[std::size_t(i)], 0x51);
+    const auto tempos = tempoBytes > keptTempos ? playedTempos(bytes) : decltype(playedTempos(bytes)){};
 
     std::vector<MFile2Events> events;
     events.reserve(std::size_t(MidiEventCount) + SyncLyrics.size() + std::size_t(std::max(ChordCount, 0)));
