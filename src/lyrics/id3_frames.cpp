@@ -159,7 +159,10 @@ TId3Tag WalkId3Tag(const QByteArray& head) {
   qsizetype pos = 0;
   if (tag.flags & 0x40) {
     const std::int64_t ext = v4 ? sizeAt(data, 0, true) : sizeAt(data, 0, false) + 4;
-    if (ext < 4 || ext > data.size()) return tag;
+    if (ext < 4 || ext > data.size()) {
+      tag.damaged = true;
+      return tag;
+    }
     pos = qsizetype(ext);
   }
   tag.framesAt = pos;
@@ -167,7 +170,10 @@ TId3Tag WalkId3Tag(const QByteArray& head) {
     const std::int64_t size = sizeAt(data, pos + 4, v4);
     const qsizetype bodyAt = pos + 10;
     tag.frames.push_back(TId3Frame{data.mid(pos, 4), pos, bodyAt, size, byteAt(data, pos + 9)});
-    if (size < 0 || size > data.size() - bodyAt) return tag;
+    if (size < 0 || size > data.size() - bodyAt) {
+      tag.damaged = true;
+      return tag;
+    }
     pos = bodyAt + qsizetype(size);
   }
   // What follows the last frame must be padding (zeros) for the walk to have seen every frame.

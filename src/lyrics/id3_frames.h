@@ -35,6 +35,7 @@ struct TId3Tag {
   qsizetype framesAt = 0;
   std::vector<TId3Frame> frames;
   bool complete = false;
+  bool damaged = false;  // the extended header or a frame runs past the end of the tag
 };
 TId3Tag WalkId3Tag(const QByteArray& bytes);
 
