@@ -1,6 +1,7 @@
 #include "lyrics/id3_frames.h"
 
 #include "lyrics/lyric_lines.h"
+#include "playback/code_page.h"
 #include "playback/file_blocks.h"
 #include "playback/log.h"
 #include "playback/whole_file.h"
@@ -56,45 +57,23 @@ bool validFrameId(const QByteArray& data, qsizetype at) {
 // The body of a v2.3 or v2.4 SYLT frame found by walking the frames of the tag at the start of `head`.
 // `damaged` is set when a header or a frame runs past the end of its tag.
 QByteArray syltFromTag(const QByteArray& head, bool& damaged) {
-  if (head.size() < 10 || !head.startsWith("ID3")) return {};
-  const int version = byteAt(head, 3);
-  if (version != 3 && version != 4) return {};
-  const std::uint8_t tagFlags = byteAt(head, 5);
-  const bool v4 = version == 4;
-  const bool tagUnsync = tagFlags & 0x80;
-  const std::int64_t tagEnd = std::min<std::int64_t>(10 + sizeAt(head, 6, true), head.size());
-  QByteArray data = head.mid(10, tagEnd - 10);
-  if (tagUnsync && !v4) data = undoUnsync(data);
-
-  qsizetype pos = 0;
-  if (tagFlags & 0x40) {
-    const std::int64_t ext = v4 ? sizeAt(data, 0, true) : sizeAt(data, 0, false) + 4;
-    if (ext < 4 || ext > data.size()) {
-      damaged = true;
-      return {};
-    }
-    pos = qsizetype(ext);
-  }
-  while (pos + 10 <= data.size() && validFrameId(data, pos)) {
-    const std::int64_t size = sizeAt(data, pos + 4, v4);
-    const std::uint8_t format = byteAt(data, pos + 9);
-    const qsizetype bodyAt = pos + 10;
-    const qsizetype bodyLength = qsizetype(std::clamp<std::int64_t>(size, 0, data.size() - bodyAt));
-    if (size < 0 || size > data.size() - bodyAt) damaged = true;
-    if (data.mid(pos, 4) == kSylt) {
-      QByteArray body = data.mid(bodyAt, bodyLength);
-      const bool packed = v4 ? (format & 0x0C) : (format & 0xC0);  // compressed or encrypted
-      if (!packed) {
-        qsizetype skip = 0;
-        if (v4 ? (format & 0x40) : (format & 0x20)) skip += 1;  // group id
-        if (v4 && (format & 0x01)) skip += 4;                    // data length indicator
-        body = body.mid(skip);
-        if (v4 && (tagUnsync || (format & 0x02))) body = undoUnsync(body);
-        return data.mid(pos, 10) + body;
-      }
-    }
-    if (size < 0 || size > data.size() - bodyAt) break;
-    pos = bodyAt + qsizetype(size);
+  const TId3Tag tag = WalkId3Tag(head);
+  damaged = tag.damaged;
+  const bool v4 = tag.version == 4;
+  const bool tagUnsync = tag.flags & 0x80;
+  for (const TId3Frame& f : tag.frames) {
+    if (f.id != kSylt) continue;
+    const qsizetype bodyLength = qsizetype(std::clamp<std::int64_t>(f.size, 0, tag.data.size() - f.bodyAt));
+    QByteArray body = tag.data.mid(f.bodyAt, bodyLength);
+    const std::uint8_t format = f.format;
+    const bool packed = v4 ? (format & 0x0C) : (format & 0xC0);  // compressed or encrypted
+    if (packed) continue;
+    qsizetype skip = 0;
+    if (v4 ? (format & 0x40) : (format & 0x20)) skip += 1;  // group id
+    if (v4 && (format & 0x01)) skip += 4;                    // data length indicator
+    body = body.mid(skip);
+    if (v4 && (tagUnsync || (format & 0x02))) body = undoUnsync(body);
+    return tag.data.mid(f.at, 10) + body;
   }
   return {};
 }
@@ -138,7 +117,7 @@ qsizetype terminatorAt(const QByteArray& b, qsizetype from, TextCoding coding) {
 
 QString decodeText(QByteArrayView bytes, TextCoding coding) {
   switch (coding) {
-    case TextCoding::Latin1: return QString::fromLatin1(bytes);
+    case TextCoding::Latin1: return FromCodePageBytes(bytes.data(), bytes.size());
     case TextCoding::Utf8: return QString::fromUtf8(bytes);
     case TextCoding::Utf16BE: return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes);
     case TextCoding::Utf16: {
@@ -160,6 +139,51 @@ qsizetype terminatorLength(TextCoding coding) {
 }
 
 }  // namespace
+
+TId3Tag WalkId3Tag(const QByteArray& head) {
+  TId3Tag tag;
+  if (head.size() < 10 || !head.startsWith("ID3")) return tag;
+  const int version = byteAt(head, 3);
+  if (version != 3 && version != 4) {
+    tag.version = version;
+    return tag;
+  }
+  tag.version = version;
+  tag.flags = byteAt(head, 5);
+  const bool v4 = version == 4;
+  const std::int64_t stated = sizeAt(head, 6, true);
+  tag.statedEnd = 10 + stated + ((tag.flags & 0x10) ? 10 : 0);
+  const std::int64_t tagEnd = std::min<std::int64_t>(10 + stated, head.size());
+  tag.data = head.mid(10, tagEnd - 10);
+  if ((tag.flags & 0x80) && !v4) tag.data = undoUnsync(tag.data);
+  const QByteArray& data = tag.data;
+
+  qsizetype pos = 0;
+  if (tag.flags & 0x40) {
+    const std::int64_t ext = v4 ? sizeAt(data, 0, true) : sizeAt(data, 0, false) + 4;
+    if (ext < 4 || ext > data.size()) {
+      tag.damaged = true;
+      return tag;
+    }
+    pos = qsizetype(ext);
+  }
+  tag.framesAt = pos;
+  while (pos + 10 <= data.size() && validFrameId(data, pos)) {
+    const std::int64_t size = sizeAt(data, pos + 4, v4);
+    const qsizetype bodyAt = pos + 10;
+    tag.frames.push_back(TId3Frame{data.mid(pos, 4), pos, bodyAt, size, byteAt(data, pos + 9)});
+    if (size < 0 || size > data.size() - bodyAt) {
+      tag.damaged = true;
+      return tag;
+    }
+    pos = bodyAt + qsizetype(size);
+  }
+  // What follows the last frame must be padding (zeros) for the walk to have seen every frame.
+  for (qsizetype i = pos; i < data.size(); ++i)
+    if (data[i] != 0) return tag;
+  tag.complete = tag.statedEnd <= head.size();
+  return tag;
+}
 
 std::int32_t PosInBytes(const QByteArray& bytes, const QByteArray& pattern) {
   return std::max(FindBytes(bytes, pattern, 0), 0);

@@ -1,5 +1,5 @@
 // Timed lyrics from the SYLT frame of an MP3's ID3v2 tag (v2.3 and v2.4, unsynchronised or not, texts in
-// Latin-1, UTF-16 or UTF-8), the companion MP3 kept in a "ZAIMP3" GEOB frame, and the byte helpers they use.
+// Windows-1252, UTF-16 or UTF-8), the companion MP3 kept in a "ZAIMP3" GEOB frame, and the byte helpers they use.
 // Sizes read from the file are checked against the data: nothing is read outside it.
 #pragma once
 
@@ -11,6 +11,33 @@
 #include <vector>
 
 namespace zv {
+
+// One frame of an ID3v2 tag: where its 10-byte header and its body start in TId3Tag::data, the size its
+// header states (the tag's way: synchsafe in 2.4) and its second flags byte (the format flags).
+struct TId3Frame {
+  QByteArray id;
+  qsizetype at = 0;
+  qsizetype bodyAt = 0;
+  std::int64_t size = 0;
+  std::uint8_t format = 0;
+};
+
+// The frames of the ID3v2.3 or 2.4 tag at the start of `bytes`, in their order. `data` holds the bytes
+// after the 10-byte header up to the stated end (cut to what is there), a 2.3 tag's unsynchronisation
+// undone; frames start at `framesAt`, past an extended header. `version` is 0 without a tag (another
+// version number leaves the frames empty); `complete` tells that every frame lies inside the tag, only
+// zeros follow them and the tag (with its footer) lies inside the bytes.
+struct TId3Tag {
+  int version = 0;
+  std::uint8_t flags = 0;
+  std::int64_t statedEnd = 0;  // header, stated size and footer: where the audio should begin
+  QByteArray data;
+  qsizetype framesAt = 0;
+  std::vector<TId3Frame> frames;
+  bool complete = false;
+  bool damaged = false;  // the extended header or a frame runs past the end of the tag
+};
+TId3Tag WalkId3Tag(const QByteArray& bytes);
 
 // 1-based position of `pattern` at or after the 0-based startOffset within the first maxBytes bytes of the
 // file (the whole file when maxBytes <= 0); 0 when absent. Raises FileError when the file cannot be read.

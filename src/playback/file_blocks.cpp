@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace zv {
@@ -106,8 +107,7 @@ QByteArray ByteSectionIn(const QByteArray& bytes, const QString& startTag, const
   return bytes.mid(qsizetype(s) + startBytes.size(), count);
 }
 
-bool RemoveFileTagBlock(const QString& fileName, const QString& startTag, const QString& endTag) {
-  const QByteArray bytes = ReadWholeFile(fileName);
+bool RemoveTagBlockIn(QByteArray& bytes, const QString& startTag, const QString& endTag) {
   const std::int32_t s = FindBytes(bytes, ToCodePageBytes(startTag), 0);
   if (s <= 0) return false;
   const QByteArray endBytes = ToCodePageBytes(endTag);
@@ -116,9 +116,40 @@ bool RemoveFileTagBlock(const QString& fileName, const QString& startTag, const 
   const qsizetype from = s - 1;
   const qsizetype to = qsizetype(e) - 1 + endBytes.size();
   if (to > bytes.size() || to <= from) return false;
-  QByteArray rest = bytes;
-  rest.remove(from, to - from);
-  ReplaceFileContents(fileName, rest);
+  bytes.remove(from, to - from);
+  return true;
+}
+
+std::int32_t RemoveTagBlocksIn(QByteArray& bytes, const QString& startTag, const QString& endTag, std::int32_t count) {
+  std::int32_t removed = 0;
+  for (std::int32_t i = 0; i < count; ++i)
+    if (RemoveTagBlockIn(bytes, startTag, endTag)) ++removed;
+  return removed;
+}
+
+bool TruncateAtTagIn(QByteArray& bytes, const QString& tag, std::int64_t minTail, std::int64_t maxTail) {
+  const std::int32_t s = FindBytes(bytes, ToCodePageBytes(tag), 0);
+  if (s <= 0) return false;
+  const qsizetype cut = s - 1;
+  const std::int64_t tail = bytes.size() - cut;
+  if (tail < minTail || tail > maxTail) return false;
+  bytes.truncate(cut);
+  return true;
+}
+
+void AppendTextIn(QByteArray& bytes, const QString& text, bool ignoreId3v1) {
+  const QByteArray insert = ToCodePageBytes(text);
+  if (insert.isEmpty()) return;
+  qsizetype position = bytes.size();
+  if (!ignoreId3v1 && bytes.size() > 127 && QByteArrayView(bytes).sliced(bytes.size() - 128, 3) == "TAG")
+    position -= 128;
+  bytes.insert(position, insert);
+}
+
+bool RemoveFileTagBlock(const QString& fileName, const QString& startTag, const QString& endTag) {
+  QByteArray bytes = ReadWholeFile(fileName);
+  if (!RemoveTagBlockIn(bytes, startTag, endTag)) return false;
+  ReplaceFileContents(fileName, bytes);
   return true;
 }
 
@@ -131,13 +162,9 @@ std::int32_t RemoveFileTagBlocks(const QString& fileName, const QString& startTa
 }
 
 bool TruncateFileAtTag(const QString& fileName, const QString& tag, std::int64_t minTail, std::int64_t maxTail) {
-  const QByteArray bytes = ReadWholeFile(fileName);
-  const std::int32_t s = FindBytes(bytes, ToCodePageBytes(tag), 0);
-  if (s <= 0) return false;
-  const qsizetype cut = s - 1;
-  const std::int64_t tail = bytes.size() - cut;
-  if (tail < minTail || tail > maxTail) return false;
-  ReplaceFileContents(fileName, bytes.left(cut));
+  QByteArray bytes = ReadWholeFile(fileName);
+  if (!TruncateAtTagIn(bytes, tag, minTail, maxTail)) return false;
+  ReplaceFileContents(fileName, bytes);
   return true;
 }
 
@@ -150,20 +177,19 @@ bool InsertBytesIntoFile(const QString& fileName, const QByteArray& bytes, std::
 }
 
 bool AppendTextToFile(const QString& fileName, const QString& text, bool ignoreId3v1) {
-  const QByteArray insert = ToCodePageBytes(text);
-  if (insert.isEmpty()) return true;
-  const QByteArray old = ReadWholeFile(fileName);
-  qsizetype position = old.size();
-  if (!ignoreId3v1 && old.size() > 127 && QByteArrayView(old).sliced(old.size() - 128, 3) == "TAG")
-    position -= 128;
-  ReplaceFileContents(fileName, withInserted(old, insert, position));
+  if (ToCodePageBytes(text).isEmpty()) return true;
+  QByteArray bytes = ReadWholeFile(fileName);
+  AppendTextIn(bytes, text, ignoreId3v1);
+  ReplaceFileContents(fileName, bytes);
   return true;
 }
 
 std::int64_t GetFileSizeBytes(const QString& fileName) {
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly))
-    throw FileError(QStringLiteral("Cannot open %1: %2").arg(fileName, f.errorString()));
+  if (!f.open(QIODevice::ReadOnly)) {
+    const int error = errno;
+    throw FileError(QStringLiteral("Cannot open %1: %2").arg(fileName, f.errorString()), error);
+  }
   return f.size();
 }
 

@@ -52,6 +52,13 @@ bool InsertBytesIntoFile(const QString& fileName, const QByteArray& bytes, std::
 // unless ignoreId3v1 is set.
 bool AppendTextToFile(const QString& fileName, const QString& text, bool ignoreId3v1);
 
+// The same steps on bytes already read, for a caller that changes one file in several steps and writes
+// it once.
+bool RemoveTagBlockIn(QByteArray& bytes, const QString& startTag, const QString& endTag);
+std::int32_t RemoveTagBlocksIn(QByteArray& bytes, const QString& startTag, const QString& endTag, std::int32_t count);
+bool TruncateAtTagIn(QByteArray& bytes, const QString& tag, std::int64_t minTail, std::int64_t maxTail);
+void AppendTextIn(QByteArray& bytes, const QString& text, bool ignoreId3v1);
+
 // Raises FileError when the file cannot be opened.
 std::int64_t GetFileSizeBytes(const QString& fileName);
 

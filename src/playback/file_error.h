@@ -8,11 +8,15 @@ namespace zv {
 
 class FileError : public std::runtime_error {
 public:
-  explicit FileError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+  // osError: the errno of the system call that failed, 0 when the failure was not one.
+  explicit FileError(const QString& message, int osError = 0)
+      : std::runtime_error(message.toStdString()), message_(message), osError_(osError) {}
   const QString& message() const { return message_; }
+  int osError() const { return osError_; }
 
 private:
   QString message_;
+  int osError_;
 };
 
 }  // namespace zv

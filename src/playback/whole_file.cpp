@@ -4,21 +4,38 @@
 #include "playback/log.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zv {
 
 namespace {
 
 void openForReading(QFile& f) {
-  if (!f.open(QIODevice::ReadOnly))
-    throw FileError(QStringLiteral("Cannot open %1: %2").arg(f.fileName(), f.errorString()));
+  if (!f.open(QIODevice::ReadOnly)) {
+    const int error = errno;
+    throw FileError(QStringLiteral("Cannot open %1: %2").arg(f.fileName(), f.errorString()), error);
+  }
 }
 
 QByteArray checked(QFile& f, QByteArray bytes) {
-  if (f.error() != QFileDevice::NoError)
-    throw FileError(QStringLiteral("Cannot read %1: %2").arg(f.fileName(), f.errorString()));
+  if (f.error() != QFileDevice::NoError) {
+    const int error = errno;
+    throw FileError(QStringLiteral("Cannot read %1: %2").arg(f.fileName(), f.errorString()), error);
+  }
   return bytes;
+}
+
+[[noreturn]] void writeFailed(const QString& fileName, int error) {
+  throw FileError(QStringLiteral("Cannot write %1: %2").arg(fileName, QString::fromLocal8Bit(std::strerror(error))),
+                  error);
 }
 
 }  // namespace
@@ -37,10 +54,40 @@ QByteArray ReadFileRange(const QString& fileName, qint64 from, qint64 length) {
   return checked(f, f.read(length));
 }
 
+// Plain system calls, so that the error of the very call that failed reaches the caller.
 void ReplaceFileContents(const QString& fileName, const QByteArray& bytes) {
-  QSaveFile f(fileName);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-    throw FileError(QStringLiteral("Cannot write %1: %2").arg(fileName, f.errorString()));
+  const QByteArray target = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
+  QByteArray temp = target + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) writeFailed(fileName, errno);
+  struct stat old {};
+  mode_t mode = 0;
+  if (::stat(target.constData(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  int error = 0;
+  const char* p = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0 && error == 0) {
+    const ssize_t n = ::write(fd, p, std::size_t(left));
+    if (n < 0) {
+      if (errno != EINTR) error = errno;
+      continue;
+    }
+    p += n;
+    left -= n;
+  }
+  if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp.constData(), target.constData()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temp.constData());
+    writeFailed(fileName, error);
+  }
 }
 
 bool KeepDamagedFile(const QString& fileName, const QString& tag) {

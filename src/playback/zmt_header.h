@@ -13,7 +13,8 @@ namespace zv {
 struct Tzmt {
   static constexpr int kSize = 6597;
   static constexpr int kTextBytes = 255;
-  static constexpr int kTitleAt = 0, kArtistAt = 255, kAuthorAt = 510, kMainTrackAt = 1024;
+  static constexpr int kTitleAt = 0, kArtistAt = 255, kAuthorAt = 510, kGenreAt = 765, kKeyAt = 1020, kMainTrackAt = 1024;
+  static constexpr int kKeyBytes = 4;
   static constexpr int kMarkerSlots = 10, kMarkerNameBytes = 16;
   static constexpr int kLocNameAt = 5869, kLocPosAt = 6029, kNumericExtraAt = 6069, kHaveTagsAt = 6085;
   static constexpr int kNumericExtraCount = 4, kHaveTagsCount = 256;
@@ -23,10 +24,14 @@ struct Tzmt {
   QString title() const { return text(kTitleAt, kTextBytes); }
   QString artist() const { return text(kArtistAt, kTextBytes); }
   QString author() const { return text(kAuthorAt, kTextBytes); }
+  QString genre() const { return text(kGenreAt, kTextBytes); }
+  QString key() const { return text(kKeyAt, kKeyBytes); }
   QString maintrack() const { return text(kMainTrackAt, kTextBytes); }
   void setTitle(const QString& t) { setText(kTitleAt, kTextBytes, t); }
   void setArtist(const QString& t) { setText(kArtistAt, kTextBytes, t); }
   void setAuthor(const QString& t) { setText(kAuthorAt, kTextBytes, t); }
+  void setGenre(const QString& t) { setText(kGenreAt, kTextBytes, t); }
+  void setKey(const QString& t) { setText(kKeyAt, kKeyBytes, t); }
   void setMaintrack(const QString& t) { setText(kMainTrackAt, kTextBytes, t); }
 
   // Marker slots 0..9: the name up to its first zero byte, the position in ms (0 or below: empty).

@@ -16,9 +16,10 @@ public:
 
   int VideoMediaState() override;
   void ShowMonitorVideoRectangle(bool visible) override;
+  void ShowZmtCreator() override;
 
 private:
-  [[maybe_unused]] TwMainW& w_;
+  TwMainW& w_;
 };
 
 }  // namespace zv

@@ -72,11 +72,6 @@ void autoHide(QWidget* panel, bool watch, int& counter, int limit) {
 
 }  // namespace
 
-double streamSeconds(audio::Handle h) {
-  const double s = audio::channelBytes2Seconds(h, audio::channelGetPosition(h));
-  return s > 0 ? s : 0.0;
-}
-
 double LyricClockMs() {
   if (PlayerActiveState != audio::kPlaying && PlayerActiveState != audio::kPaused) return -1.0;
   return CurrentPositionSec() * 1000.0 - LyricTimeOffset * 1000.0;

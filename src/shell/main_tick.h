@@ -9,7 +9,4 @@ namespace zv {
 // negative while nothing plays (the karaoke rows then move only at the ticks).
 double LyricClockMs();
 
-// A stream's position now, in seconds (0 when it has none).
-double streamSeconds(audio::Handle h);
-
 }  // namespace zv

@@ -4,6 +4,7 @@
 #include "media/media_layer.h"
 #include "media/video/video_control.h"
 #include "playback/player_state.h"
+#include "playback/transport.h"
 #include "shell/main_tick.h"
 #include "shell/main_window.h"
 
@@ -17,7 +18,7 @@ void ConnectVideo(TwMainW& window) {
   media::SetVideoHosts(window.RectangleVideo,
                        []() -> QWidget* { return FormKaraokeMonitor ? FormKaraokeMonitor->RectangleVideo : nullptr; });
   media::SetVideoSoundPositionMs(
-      [] { return std::uint32_t(std::trunc(streamSeconds(CurrentStream()) * 1000)); });
+      [] { return std::uint32_t(std::trunc(CurrentPositionSec() * 1000)); });
 }
 
 }  // namespace zv

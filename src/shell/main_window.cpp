@@ -21,6 +21,7 @@
 #include "shell/startup_steps.h"
 #include "shell/main_tick.h"
 #include "shell/main_video.h"
+#include "shell/main_editor_services.h"
 #include "shell/main_panel_services.h"
 #include "shell/tick_duties.h"
 #include "shell/song_grid.h"
@@ -53,6 +54,8 @@ TwMainW::TwMainW() : WindowFilters(new QObject(this)) {
   previousTickDuties_ = InstallTickServices(tickDuties_.get());
   panelServices_ = std::make_unique<TMainPanelServices>(*this);
   previousPanelServices_ = InstallPanelServices(panelServices_.get());
+  editorServices_ = std::make_unique<TMainEditorServices>(*this);
+  previousEditorServices_ = InstallEditorServices(editorServices_.get());
   InstallLyricsLayer();  // song start reaches the lyrics readers through it
   InstallLibraryLayer();  // and the open list and next song through this one
   ConnectVideo(*this);    // and the video engine through the media layer
@@ -67,6 +70,7 @@ TwMainW::~TwMainW() {
   InstallShellServices(previousServices_);
   InstallTickServices(previousTickDuties_);
   InstallPanelServices(previousPanelServices_);
+  InstallEditorServices(previousEditorServices_);
   if (KaraokeScreen == &KaraokeView->Screen()) KaraokeScreen = nullptr;  // the screen goes with its panel
   startup::FreeSongBook();
   FreeKaraokeMonitor(*this);

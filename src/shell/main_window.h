@@ -27,6 +27,7 @@ class QWidget;
 
 namespace zv {
 
+class EditorServices;
 class PanelServices;
 class ShellServices;
 class TickServices;
@@ -235,6 +236,8 @@ private:
   TickServices* previousTickDuties_ = nullptr;
   std::unique_ptr<PanelServices> panelServices_;
   PanelServices* previousPanelServices_ = nullptr;
+  std::unique_ptr<EditorServices> editorServices_;
+  EditorServices* previousEditorServices_ = nullptr;
   bool exitApproved_ = false;
 };
 

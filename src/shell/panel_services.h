@@ -34,6 +34,9 @@ public:
   // The songlist editor on a slot (-2: the default order); the file browser choosing a slot's folder.
   virtual void OpenSonglistEditor(int /*slot*/) {}
   virtual void BrowseSlotFolder() {}
+
+  // The multitrack package creator shown in place of the main window.
+  virtual void ShowZmtCreator() {}
 };
 
 PanelServices& Panels();

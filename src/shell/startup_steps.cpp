@@ -2,12 +2,13 @@
 #include "shell/startup_steps.h"
 
 #include "library/data_module.h"
+#include "editor/zmt_window.h"
 #include "playback/backsongs_window.h"
 #include "library/current_list.h"
 #include "library/database_lifecycle.h"
 #include "library/f10_lists.h"
-#include "library/song_titles.h"
 #include "library/history.h"
+#include "library/song_titles.h"
 #include "library/songlist_slots.h"
 #include "lyrics/cdg_decoder.h"
 #include "lyrics/karaoke_monitor.h"
@@ -124,7 +125,7 @@ QWidget* CreateMetronomeWindow() { return new TFormMetronome; }
 QWidget* CreateSaveWindow() { return nullptr; }
 QWidget* CreateSonglistEditor() { return nullptr; }
 QWidget* CreateYoutubeWindow() { return nullptr; }
-QWidget* CreateZmtWindow() { return nullptr; }
+QWidget* CreateZmtWindow() { return new TFormZmt; }
 QWidget* CreateBackSongsWindow() {
   FormBackSongs = new TFormBackSongs;
   return FormBackSongs;

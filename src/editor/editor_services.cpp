@@ -1,0 +1,15 @@
+#include "editor/editor_services.h"
+
+#include "playback/service_slot.h"
+
+namespace zv {
+
+namespace {
+ServiceSlot<EditorServices> slot;
+}  // namespace
+
+EditorServices& Editor() { return slot.get(); }
+
+EditorServices* InstallEditorServices(EditorServices* services) { return slot.install(services); }
+
+}  // namespace zv
