@@ -18,6 +18,8 @@ for a in "$@"; do
   esac
 done
 
+# Paths relative to the checkout, so that a fresh clone elsewhere (CI) hits the same compiler cache.
+export CCACHE_BASEDIR="$PWD"
 cmake -S . -B "$dir" -G Ninja "${args[@]}" >/dev/null
 cmake --build "$dir" -j"$(nproc)" "${targets[@]}"
 echo "$dir"
