@@ -2,6 +2,7 @@
 #include "shell/main_window.h"
 
 #include "lyrics/karaoke_screen_widget.h"
+#include "playback/named_widget.h"
 #include "shell/elided_label.h"
 #include "lyrics/flat_progress_bar.h"
 
@@ -30,15 +31,8 @@ namespace zv {
 
 namespace {
 
-template <class W, class... Args>
-W* make(QWidget* parent, const QString& name, Args&&... args) {
-  auto* w = new W(std::forward<Args>(args)..., parent);
-  w->setObjectName(name);
-  return w;
-}
-
 QProgressBar* makeBar(QWidget* parent, const QString& name, int maximum = 100) {
-  auto* bar = make<TFlatProgressBar>(parent, name);
+  auto* bar = MakeNamed<TFlatProgressBar>(parent, name);
   bar->setRange(0, maximum);
   bar->setValue(0);
   bar->setTextVisible(false);
@@ -48,7 +42,7 @@ QProgressBar* makeBar(QWidget* parent, const QString& name, int maximum = 100) {
 
 // A volume slider wide enough to aim at and to read its position.
 QSlider* makeVolume(QWidget* parent, const QString& name, const QString& tip) {
-  auto* s = make<QSlider>(parent, name, Qt::Horizontal);
+  auto* s = MakeNamed<QSlider>(parent, name, Qt::Horizontal);
   s->setRange(0, 100);
   s->setValue(100);
   s->setMinimumWidth(90);
@@ -100,7 +94,7 @@ void TwMainW::CreateControls() {
   setWindowTitle(QStringLiteral("Zonvale Gold Desk"));
   resize(1280, 800);
 
-  PanelBackGround = make<QWidget>(this, QStringLiteral("PanelBackGround"));
+  PanelBackGround = MakeNamed<QWidget>(this, QStringLiteral("PanelBackGround"));
   PanelBackGround->setEnabled(false);  // the splash window enables it once everything is created
   setCentralWidget(PanelBackGround);
 
@@ -110,59 +104,59 @@ void TwMainW::CreateControls() {
   setPalette(stagePalette());
   setAutoFillBackground(true);
 
-  PanelTop = make<QWidget>(PanelBackGround, QStringLiteral("PanelTop"));
-  ButtonPlay = make<QPushButton>(PanelTop, QStringLiteral("ButtonPlay"), QStringLiteral("Play"));
+  PanelTop = MakeNamed<QWidget>(PanelBackGround, QStringLiteral("PanelTop"));
+  ButtonPlay = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonPlay"), QStringLiteral("Play"));
   ButtonPlay->setProperty("imageIndex", 0);
-  ImageLoop = make<QLabel>(PanelTop, QStringLiteral("ImageLoop"), QStringLiteral("Loop"));
+  ImageLoop = MakeNamed<QLabel>(PanelTop, QStringLiteral("ImageLoop"), QStringLiteral("Loop"));
   ImageLoop->hide();
-  LabelCurrent = make<TElidedLabel>(PanelTop, QStringLiteral("LabelCurrent"), QStringLiteral("No song"));
-  labelcursinger = make<TElidedLabel>(PanelTop, QStringLiteral("labelcursinger"));
-  LabelHave2nd = make<QLabel>(PanelTop, QStringLiteral("LabelHave2nd"), QStringLiteral("2nd"));
+  LabelCurrent = MakeNamed<TElidedLabel>(PanelTop, QStringLiteral("LabelCurrent"), QStringLiteral("No song"));
+  labelcursinger = MakeNamed<TElidedLabel>(PanelTop, QStringLiteral("labelcursinger"));
+  LabelHave2nd = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelHave2nd"), QStringLiteral("2nd"));
   LabelHave2nd->hide();
-  LabelNext = make<TElidedLabel>(PanelTop, QStringLiteral("LabelNext"), QStringLiteral("STOP"));
-  LabelNextSinger = make<TElidedLabel>(PanelTop, QStringLiteral("LabelNextSinger"));
+  LabelNext = MakeNamed<TElidedLabel>(PanelTop, QStringLiteral("LabelNext"), QStringLiteral("STOP"));
+  LabelNextSinger = MakeNamed<TElidedLabel>(PanelTop, QStringLiteral("LabelNextSinger"));
   SongVolume = makeVolume(PanelTop, QStringLiteral("SongVolume"), QStringLiteral("Song volume"));
   SecondTrackVolume = makeVolume(PanelTop, QStringLiteral("SecondTrackVolume"), QStringLiteral("Second track volume"));
-  EditStartPoint = make<QLineEdit>(PanelTop, QStringLiteral("EditStartPoint"), QStringLiteral("0"));
+  EditStartPoint = MakeNamed<QLineEdit>(PanelTop, QStringLiteral("EditStartPoint"), QStringLiteral("0"));
   EditStartPoint->setMaximumWidth(80);
-  ButtonMarkers = make<QPushButton>(PanelTop, QStringLiteral("ButtonMarkers"), QStringLiteral("Markers"));
+  ButtonMarkers = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonMarkers"), QStringLiteral("Markers"));
   ButtonMarkers->setEnabled(false);
-  ButtonEvents = make<QPushButton>(PanelTop, QStringLiteral("ButtonEvents"), QStringLiteral("Events"));
+  ButtonEvents = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonEvents"), QStringLiteral("Events"));
   ButtonEvents->setProperty("imageIndex", 8);
-  ButtonPre = make<QPushButton>(PanelTop, QStringLiteral("ButtonPre"), QStringLiteral("Cue"));
-  ButtonKarEditor = make<QPushButton>(PanelTop, QStringLiteral("ButtonKarEditor"), QStringLiteral("Editor"));
-  ButtonCloseApp = make<QPushButton>(PanelTop, QStringLiteral("ButtonCloseApp"), QStringLiteral("Exit"));
-  LabelCurrentMime = make<QLabel>(PanelTop, QStringLiteral("LabelCurrentMime"));
-  LabelNextMime = make<QLabel>(PanelTop, QStringLiteral("LabelNextMime"));
-  LabelTempo = make<QLabel>(PanelTop, QStringLiteral("LabelTempo"), QStringLiteral("T:100"));
-  LabelTone = make<QLabel>(PanelTop, QStringLiteral("LabelTone"), QStringLiteral("Key 0"));
-  LabelTimeSig = make<QLabel>(PanelTop, QStringLiteral("LabelTimeSig"), QStringLiteral("-"));
-  LabelMet = make<QLabel>(PanelTop, QStringLiteral("LabelMet"), QStringLiteral("-"));
-  LabelTimeTitle = make<QLabel>(PanelTop, QStringLiteral("LabelTimeTitle"), QStringLiteral("Current"));
-  LabelTime = make<QLabel>(PanelTop, QStringLiteral("LabelTime"), QStringLiteral("00:00"));
-  LabelDuration = make<QLabel>(PanelTop, QStringLiteral("LabelDuration"), QStringLiteral("00:00"));
-  LabelToneNext = make<QLabel>(PanelTop, QStringLiteral("LabelToneNext"), QStringLiteral("Key -"));
-  LabelTempoNext = make<QLabel>(PanelTop, QStringLiteral("LabelTempoNext"), QStringLiteral("T: -"));
-  LabelSonglistName = make<TElidedLabel>(PanelTop, QStringLiteral("LabelSonglistName"));
-  ButtonModeNext = make<QPushButton>(PanelTop, QStringLiteral("ButtonModeNext"), QStringLiteral("Next mode"));
-  ButtonKarMon = make<QPushButton>(PanelTop, QStringLiteral("ButtonKarMon"), QStringLiteral("Monitor"));
+  ButtonPre = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonPre"), QStringLiteral("Cue"));
+  ButtonKarEditor = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonKarEditor"), QStringLiteral("Editor"));
+  ButtonCloseApp = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonCloseApp"), QStringLiteral("Exit"));
+  LabelCurrentMime = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelCurrentMime"));
+  LabelNextMime = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelNextMime"));
+  LabelTempo = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelTempo"), QStringLiteral("T:100"));
+  LabelTone = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelTone"), QStringLiteral("Key 0"));
+  LabelTimeSig = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelTimeSig"), QStringLiteral("-"));
+  LabelMet = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelMet"), QStringLiteral("-"));
+  LabelTimeTitle = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelTimeTitle"), QStringLiteral("Current"));
+  LabelTime = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelTime"), QStringLiteral("00:00"));
+  LabelDuration = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelDuration"), QStringLiteral("00:00"));
+  LabelToneNext = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelToneNext"), QStringLiteral("Key -"));
+  LabelTempoNext = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelTempoNext"), QStringLiteral("T: -"));
+  LabelSonglistName = MakeNamed<TElidedLabel>(PanelTop, QStringLiteral("LabelSonglistName"));
+  ButtonModeNext = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonModeNext"), QStringLiteral("Next mode"));
+  ButtonKarMon = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonKarMon"), QStringLiteral("Monitor"));
   ButtonKarMon->setProperty("imageIndex", 6);
-  ButtonMixer = make<QPushButton>(PanelTop, QStringLiteral("ButtonMixer"), QStringLiteral("Mixer"));
+  ButtonMixer = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonMixer"), QStringLiteral("Mixer"));
   ButtonMixer->setProperty("imageIndex", 19);
-  ButtonBackGround = make<QPushButton>(PanelTop, QStringLiteral("ButtonBackGround"), QStringLiteral("Background"));
+  ButtonBackGround = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonBackGround"), QStringLiteral("Background"));
   ProgressSeek = makeBar(PanelTop, QStringLiteral("ProgressSeek"));
   ProgressSeek->setMaximumHeight(12);
   ProgressSeek->hide();
 
-  ButtonStartPlay = make<QPushButton>(PanelTop, QStringLiteral("ButtonStartPlay"), QStringLiteral("START / NEXT"));
-  ButtonStop = make<QPushButton>(PanelTop, QStringLiteral("ButtonStop"), QStringLiteral("Stop"));
-  ButtonRR = make<QPushButton>(PanelTop, QStringLiteral("ButtonRR"), QStringLiteral("<<"));
-  ButtonFF = make<QPushButton>(PanelTop, QStringLiteral("ButtonFF"), QStringLiteral(">>"));
-  ButtonToneMeno = make<QPushButton>(PanelTop, QStringLiteral("ButtonToneMeno"), QStringLiteral("Key -"));
-  ButtonTonePiu = make<QPushButton>(PanelTop, QStringLiteral("ButtonTonePiu"), QStringLiteral("Key +"));
-  ButtonTempoMeno = make<QPushButton>(PanelTop, QStringLiteral("ButtonTempoMeno"), QStringLiteral("T -"));
-  ButtonTempoPiu = make<QPushButton>(PanelTop, QStringLiteral("ButtonTempoPiu"), QStringLiteral("T +"));
-  ButtonMute = make<QPushButton>(PanelTop, QStringLiteral("ButtonMute"), QStringLiteral("Melody ON"));
+  ButtonStartPlay = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonStartPlay"), QStringLiteral("START / NEXT"));
+  ButtonStop = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonStop"), QStringLiteral("Stop"));
+  ButtonRR = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonRR"), QStringLiteral("<<"));
+  ButtonFF = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonFF"), QStringLiteral(">>"));
+  ButtonToneMeno = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonToneMeno"), QStringLiteral("Key -"));
+  ButtonTonePiu = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonTonePiu"), QStringLiteral("Key +"));
+  ButtonTempoMeno = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonTempoMeno"), QStringLiteral("T -"));
+  ButtonTempoPiu = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonTempoPiu"), QStringLiteral("T +"));
+  ButtonMute = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonMute"), QStringLiteral("Melody ON"));
   ButtonMute->setMinimumWidth(ButtonMute->fontMetrics().horizontalAdvance(QStringLiteral("Melody OFF")) + 24);
   TrackMainVolume = makeVolume(PanelTop, QStringLiteral("TrackMainVolume"), QStringLiteral("Master volume"));
 
@@ -190,7 +184,7 @@ void TwMainW::CreateControls() {
   top->addLayout(transportRow);
   top->addLayout(songRow);
   // The second row of the top bars: the song's tempo, key, beat and time, the next song's settings.
-  PanelExtended = make<QWidget>(PanelBackGround, QStringLiteral("PanelExtended"));
+  PanelExtended = MakeNamed<QWidget>(PanelBackGround, QStringLiteral("PanelExtended"));
   auto* extended = new QHBoxLayout(PanelExtended);
   extended->setContentsMargins(0, 0, 0, 0);
   for (QWidget* w : std::initializer_list<QWidget*>{LabelCurrentMime, LabelTempo, LabelTone, LabelTimeSig, LabelMet,
@@ -214,18 +208,18 @@ void TwMainW::CreateControls() {
   reserveWidth(LabelTempoNext, QStringLiteral("T: 888 %"));
 
   // The song list: search bar, grid, status bars; the grid's layout docks the whole column.
-  PanelSongList = make<QWidget>(PanelBackGround, QStringLiteral("PanelSongList"));
+  PanelSongList = MakeNamed<QWidget>(PanelBackGround, QStringLiteral("PanelSongList"));
   PanelSongList->hide();
-  SongListSearchBar = make<QWidget>(PanelSongList, QStringLiteral("SongListSearchBar"));
-  EditSearch = make<QLineEdit>(SongListSearchBar, QStringLiteral("EditSearch"));
-  ButtonMoveUp = make<QPushButton>(SongListSearchBar, QStringLiteral("ButtonMoveUp"), QStringLiteral("Up"));
-  ButtonMoveDown = make<QPushButton>(SongListSearchBar, QStringLiteral("ButtonMoveDown"), QStringLiteral("Down"));
-  ButtonSlistClose = make<QPushButton>(SongListSearchBar, QStringLiteral("ButtonSlistClose"), QStringLiteral("X"));
+  SongListSearchBar = MakeNamed<QWidget>(PanelSongList, QStringLiteral("SongListSearchBar"));
+  EditSearch = MakeNamed<QLineEdit>(SongListSearchBar, QStringLiteral("EditSearch"));
+  ButtonMoveUp = MakeNamed<QPushButton>(SongListSearchBar, QStringLiteral("ButtonMoveUp"), QStringLiteral("Up"));
+  ButtonMoveDown = MakeNamed<QPushButton>(SongListSearchBar, QStringLiteral("ButtonMoveDown"), QStringLiteral("Down"));
+  ButtonSlistClose = MakeNamed<QPushButton>(SongListSearchBar, QStringLiteral("ButtonSlistClose"), QStringLiteral("X"));
   auto* search = new QHBoxLayout(SongListSearchBar);
   for (QWidget* w : std::initializer_list<QWidget*>{EditSearch, ButtonMoveUp, ButtonMoveDown, ButtonSlistClose})
     search->addWidget(w);
 
-  StringGrid1 = make<QTableWidget>(PanelSongList, QStringLiteral("StringGrid1"));
+  StringGrid1 = MakeNamed<QTableWidget>(PanelSongList, QStringLiteral("StringGrid1"));
   StringGrid1->setColumnCount(1);
   StringGrid1->horizontalHeader()->hide();
   StringGrid1->verticalHeader()->hide();
@@ -250,12 +244,14 @@ void TwMainW::CreateControls() {
   MenuRelease = PopupMenuSongList->addAction(QStringLiteral("Release"));
   MenuRelease->setObjectName(QStringLiteral("MenuRelease"));
 
-  SongListStatusBar = make<QWidget>(PanelSongList, QStringLiteral("SongListStatusBar"));
-  LabelSongListInfo = make<TElidedLabel>(SongListStatusBar, QStringLiteral("LabelSongListInfo"));
-  ButtonAddF10 = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonAddF10"), QStringLiteral("Add F10"));
-  ButtonDelF10 = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonDelF10"), QStringLiteral("Del. Song"));
-  ButtonClearF10 = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonClearF10"), QStringLiteral("Clear F10"));
-  ButtonSlistInfo = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonSlistInfo"), QStringLiteral("L R S M"));
+  SongListStatusBar = MakeNamed<QWidget>(PanelSongList, QStringLiteral("SongListStatusBar"));
+  LabelSongListInfo = MakeNamed<TElidedLabel>(SongListStatusBar, QStringLiteral("LabelSongListInfo"));
+  ButtonAddF10 = MakeNamed<QPushButton>(SongListStatusBar, QStringLiteral("ButtonAddF10"), QStringLiteral("Add F10"));
+  ButtonDelF10 = MakeNamed<QPushButton>(SongListStatusBar, QStringLiteral("ButtonDelF10"), QStringLiteral("Del. Song"));
+  ButtonClearF10 = MakeNamed<QPushButton>(SongListStatusBar, QStringLiteral("ButtonClearF10"),
+      QStringLiteral("Clear F10"));
+  ButtonSlistInfo = MakeNamed<QPushButton>(SongListStatusBar, QStringLiteral("ButtonSlistInfo"),
+      QStringLiteral("L R S M"));
   {
     // Crimson reads only on a light face (5:1 on white).
     QPalette crimson = ButtonSlistInfo->palette();
@@ -263,18 +259,20 @@ void TwMainW::CreateControls() {
     crimson.setColor(QPalette::ButtonText, QColor(0xDC, 0x14, 0x3C));
     ButtonSlistInfo->setPalette(crimson);
   }
-  ButtonSlClose2 = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonSlClose2"), QStringLiteral("X"));
-  ButtonDelSong = make<QPushButton>(SongListStatusBar, QStringLiteral("ButtonDelSong"), QStringLiteral("Del"));
+  ButtonSlClose2 = MakeNamed<QPushButton>(SongListStatusBar, QStringLiteral("ButtonSlClose2"), QStringLiteral("X"));
+  ButtonDelSong = MakeNamed<QPushButton>(SongListStatusBar, QStringLiteral("ButtonDelSong"), QStringLiteral("Del"));
   ButtonDelSong->hide();
-  CheckAllSonglist = make<QCheckBox>(SongListStatusBar, QStringLiteral("CheckAllSonglist"),
+  CheckAllSonglist = MakeNamed<QCheckBox>(SongListStatusBar, QStringLiteral("CheckAllSonglist"),
                                      QStringLiteral("Search in the entire database"));
-  CheckSearchEx = make<QCheckBox>(SongListStatusBar, QStringLiteral("CheckSearchEx"),
+  CheckSearchEx = MakeNamed<QCheckBox>(SongListStatusBar, QStringLiteral("CheckSearchEx"),
                                   QStringLiteral("Search also by Singer and more"));
-  SongListStatusBarF10 = make<QWidget>(PanelSongList, QStringLiteral("SongListStatusBarF10"));
-  EditF10Name = make<QLineEdit>(SongListStatusBarF10, QStringLiteral("EditF10Name"));
+  SongListStatusBarF10 = MakeNamed<QWidget>(PanelSongList, QStringLiteral("SongListStatusBarF10"));
+  EditF10Name = MakeNamed<QLineEdit>(SongListStatusBarF10, QStringLiteral("EditF10Name"));
   EditF10Name->setMaxLength(32);
-  ButtonSaveF10 = make<QPushButton>(SongListStatusBarF10, QStringLiteral("ButtonSaveF10"), QStringLiteral("Save F10 SongList"));
-  ButtonF10Rename = make<QPushButton>(SongListStatusBarF10, QStringLiteral("ButtonF10Rename"), QStringLiteral("Rename F10"));
+  ButtonSaveF10 = MakeNamed<QPushButton>(SongListStatusBarF10, QStringLiteral("ButtonSaveF10"),
+      QStringLiteral("Save F10 SongList"));
+  ButtonF10Rename = MakeNamed<QPushButton>(SongListStatusBarF10, QStringLiteral("ButtonF10Rename"),
+      QStringLiteral("Rename F10"));
   auto* f10 = new QHBoxLayout(SongListStatusBarF10);
   for (QWidget* w : std::initializer_list<QWidget*>{EditF10Name, ButtonSaveF10, ButtonF10Rename}) f10->addWidget(w);
   SongListStatusBarF10->hide();
@@ -291,7 +289,7 @@ void TwMainW::CreateControls() {
                             : i == 9 ? QStringLiteral("Song list 10  (temp)")
                             : i == 10 ? QStringLiteral("ALL SONGLISTS")
                                       : QStringLiteral("x");
-    auto* b = make<QPushButton>(nullptr, QStringLiteral("SlistSpButton%1").arg(i + 1), caption);
+    auto* b = MakeNamed<QPushButton>(nullptr, QStringLiteral("SlistSpButton%1").arg(i + 1), caption);
     b->setProperty("Tag", i < 10 ? i : i == 10 ? 42 : -255);
     SlistSpButton[std::size_t(i)] = b;
   }
@@ -303,17 +301,18 @@ void TwMainW::CreateControls() {
   const QStringList groups{QStringLiteral("0..10"), QStringLiteral("11.20"), QStringLiteral("21..30"),
                            QStringLiteral("31..40")};
   for (int g = 0; g < 4; ++g) {
-    RadioSongList[std::size_t(g)] = make<QRadioButton>(nullptr, QStringLiteral("RadioSongList%1").arg(g + 1), groups[g]);
+    RadioSongList[std::size_t(g)] = MakeNamed<QRadioButton>(nullptr, QStringLiteral("RadioSongList%1").arg(g + 1),
+        groups[g]);
     RadioSongList[std::size_t(g)]->setProperty("Tag", g);
   }
   RadioSongList[0]->setChecked(true);
-  ButtonSongList = make<QPushButton>(this, QStringLiteral("ButtonSongList"), QStringLiteral("Song Lists"));
-  ButtonCurrSonglist = make<QPushButton>(this, QStringLiteral("ButtonCurrSonglist"), QStringLiteral("List"));
-  ButtonMYSONGS = make<QPushButton>(this, QStringLiteral("ButtonMYSONGS"), QStringLiteral("My songs"));
+  ButtonSongList = MakeNamed<QPushButton>(this, QStringLiteral("ButtonSongList"), QStringLiteral("Song Lists"));
+  ButtonCurrSonglist = MakeNamed<QPushButton>(this, QStringLiteral("ButtonCurrSonglist"), QStringLiteral("List"));
+  ButtonMYSONGS = MakeNamed<QPushButton>(this, QStringLiteral("ButtonMYSONGS"), QStringLiteral("My songs"));
   ButtonMYSONGS->setProperty("Tag", -1);
 
   // The karaoke panel: the karaoke rows, the songbook in their place when it is chosen.
-  PanelKaraoke = make<QWidget>(PanelBackGround, QStringLiteral("PanelKaraoke"));
+  PanelKaraoke = MakeNamed<QWidget>(PanelBackGround, QStringLiteral("PanelKaraoke"));
   {
     QPalette stage = PanelKaraoke->palette();
     stage.setColor(QPalette::Window, Qt::black);
@@ -321,28 +320,29 @@ void TwMainW::CreateControls() {
     PanelKaraoke->setPalette(stage);
     PanelKaraoke->setAutoFillBackground(true);
   }
-  LabelFullScreenName = make<TElidedLabel>(PanelKaraoke, QStringLiteral("LabelFullScreenName"));
-  KaraokeView = make<TKaraokeScreenWidget>(PanelKaraoke, QStringLiteral("KaraokeView"));
-  LayoutSongBook = make<QWidget>(PanelKaraoke, QStringLiteral("LayoutSongBook"));
+  LabelFullScreenName = MakeNamed<TElidedLabel>(PanelKaraoke, QStringLiteral("LabelFullScreenName"));
+  KaraokeView = MakeNamed<TKaraokeScreenWidget>(PanelKaraoke, QStringLiteral("KaraokeView"));
+  LayoutSongBook = MakeNamed<QWidget>(PanelKaraoke, QStringLiteral("LayoutSongBook"));
   LayoutSongBook->hide();
-  LabelFullScreenTime = make<QLabel>(PanelKaraoke, QStringLiteral("LabelFullScreenTime"));
+  LabelFullScreenTime = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("LabelFullScreenTime"));
   LabelFullScreenTime->hide();
-  ImageLogo = make<QLabel>(PanelKaraoke, QStringLiteral("ImageLogo"), QStringLiteral("Zonvale"));
+  ImageLogo = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("ImageLogo"), QStringLiteral("Zonvale"));
   ImageLogo->setAlignment(Qt::AlignCenter);
-  ImageBackground = make<QLabel>(PanelKaraoke, QStringLiteral("ImageBackground"));
-  ImageCDG = make<QLabel>(PanelKaraoke, QStringLiteral("ImageCDG"));
+  ImageBackground = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("ImageBackground"));
+  ImageCDG = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("ImageCDG"));
   ImageCDG->hide();
-  ImageMelody = make<QLabel>(PanelKaraoke, QStringLiteral("ImageMelody"), QStringLiteral("Melody"));
+  ImageMelody = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("ImageMelody"), QStringLiteral("Melody"));
   ImageMelody->hide();
-  ImageReopen = make<QLabel>(PanelKaraoke, QStringLiteral("ImageReopen"), QStringLiteral("Reopen"));
+  ImageReopen = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("ImageReopen"), QStringLiteral("Reopen"));
   ImageReopen->hide();
-  PanelTEXT = make<QWidget>(PanelKaraoke, QStringLiteral("PanelTEXT"));
+  PanelTEXT = MakeNamed<QWidget>(PanelKaraoke, QStringLiteral("PanelTEXT"));
   PanelTEXT->hide();
-  RectangleVideo = make<QWidget>(PanelKaraoke, QStringLiteral("RectangleVideo"));
+  RectangleVideo = MakeNamed<QWidget>(PanelKaraoke, QStringLiteral("RectangleVideo"));
   RectangleVideo->hide();
-  ButtonReturnVideo = make<QPushButton>(PanelKaraoke, QStringLiteral("ButtonReturnVideo"), QStringLiteral("Video"));
+  ButtonReturnVideo = MakeNamed<QPushButton>(PanelKaraoke, QStringLiteral("ButtonReturnVideo"),
+      QStringLiteral("Video"));
   ButtonReturnVideo->hide();
-  TMSFNCWebBrowserMain = make<QWidget>(PanelKaraoke, QStringLiteral("TMSFNCWebBrowserMain"));
+  TMSFNCWebBrowserMain = MakeNamed<QWidget>(PanelKaraoke, QStringLiteral("TMSFNCWebBrowserMain"));
   TMSFNCWebBrowserMain->hide();
   ProgressMelody = makeBar(PanelKaraoke, QStringLiteral("ProgressMelody"));
   ProgressMelody->hide();
@@ -353,7 +353,7 @@ void TwMainW::CreateControls() {
   Panimationchord->setStartValue(100);
   Panimationchord->setEndValue(0);
   Panimationchord->setDuration(1000);
-  ListChords = make<QListWidget>(PanelKaraoke, QStringLiteral("ListChords"));
+  ListChords = MakeNamed<QListWidget>(PanelKaraoke, QStringLiteral("ListChords"));
   ListChords->setFlow(QListView::LeftToRight);
   ListChords->setMaximumHeight(40);
   ListChords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -389,10 +389,10 @@ void TwMainW::CreateControls() {
   karaoke->addWidget(LabelFullScreenTime);
 
   // The toast floats over the window (placed by Warning), outside every layout.
-  PanelWarning = make<QWidget>(this, QStringLiteral("PanelWarning"));
+  PanelWarning = MakeNamed<QWidget>(this, QStringLiteral("PanelWarning"));
   PanelWarning->resize(412, 87);  // sized to each notice by Warning
   PanelWarning->setStyleSheet(QStringLiteral("#PanelWarning { background-color: rgba(40, 40, 40, 204); border-radius: 8px; }"));
-  LabelWarning = make<QLabel>(PanelWarning, QStringLiteral("LabelWarning"));
+  LabelWarning = MakeNamed<QLabel>(PanelWarning, QStringLiteral("LabelWarning"));
   LabelWarning->setAlignment(Qt::AlignCenter);
   LabelWarning->setWordWrap(true);
   {
@@ -409,13 +409,13 @@ void TwMainW::CreateControls() {
   PanelWarning->hide();
 
   // The wait before the next song.
-  PanelWait = make<QWidget>(PanelBackGround, QStringLiteral("PanelWait"));
-  LabelWait = make<QLabel>(PanelWait, QStringLiteral("LabelWait"));
+  PanelWait = MakeNamed<QWidget>(PanelBackGround, QStringLiteral("PanelWait"));
+  LabelWait = MakeNamed<QLabel>(PanelWait, QStringLiteral("LabelWait"));
   (new QHBoxLayout(PanelWait))->addWidget(LabelWait);
   PanelWait->hide();
 
   // Panels filled by their own modules; hidden until those show them.
-  PanelLists = make<QWidget>(PanelBackGround, QStringLiteral("PanelLists"));
+  PanelLists = MakeNamed<QWidget>(PanelBackGround, QStringLiteral("PanelLists"));
   PanelLists->setMinimumSize(640, 105);
   for (QPushButton* b : SlistSpButton) b->setParent(PanelLists);  // placed by ArrangeSongListButtons
   auto* radios = new QVBoxLayout;
@@ -427,21 +427,21 @@ void TwMainW::CreateControls() {
   listsRow->addStretch(1);
   listsRow->addLayout(radios);
   PanelLists->hide();
-  PanelGridFn = make<QWidget>(PanelBackGround, QStringLiteral("PanelGridFn"));
+  PanelGridFn = MakeNamed<QWidget>(PanelBackGround, QStringLiteral("PanelGridFn"));
   PanelGridFn->hide();
-  PanelPreascolto = make<QWidget>(PanelBackGround, QStringLiteral("PanelPreascolto"));
-  LabelPreTime = make<QLabel>(PanelPreascolto, QStringLiteral("LabelPreTime"), QStringLiteral("00:00:000"));
+  PanelPreascolto = MakeNamed<QWidget>(PanelBackGround, QStringLiteral("PanelPreascolto"));
+  LabelPreTime = MakeNamed<QLabel>(PanelPreascolto, QStringLiteral("LabelPreTime"), QStringLiteral("00:00:000"));
   (new QHBoxLayout(PanelPreascolto))->addWidget(LabelPreTime);
   PanelPreascolto->hide();
-  PanelMixer = make<QWidget>(PanelBackGround, QStringLiteral("PanelMixer"));
+  PanelMixer = MakeNamed<QWidget>(PanelBackGround, QStringLiteral("PanelMixer"));
   auto* mixer = new QHBoxLayout(PanelMixer);
   for (int i = 0; i < 16; ++i) {
-    LabelInst[std::size_t(i)] = make<QLabel>(PanelMixer, QStringLiteral("LabelInst%1").arg(i + 1));
+    LabelInst[std::size_t(i)] = MakeNamed<QLabel>(PanelMixer, QStringLiteral("LabelInst%1").arg(i + 1));
     mixer->addWidget(LabelInst[std::size_t(i)]);
   }
-  VertScrollBoxDetail = make<QWidget>(PanelMixer, QStringLiteral("VertScrollBoxDetail"));
+  VertScrollBoxDetail = MakeNamed<QWidget>(PanelMixer, QStringLiteral("VertScrollBoxDetail"));
   VertScrollBoxDetail->hide();
-  RectangleChSel = make<QWidget>(PanelMixer, QStringLiteral("RectangleChSel"));
+  RectangleChSel = MakeNamed<QWidget>(PanelMixer, QStringLiteral("RectangleChSel"));
   RectangleChSel->hide();
   PanelMixer->hide();
   ProgressSeekBottom = makeBar(PanelBackGround, QStringLiteral("ProgressSeekBottom"));
@@ -454,7 +454,7 @@ void TwMainW::CreateControls() {
     ProgressSeekBottom->setPalette(track);
   }
 
-  LabelDebug = make<QLabel>(PanelBackGround, QStringLiteral("LabelDebug"));
+  LabelDebug = MakeNamed<QLabel>(PanelBackGround, QStringLiteral("LabelDebug"));
 
   auto* body = new QHBoxLayout;
   body->setObjectName(QStringLiteral("LayoutBody"));
@@ -472,16 +472,16 @@ void TwMainW::CreateControls() {
   root->addWidget(ProgressSeekBottom);
   root->addWidget(LabelDebug);
 
-  StatusBar1 = make<QStatusBar>(this, QStringLiteral("StatusBar1"));
+  StatusBar1 = MakeNamed<QStatusBar>(this, QStringLiteral("StatusBar1"));
   setStatusBar(StatusBar1);
   StatusBar1->addWidget(ButtonSongList);
   StatusBar1->addWidget(ButtonCurrSonglist);
   StatusBar1->addWidget(ButtonMYSONGS);
 
-  TimerEvent = make<QTimer>(this, QStringLiteral("TimerEvent"));
+  TimerEvent = MakeNamed<QTimer>(this, QStringLiteral("TimerEvent"));
   TimerEvent->setInterval(100);
   connect(TimerEvent, &QTimer::timeout, this, &TwMainW::TimerEventTimer);
-  TimerTempoGap = make<QTimer>(this, QStringLiteral("TimerTempoGap"));
+  TimerTempoGap = MakeNamed<QTimer>(this, QStringLiteral("TimerTempoGap"));
   TimerTempoGap->setInterval(250);
   connect(TimerTempoGap, &QTimer::timeout, this, &TwMainW::TimerTempoGapTimer);
   connect(SAnimationChord, &QVariantAnimation::valueChanged, this,
@@ -490,8 +490,8 @@ void TwMainW::CreateControls() {
   connect(ButtonCloseApp, &QPushButton::clicked, this, &TwMainW::ButtonCloseAppClick);
 
   // The test recorder's buttons: in no layout, never shown.
-  Button1 = make<QPushButton>(PanelBackGround, QStringLiteral("Button1"), QStringLiteral("Rec"));
-  Button2 = make<QPushButton>(PanelBackGround, QStringLiteral("Button2"), QStringLiteral("Stop rec"));
+  Button1 = MakeNamed<QPushButton>(PanelBackGround, QStringLiteral("Button1"), QStringLiteral("Rec"));
+  Button2 = MakeNamed<QPushButton>(PanelBackGround, QStringLiteral("Button2"), QStringLiteral("Stop rec"));
   Button1->hide();
   Button2->hide();
   connect(Button1, &QPushButton::clicked, this, &TwMainW::Button1Click);
