@@ -22,6 +22,7 @@
 #include "shell/main_tick.h"
 #include "shell/main_video.h"
 #include "shell/main_editor_services.h"
+#include "shell/main_media_host.h"
 #include "shell/main_panel_services.h"
 #include "shell/tick_duties.h"
 #include "shell/song_grid.h"
@@ -56,6 +57,8 @@ TwMainW::TwMainW() : WindowFilters(new QObject(this)) {
   previousPanelServices_ = InstallPanelServices(panelServices_.get());
   editorServices_ = std::make_unique<TMainEditorServices>(*this);
   previousEditorServices_ = InstallEditorServices(editorServices_.get());
+  mediaHost_ = std::make_unique<TMainMediaHost>(*this);
+  previousMediaHost_ = InstallMediaHost(mediaHost_.get());
   InstallLyricsLayer();  // song start reaches the lyrics readers through it
   InstallLibraryLayer();  // and the open list and next song through this one
   ConnectVideo(*this);    // and the video engine through the media layer
@@ -71,6 +74,7 @@ TwMainW::~TwMainW() {
   InstallTickServices(previousTickDuties_);
   InstallPanelServices(previousPanelServices_);
   InstallEditorServices(previousEditorServices_);
+  InstallMediaHost(previousMediaHost_);
   if (KaraokeScreen == &KaraokeView->Screen()) KaraokeScreen = nullptr;  // the screen goes with its panel
   startup::FreeSongBook();
   FreeKaraokeMonitor(*this);

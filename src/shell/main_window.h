@@ -28,6 +28,7 @@ class QWidget;
 namespace zv {
 
 class EditorServices;
+class MediaHost;
 class PanelServices;
 class ShellServices;
 class TickServices;
@@ -238,6 +239,8 @@ private:
   PanelServices* previousPanelServices_ = nullptr;
   std::unique_ptr<EditorServices> editorServices_;
   EditorServices* previousEditorServices_ = nullptr;
+  std::unique_ptr<MediaHost> mediaHost_;
+  MediaHost* previousMediaHost_ = nullptr;
   bool exitApproved_ = false;
 };
 
