@@ -1,5 +1,5 @@
 // Video songs through the real program: the MP4's pictures in the main window's video place with its
-// sound, pause, resume and seek, and at the end the next song; a sound-only MP4 ends by its sound;
+// sound, pause, resume and seek, and at the end the next song; a sound-only MP4 ends by its sound into the next song;
 // a text file named .mp4 is refused and the program goes on.
 #include "../media/video_fixtures.h"
 #include "fake_clock.h"
@@ -95,14 +95,14 @@ TEST_F(VideoSongsTest, AnMp4ShowsItsPicturesWithItsSoundAndEndsIntoTheNextSong) 
   ASSERT_TRUE(runUntil([&] { return nextSongPlays(); }, 10000));
 }
 
-TEST_F(VideoSongsTest, ASoundOnlyMp4PlaysAndItsSoundEndsTheSong) {
+TEST_F(VideoSongsTest, ASoundOnlyMp4PlaysAndItsSoundEndsIntoTheNextSong) {
   play(videoFixture("sound.mp4"));
   ASSERT_EQ(CurrentSong.tipo, mftVideo);
   EXPECT_EQ(audio::channelIsActive(CurrentStream()), audio::kPlaying);
   EXPECT_FALSE(VideoPicturePlays);
   EXPECT_EQ(SongLengthSec, 3);
-  // The soundtrack's end sync ends it like an audio song (the test's empty list then stops).
-  ASSERT_TRUE(runUntil([&] { return PlaybackEnded.load(); }, 10000));
+  // The soundtrack's end sync ends it like an audio song, into the list's next song.
+  ASSERT_TRUE(runUntil([&] { return nextSongPlays(); }, 10000));
 }
 
 TEST_F(VideoSongsTest, ATextFileNamedMp4IsNotValidAndTheProgramGoesOn) {

@@ -239,6 +239,10 @@ void Video_Play() {
     const auto position = std::int64_t(std::llround(audioSec * 10000000.0));
     SetVideoAudioPosition(position);
     VideoAudioCommand(0);
+    // Near the start the sound cannot wait VIDEO_AUDIODELAY behind the picture at 0: the picture goes
+    // ahead by what is missing instead of waiting for the first realignment, 5 s later.
+    const double leadMs = (FFGetPosition() - audioSec) * 1000.0;
+    if (leadMs < VIDEO_AUDIODELAY) FFReAlign(int(std::llround(leadMs - VIDEO_AUDIODELAY)));
     if (SongLengthSec == 0) {
       double duration = 0;
       for (int i = 0; i < kDurationPolls; ++i) {

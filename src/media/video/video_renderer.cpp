@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <exception>
 
 namespace zv::media {
@@ -98,6 +97,7 @@ void TVideoRenderer::Load(const std::string& filename, std::uintptr_t hwnd1, std
     FPosition = 0;
     FSpeed = 1.0;
     FReAlignAmount = 0;
+    FPlayTick = 0;
     FDuration = -1;
     FNewFrameReady = false;
     FReachedEOF = false;
@@ -128,6 +128,7 @@ void TVideoRenderer::ResumePlay() {
       case psStopped:
         FState = psPlaying;
         FStartTick = 0;
+        FPlayTick = clock_->NowMs();
         if (FSeekTo < 0) {
           FPosition = 0;
           FSeekTo = 0;
@@ -136,6 +137,7 @@ void TVideoRenderer::ResumePlay() {
       case psPaused:
         FState = psPlaying;
         FStartTick = clock_->NowMs();
+        FPlayTick = FStartTick.load();
         FFirstPTS = FPosition.load();
         break;
       case psPlaying:
@@ -152,6 +154,7 @@ void TVideoRenderer::Seek(double seconds) {
     if (seconds < 0) return;
     FSeekTo = seconds;
     FPosition = seconds;
+    if (FState == psPlaying) FPlayTick = clock_->NowMs();
   }
   clock_->Wake();
 }
@@ -248,7 +251,7 @@ bool TVideoRenderer::OpenFile(const std::string& filename) {
   const ffmpeg::FfmpegLibrary* av = ffmpeg::FFmpegTable();
   FFmtCtx = nullptr;
   FCodecCtx = nullptr;
-  FSwsCtx = nullptr;
+  FScaler.Reset();
   FVideoStream = -1;
   if (!av) return false;
   FFmtCtx = av->avformat_alloc_context();
@@ -349,9 +352,7 @@ bool TVideoRenderer::OpenFile(const std::string& filename) {
     CloseFile();
     return false;
   }
-  FSwsCtx = av->sws_getContext(FVideoW, FVideoH, AVPixelFormat(st->codecpar->format), FRenderW, FRenderH,
-                               AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  if (!FSwsCtx) {
+  if (!FScaler.Prepare(FVideoW, FVideoH, st->codecpar->format, FRenderW, FRenderH)) {
     RendererLog("[FFPlayer] FAIL sws_getContext");
     CloseFile();
     return false;
@@ -366,8 +367,8 @@ void TVideoRenderer::RendererAllocBuffers() {
   FDIBStride = FRenderW * 4;
   const std::int64_t size = std::int64_t(FDIBStride) * FRenderH;
   if (size <= 0) return;
-  FDIBBits.assign(std::size_t(size), 0);
   FSwsBufSize = int(size + 64);
+  FDIBBits.assign(std::size_t(FSwsBufSize), 0);  // both the same: they swap at each picture
   FSwsBuf.assign(std::size_t(FSwsBufSize), 0);
 }
 
@@ -382,17 +383,16 @@ void TVideoRenderer::RendererFreeBuffers() {
 void TVideoRenderer::CloseFile() {
   const ffmpeg::FfmpegLibrary* av = ffmpeg::FFmpegTable();
   if (av) {
-    if (FSwsCtx) av->sws_freeContext(FSwsCtx);
     if (FFrame) av->av_frame_free(&FFrame);
     if (FPacket) av->av_packet_free(&FPacket);
     if (FCodecCtx) av->avcodec_free_context(&FCodecCtx);
     if (FFmtCtx) av->avformat_close_input(&FFmtCtx);
   }
-  FSwsCtx = nullptr;
   FFrame = nullptr;
   FPacket = nullptr;
   FCodecCtx = nullptr;
   FFmtCtx = nullptr;
+  FScaler.Reset();
   std::lock_guard lock(FLock);
   RendererFreeBuffers();
 }
@@ -414,7 +414,7 @@ void TVideoRenderer::RendererPaceFrame(double pts, std::uint64_t run) {
 bool TVideoRenderer::deliver(std::uint64_t run) {
   std::lock_guard lock(FLock);
   if (stale(run) || FDIBBits.empty()) return false;
-  std::memcpy(FDIBBits.data(), FSwsBuf.data(), FDIBBits.size());
+  FDIBBits.swap(FSwsBuf);  // the picture changes hands; the next is scaled over the one shown before
   FNewFrameReady = true;
   if (observer_) observer_(FPosition, FDIBBits.data(), FDIBStride, FRenderW, FRenderH);
   return true;
@@ -422,26 +422,15 @@ bool TVideoRenderer::deliver(std::uint64_t run) {
 
 void TVideoRenderer::DecodeLoop(std::uint64_t run) {
   const ffmpeg::FfmpegLibrary* av = ffmpeg::FFmpegTable();
-  int lastFormat = -1, lastW = -1, lastH = -1;
   const AVRational tb = FFmtCtx->streams[FVideoStream]->time_base;
   bool owed = false, waited = false;
   std::int64_t lastRead = clock_->NowMs();
 
-  // Scales the decoded picture into FSwsBuf; false when the scaler cannot be made.
-  auto scale = [&](bool checkFormat) -> int {
-    if (checkFormat && (FFrame->format != lastFormat || FFrame->width != lastW || FFrame->height != lastH)) {
-      av->sws_freeContext(FSwsCtx);
-      FSwsCtx = av->sws_getContext(FFrame->width, FFrame->height, AVPixelFormat(FFrame->format), FRenderW, FRenderH,
-                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-      lastFormat = FFrame->format;
-      lastW = FFrame->width;
-      lastH = FFrame->height;
-      if (!FSwsCtx) return -1;
-    }
-    if (!FSwsCtx || FFrame->width != lastW || FFrame->height != lastH) return 0;
-    std::uint8_t* dst[4] = {FSwsBuf.data(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {FDIBStride, 0, 0, 0};
-    return av->sws_scale(FSwsCtx, FFrame->data, FFrame->linesize, 0, FFrame->height, dst, dstStride);
+  // Scales the decoded picture into FSwsBuf; negative when the scaler cannot be made.
+  auto scale = [&]() -> int {
+    if (FScaler.Differs(FFrame) && !FScaler.Prepare(FFrame->width, FFrame->height, FFrame->format, FRenderW, FRenderH))
+      return -1;
+    return FScaler.Scale(FFrame, FSwsBuf.data(), FDIBStride);
   };
 
   for (;;) {
@@ -484,7 +473,7 @@ void TVideoRenderer::DecodeLoop(std::uint64_t run) {
       while (av->avcodec_receive_frame(FCodecCtx, FFrame) >= 0) {
         if (stale(run)) return;
         // A short file can come out of a threaded decoder in the drain alone: the scaler is made here too.
-        if (scale(true) > 0) deliver(run);
+        if (scale() > 0) deliver(run);
         sleepMs(1, run);
       }
       FReachedEOF = true;
@@ -527,7 +516,7 @@ void TVideoRenderer::DecodeLoop(std::uint64_t run) {
         if (t >= 0 && t < FSeekTarget - 0.05 && !owed) continue;
         FSeekDelay = t > FSeekTarget ? int(nearest((t - FSeekTarget) * 1000.0)) : 0;
         FSeekTarget = -1;
-        FStartTick = clock_->NowMs();
+        FStartTick = FPlayTick > 0 ? FPlayTick.load() : clock_->NowMs();
         FFirstPTS = t;
       }
       if (t >= 0) FPosition = t;
@@ -548,7 +537,7 @@ void TVideoRenderer::DecodeLoop(std::uint64_t run) {
       if (stale(run) || FState == psStopped) return;
       int rows = 0;
       try {
-        rows = scale(true);
+        rows = scale();
       } catch (const std::exception& e) {
         RendererLog(std::string("[FFPlayer] sws_scale EXCEPTION: ") + e.what());
         FState = psStopped;

@@ -2,6 +2,7 @@
 // picture to RGBA at a bounded size, paces it against a clock and leaves the latest in a locked buffer.
 #pragma once
 
+#include "frame_scaler.h"
 #include "renderer_clock.h"
 
 #include <atomic>
@@ -130,7 +131,7 @@ private:
   ManualResetEvent FDecodeLoopDone{true};
   AVFormatContext* FFmtCtx = nullptr;
   AVCodecContext* FCodecCtx = nullptr;
-  SwsContext* FSwsCtx = nullptr;
+  TFrameScaler FScaler;
   AVFrame* FFrame = nullptr;
   AVPacket* FPacket = nullptr;
   int FVideoStream = -1;
@@ -142,6 +143,9 @@ private:
   std::vector<std::uint8_t> FSwsBuf;
   int FSwsBufSize = 0;
   std::atomic<std::int64_t> FStartTick{0};
+  // When the latest play or seek was asked for: the picture reached after it is timed from then, so the
+  // time spent opening and decoding up to it is caught up rather than added to the picture's lag.
+  std::atomic<std::int64_t> FPlayTick{0};
   std::atomic<double> FFirstPTS{0};
   int FStretchQuality = 0;
   int FInternalRes = 1024;

@@ -85,6 +85,7 @@ void resolveAll() {
   ZV_RESOLVE(kUtil, av_frame_alloc);
   ZV_RESOLVE(kUtil, av_frame_free);
   ZV_RESOLVE(kUtil, av_frame_unref);
+  ZV_RESOLVE(kUtil, av_buffer_create);
   ZV_RESOLVE(kUtil, av_opt_set_int);
   ZV_RESOLVE(kUtil, av_usleep);
   ZV_RESOLVE(kUtil, av_dict_set);
@@ -100,6 +101,9 @@ void resolveAll() {
   ZV_RESOLVE(kSws, sws_getContext);
   ZV_RESOLVE(kSws, sws_scale);
   ZV_RESOLVE(kSws, sws_freeContext);
+  ZV_RESOLVE(kSws, sws_alloc_context);
+  ZV_RESOLVE(kSws, sws_init_context);
+  ZV_RESOLVE(kSws, sws_scale_frame);
   ZV_RESOLVE(kSwr, swr_alloc_set_opts2);
   ZV_RESOLVE(kSwr, swr_init);
   ZV_RESOLVE(kSwr, swr_convert);

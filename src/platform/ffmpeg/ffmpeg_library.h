@@ -53,6 +53,7 @@ struct FfmpegLibrary {
   decltype(&::av_frame_alloc) av_frame_alloc = nullptr;
   decltype(&::av_frame_free) av_frame_free = nullptr;
   decltype(&::av_frame_unref) av_frame_unref = nullptr;
+  decltype(&::av_buffer_create) av_buffer_create = nullptr;
   decltype(&::av_opt_set_int) av_opt_set_int = nullptr;
   decltype(&::av_usleep) av_usleep = nullptr;
   decltype(&::av_dict_set) av_dict_set = nullptr;
@@ -67,6 +68,10 @@ struct FfmpegLibrary {
   decltype(&::sws_getContext) sws_getContext = nullptr;
   decltype(&::sws_scale) sws_scale = nullptr;
   decltype(&::sws_freeContext) sws_freeContext = nullptr;
+  // The threaded scaler (optional: without them the single-threaded sws_getContext/sws_scale serve).
+  decltype(&::sws_alloc_context) sws_alloc_context = nullptr;
+  decltype(&::sws_init_context) sws_init_context = nullptr;
+  decltype(&::sws_scale_frame) sws_scale_frame = nullptr;
   // libswresample (optional for the video engine; the audio decoder checks these itself)
   decltype(&::swr_alloc_set_opts2) swr_alloc_set_opts2 = nullptr;
   decltype(&::swr_init) swr_init = nullptr;
