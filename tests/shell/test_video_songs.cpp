@@ -14,6 +14,8 @@
 
 #include <QElapsedTimer>
 
+#include <cmath>
+
 namespace zv::test {
 namespace {
 
@@ -59,7 +61,13 @@ protected:
     NextSong.tipo = mftAudio;
     NextSongIsStop = false;
   }
-  bool nextSongPlays() { return CurrentSong.filename == QString::fromStdString(next) && audio::channelIsActive(CurrentStream()) == audio::kPlaying; }
+  // The WAV's own stream plays: the name alone is set at the end, before the next song has started.
+  bool nextSongPlays() {
+    const audio::Handle h = CurrentStream();
+    return CurrentSong.filename == QString::fromStdString(next) && !PlayNextRequested &&
+           audio::channelIsActive(h) == audio::kPlaying &&
+           std::abs(audio::channelBytes2Seconds(h, audio::channelGetLength(h)) - 2.0) < 0.01;
+  }
 
   FakeClock clock;
   TempDir dir;
