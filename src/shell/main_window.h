@@ -33,8 +33,13 @@ class PanelServices;
 class ShellServices;
 class TickServices;
 class TCloseForm;
+class TFunctionKeys;
+class TKaraokePanel;
 class TKaraokeScreenWidget;
+class TNextSongBox;
 class TNextSongStart;
+class TRemoteLink;
+class TSongSearch;
 
 class TwMainW : public QMainWindow {
   Q_OBJECT
@@ -68,6 +73,16 @@ public:
   // What the confirmation's "YES" leads to: saves, frees and ends the program.
   void ExitConfirmed();
   TCloseForm* CloseFormWindow() const { return CloseForm; }
+  // The main buttons' captions, the text-sheet zoom and the next-mode caption after the visual options
+  // (karaoke_panel.cpp).
+  void SetMainButtonCaptions();
+  // The next mode: below 0 the next in turn, 0..4 that mode; nothing while a fade runs. Clearing the
+  // next song: playback stops after the current one (next_song_box.cpp).
+  void CycleMixTypes(int mode);
+  void RectangleNextClick();
+  // Every key press and release of the window and its children (keyboard_map.cpp).
+  void FormKeyDown(int& key, QChar& keyChar, Qt::KeyboardModifiers shift);
+  void FormKeyUp(int& key, QChar& keyChar, Qt::KeyboardModifiers shift);
 
   // Controls, named as the rest of the program knows them.
   QWidget* PanelBackGround = nullptr;
