@@ -3,6 +3,8 @@
 #include "shell/main_window.h"
 
 #include "playback/options.h"
+#include "shell/karaoke_panel.h"
+#include "shell/next_song_box.h"
 #include "shell/tick_texts.h"
 
 #include <QProgressBar>
@@ -14,6 +16,8 @@ void TwMainW::SetMainButtonCaptions() {
   ProgressMelody->move(Nearest(Nearest(PanelKaraoke->width()) * 0.5) - ProgressMelody->width() / 2,
                        ProgressMelody->y());
   ButtonStartPlay->setText(NO_AUTOSTART ? QStringLiteral("LOAD") : QStringLiteral("START / NEXT"));
+  NextBox->ButtonStatusStart->setText(NO_AUTOSTART ? QStringLiteral("LOAD") : QStringLiteral("START"));
+  KaraokePanel->ApplyTextZoom();
   const int mode = PLAYNEXT_MODE;
   if (mode >= 0 && mode <= 4) CycleMixTypes(mode);
 }

@@ -214,6 +214,13 @@ public:
   QTimer* TimerEvent = nullptr;
   QTimer* TimerTempoGap = nullptr;
   std::unique_ptr<TNextSongStart> NextSongStart;  // the pending start after a play-next request
+  // Panels with their own controls and handlers: the karaoke panel's sheets and shortcuts, the next-song
+  // box, the function-key row, the search bar's letters and the hosted mode's link.
+  std::unique_ptr<TKaraokePanel> KaraokePanel;
+  std::unique_ptr<TNextSongBox> NextBox;
+  std::unique_ptr<TFunctionKeys> FnKeys;
+  std::unique_ptr<TSongSearch> SongSearch;
+  std::unique_ptr<TRemoteLink> RemoteLink;
   // Parent of the event filters that read the window's members. It goes first when the window closes,
   // so that no filter runs while the window's children are being deleted.
   QObject* WindowFilters = nullptr;

@@ -3,7 +3,6 @@
 // next label's clicks and gestures.
 #pragma once
 
-#include <QObject>
 #include <QString>
 
 class QAction;
@@ -16,7 +15,7 @@ namespace zv {
 
 class TwMainW;
 
-class TNextSongBox : public QObject {
+class TNextSongBox {
 public:
   explicit TNextSongBox(TwMainW& window);  // makes the controls (next_song_box_ui.cpp) and wires them
 
@@ -31,8 +30,8 @@ public:
   void ButtonStatusStartClick();
   void LabelNextFullScreenDblClick();
   void LabelNextFullScreenGesture(bool doubleTap);
-  void LabelNextFullScreenMouseDown();
-  void LabelNextFullScreenMouseLeave();
+  void LabelNextFullScreenMouseDown(QLabel* label);
+  void LabelNextFullScreenMouseLeave(QLabel* label);
   void MenuNextLocateClick();
   void MenuPlayerLocateClick();
 
@@ -48,9 +47,6 @@ public:
   QAction* MenuNextStop = nullptr;
   QMenu* PopupMenuPlayer = nullptr;
   QAction* MenuPlayerLocate = nullptr;
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void CreateControls();  // next_song_box_ui.cpp

@@ -1,5 +1,8 @@
 #include "shell/tick_duties.h"
 
+#include "shell/karaoke_panel.h"
+#include "shell/main_window.h"
+
 #include "media/video/video_control.h"
 #include "playback/back_songs_player.h"
 #include "playback/backsongs_window.h"
@@ -19,5 +22,7 @@ void TMainTickDuties::StopBackgroundSongs() {
 bool TMainTickDuties::BackSongsPlaying() { return BackSongPlaying; }
 
 void TMainTickDuties::VideoPollState() { media::VideoPollState(); }
+
+void TMainTickDuties::ShowPlayerControls(bool shown) { w_.KaraokePanel->ShowPlayerControls(shown); }
 
 }  // namespace zv

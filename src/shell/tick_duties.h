@@ -28,6 +28,8 @@ public:
   void MonitorShowLogo() override;
   void MonitorHideLogo() override;
   void MonitorHideVideo() override;
+  // The karaoke panel's normal or full-screen view.
+  void ShowPlayerControls(bool shown) override;
 
 private:
   [[maybe_unused]] TwMainW& w_;
