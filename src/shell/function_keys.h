@@ -22,13 +22,15 @@ public:
   explicit TFunctionKeys(TwMainW& window);  // makes the row (function_keys_ui.cpp) and wires it
 
   void ButtonMarkersClick();
-  // Captions, tags and enabled state of the row for FnButtonsMode; `autoHide` arms the row's auto-hide.
-  void FillFunctionKeyButtons(bool autoHide);
+  // Captions and enabled state of the row for FnButtonsMode; without `noAutoHide` the main tick hides
+  // the row after a while.
+  void FillFunctionKeyButtons(bool noAutoHide);
   void FunctionKeyPressed(int index);  // 1..18
   void ButtFNClick(QPushButton* button);
   void ToggleMarkerSyncMode();
   void SimMarkersClick(int index);  // a number key or a letter of the keyboard map: button `index`
   void GridLayoutFNResize();
+  // Opens the saved list of that caption as the F10 list (the answer of the "modified" question).
   void OpenNamedF10List(const QString& caption);
   // The tick duty: the current marker in yellow, the delete mode blinking.
   void UpdateFunctionKeys(int tick);
@@ -40,8 +42,5 @@ private:
   void CreateControls();  // function_keys_ui.cpp
   TwMainW& w_;
 };
-
-// The file of a named F10 list; empty when the caption is no plain file name.
-QString NamedF10ListPath(const QString& caption);
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #include "media/video/video_control.h"
 #include "playback/forms.h"
 #include "playback/media_services.h"
+#include "shell/function_keys.h"
 #include "shell/karaoke_panel.h"
 #include "shell/main_window.h"
 
@@ -18,5 +19,10 @@ void TMainPanelServices::ShowZmtCreator() {
 }
 
 bool TMainPanelServices::ButtonBookClick() { return w_.KaraokePanel->ButtonBookClick(); }
+
+void TMainPanelServices::ShowF10ListKeys() {
+  FnButtonsMode = fnF10Open;
+  w_.FnKeys->FillFunctionKeyButtons(false);
+}
 
 }  // namespace zv

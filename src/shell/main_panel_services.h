@@ -18,6 +18,7 @@ public:
   void ShowMonitorVideoRectangle(bool visible) override;
   void ShowZmtCreator() override;
   bool ButtonBookClick() override;
+  void ShowF10ListKeys() override;
 
 private:
   TwMainW& w_;

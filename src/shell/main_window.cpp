@@ -17,6 +17,7 @@
 #include "shell/karaoke_panel.h"
 #include "shell/next_song_box.h"
 #include "shell/function_keys.h"
+#include "shell/keyboard_map.h"
 #include "shell/remote_link.h"
 #include "shell/song_search.h"
 #include "shell/interface_language.h"
@@ -54,6 +55,9 @@ TwMainW::TwMainW() : WindowFilters(new QObject(this)) {
   ConnectKaraokeMonitorButton(*this);
   KaraokePanel = std::make_unique<TKaraokePanel>(*this);
   NextBox = std::make_unique<TNextSongBox>(*this);
+  FnKeys = std::make_unique<TFunctionKeys>(*this);
+  SongSearch = std::make_unique<TSongSearch>(*this);
+  ConnectKeyboardMap(*this);
   NextSongStart = std::make_unique<TNextSongStart>(*this);
   KaraokeView->SetLyricClock([] { return LyricClockMs(); });
   services_ = std::make_unique<TMainWindowServices>(*this);

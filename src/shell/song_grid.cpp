@@ -17,6 +17,7 @@
 #include "shell/main_window.h"
 #include "shell/panel_services.h"
 #include "shell/song_grid_state.h"
+#include "shell/song_search.h"
 #include "shell/song_screen.h"
 #include "playback/questions.h"
 
@@ -415,6 +416,7 @@ void ShowSongListView(TwMainW& w, const TSongListView& view) {
   SetSongListPosition(w);
   BuildPlaylistGrid(w, GridSelColumn, GridSelRow, GridSelVisibleColumn);
   w.SongListSearchBar->show();
+  if (LettersPanelShown) w.SongSearch->ShowLettersPanel();
   w.PanelSongList->show();
   w.StringGrid1->setFocus();
 }

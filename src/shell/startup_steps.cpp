@@ -28,6 +28,7 @@
 #include "playback/synth_effects.h"
 #include "playback/sound_banks.h"
 #include "playback/transport.h"
+#include "shell/function_keys.h"
 #include "shell/karaoke_panel.h"
 #include "shell/main_window.h"
 #include "shell/remote_link.h"
@@ -36,6 +37,8 @@
 #include "shell/transport_buttons.h"
 
 #include <QAction>
+#include <QListWidgetItem>
+#include <QPushButton>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -50,7 +53,15 @@ void InitAutoMfxTable() { zv::InitAutoMfxTable(); }
 void MidiOutOpen() { zv::MidiOutOpen(); }
 void RefreshMidiOutputs() { zv::RefreshMidiOutputs(); }
 void InitMidiTitleFilters() { zv::InitMidiTitleFilters(); }
-void SetControlsRef(TwMainW&) {}  // mixer strips
+// The control arrays: the function keys (Tag 1..18) and the chord row; the mixer adds its strips here.
+void SetControlsRef(TwMainW& window) {
+  for (std::size_t i = 0; i < window.FnKeys->ButtFN.size(); ++i) {
+    window.FnKeys->ButtFN[i]->setProperty("Tag", int(i) + 1);
+    window.FnKeys->ButtFN[i]->setText(QString::number(i + 1));
+  }
+  for (std::size_t i = 0; i < window.ChordBoxItems.size(); ++i)
+    window.ChordBoxItems[i]->setData(Qt::UserRole, QStringLiteral("ChordBoxItem%1").arg(i + 1));
+}
 void CreateKaraokeScreen(TwMainW& window) { KaraokeScreen = &window.KaraokeView->Screen(); }
 void CreateSongBook(TwMainW& window) {
   FreeSongBook();
