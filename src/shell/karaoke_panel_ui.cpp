@@ -43,7 +43,9 @@ void TKaraokePanel::CreateControls() {
     sky.setColor(QPalette::WindowText, QColor(0x00, 0xBF, 0xFF));
     LabelNextFullScreen->setPalette(sky);
   }
-  for (QWidget* hidden : std::initializer_list<QWidget*>{ImageSongList, ImageSlistChng, ImageYTB, LabelNextFullScreen})
+  // The full-screen labels show only in the full-screen view.
+  for (QWidget* hidden : std::initializer_list<QWidget*>{ImageSongList, ImageSlistChng, ImageYTB, LabelNextFullScreen,
+                                                         w_.LabelFullScreenName})
     hidden->hide();
   if (stack) {
     stack->addWidget(ImageYTB, 0, 0);
