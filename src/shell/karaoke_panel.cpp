@@ -17,11 +17,8 @@
 #include "shell/transport_buttons.h"
 #include "lyrics/karaoke_screen_widget.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QGestureEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -32,12 +29,6 @@
 namespace zv {
 
 namespace {
-
-QString firstDroppedFile(const QMimeData* data) {
-  if (!data || !data->hasUrls() || data->urls().isEmpty()) return {};
-  const QUrl url = data->urls().constFirst();
-  return url.isLocalFile() ? url.toLocalFile() : QString();
-}
 
 void onClick(QWidget* w, QObject* owner, std::function<void()> action) {
   HookEvents(w, owner, [action = std::move(action)](QObject*, QEvent* e) {
@@ -61,27 +52,9 @@ TKaraokePanel::TKaraokePanel(TwMainW& window) : w_(window) {
       case QEvent::MouseButtonDblClick: PanelKaraokeDblClick(); return true;
       case QEvent::MouseButtonPress: PanelKaraokeMouseDown(static_cast<QMouseEvent*>(e)->button()); return true;
       case QEvent::Gesture: w_.StopGesture = false; return true;  // a long tap here does nothing else
-      case QEvent::DragEnter:
-      case QEvent::DragMove: {
-        auto* d = static_cast<QDragMoveEvent*>(e);
-        if (HostedMode) return true;  // the operation stays untouched: nothing is accepted
-        if (PanelKaraokeDragOver(firstDroppedFile(d->mimeData()))) {
-          d->setDropAction(Qt::LinkAction);
-          d->accept();
-        } else {
-          d->ignore();
-        }
-        return true;
-      }
-      case QEvent::Drop: {
-        auto* d = static_cast<QDropEvent*>(e);
-        const QString file = firstDroppedFile(d->mimeData());
-        if (HostedMode || !PanelKaraokeDragOver(file)) return true;
-        d->acceptProposedAction();
-        PanelKaraokeDragDrop(file);
-        return true;
-      }
-      default: return false;
+      default:  // in hosted mode no drag is accepted (PanelKaraokeDragOver)
+        return HandleFileDrag(e, [this](const QString& f) { return PanelKaraokeDragOver(f); },
+                              [this](const QString& f) { PanelKaraokeDragDrop(f); });
     }
   });
   Memo1->viewport()->grabGesture(Qt::TapAndHoldGesture);

@@ -5,8 +5,6 @@
 
 #include <QString>
 
-class QDragEnterEvent;
-class QDropEvent;
 class QLabel;
 class QMouseEvent;
 class QPlainTextEdit;

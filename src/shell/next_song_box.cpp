@@ -13,24 +13,15 @@
 #include "shell/transport_buttons.h"
 
 #include <QAction>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 
 namespace zv {
 
 namespace {
-
-QString firstDroppedFile(const QMimeData* data) {
-  if (!data || !data->hasUrls() || data->urls().isEmpty()) return {};
-  const QUrl url = data->urls().constFirst();
-  return url.isLocalFile() ? url.toLocalFile() : QString();
-}
 
 // The kinds whose key can be moved before they start.
 bool keyMoves(TMediaFileType kind) {
@@ -60,26 +51,9 @@ TNextSongBox::TNextSongBox(TwMainW& window) : w_(window) {
       case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) w_.RectangleNextClick();
         return true;
-      case QEvent::DragEnter:
-      case QEvent::DragMove: {
-        auto* d = static_cast<QDragMoveEvent*>(e);
-        if (RectangleNextDragOver(firstDroppedFile(d->mimeData()))) {
-          d->setDropAction(Qt::LinkAction);
-          d->accept();
-        } else {
-          d->ignore();
-        }
-        return true;
-      }
-      case QEvent::Drop: {
-        auto* d = static_cast<QDropEvent*>(e);
-        const QString file = firstDroppedFile(d->mimeData());
-        if (!RectangleNextDragOver(file)) return true;
-        d->acceptProposedAction();
-        RectangleNextDragDrop(file);
-        return true;
-      }
-      default: return false;
+      default:
+        return HandleFileDrag(e, [this](const QString& f) { return RectangleNextDragOver(f); },
+                              [this](const QString& f) { RectangleNextDragDrop(f); });
     }
   });
   // The tempo buttons act while held: a press sets the flag, the release or leaving the button clears it.
