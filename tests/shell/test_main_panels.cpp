@@ -12,6 +12,7 @@
 #include "playback/run_mode.h"
 #include "playback/song_markers.h"
 #include "playback/song_start.h"
+#include "playback/song_type_labels.h"
 #include "shell/function_keys.h"
 #include "shell/karaoke_panel.h"
 #include "shell/next_song_box.h"
@@ -216,6 +217,19 @@ TEST_F(PanelsTest, TheZoomKeepsItsBoundsIsSavedAndReadsRounded) {
   EXPECT_EQ(box().ButtonStatusStart->text(), QStringLiteral("START"));
   EXPECT_EQ(ZoomCaption(0.7), QStringLiteral("Zoom 70%"));
   EXPECT_EQ(ZoomCaption(1.125), QStringLiteral("Zoom 112%"));  // halves to even
+}
+
+TEST_F(PanelsTest, AfterASongStartTheBoxShowsTheNextTitleInItsKindsColour) {
+  addSong(1, 1, QStringLiteral("Abba"));
+  addSong(2, 1, QStringLiteral("Bongo"));
+  open(0);
+  w().StringGrid1->setCurrentCell(0, 0);
+  PlaySongAt(0, QString());
+  EXPECT_EQ(CurrentSong.title, QStringLiteral("Abba"));
+  EXPECT_EQ(w().LabelNext->text(), QStringLiteral("Bongo"));
+  EXPECT_EQ(w().LabelNext->palette().color(QPalette::WindowText), SongTypeColor(NextSong));
+  EXPECT_EQ(w().LabelNextMime->text(), SongTypeName(NextSong.tipo));
+  stop();
 }
 
 TEST_F(PanelsTest, TheNextModeCyclesAndAFadeBlocksIt) {
