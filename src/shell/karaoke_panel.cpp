@@ -49,7 +49,8 @@ TKaraokePanel::TKaraokePanel(TwMainW& window) : w_(window) {
   w_.PanelKaraoke->grabGesture(Qt::TapAndHoldGesture);
   HookEvents(w_.PanelKaraoke, owner, [this](QObject*, QEvent* e) {
     switch (e->type()) {
-      case QEvent::MouseButtonDblClick: PanelKaraokeDblClick(); return true;
+      // A double tap reaches the program as a double click.
+      case QEvent::MouseButtonDblClick: PanelKaraokeDoubleTap(); return true;
       case QEvent::MouseButtonPress: PanelKaraokeMouseDown(static_cast<QMouseEvent*>(e)->button()); return true;
       case QEvent::Gesture: w_.StopGesture = false; return true;  // a long tap here does nothing else
       default:  // in hosted mode no drag is accepted (PanelKaraokeDragOver)
@@ -137,8 +138,8 @@ void TKaraokePanel::PanelKaraokeDblClick() {
 
 void TKaraokePanel::PanelKaraokeDoubleTap() {
   if (!w_.StopGesture) {
-    toggleView();
-    SetSeekMode(w_, false);
+    PanelKaraokeDblClick();
+    SetSeekMode(w_, false);  // the press before it armed the seek bar
   }
   w_.StopGesture = false;
 }

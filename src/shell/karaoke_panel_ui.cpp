@@ -2,6 +2,7 @@
 // label, the text sheet with its zoom and bottom bar, and BOOK in the song list's bar.
 #include "shell/karaoke_panel.h"
 
+#include "lyrics/panel_styles.h"
 #include "playback/named_widget.h"
 #include "shell/main_window.h"
 
@@ -93,6 +94,7 @@ void TKaraokePanel::CreateControls() {
   column->addWidget(Memo1, 1);
   column->addWidget(Panel1);
 
+  ApplyStyleLookup(sheet, QStringLiteral("PanelBlackStyle"));  // when the presets bring that style
   ButtonBook = MakeNamed<QPushButton>(w_.SongListStatusBar, QStringLiteral("ButtonBook"), QStringLiteral("BOOK"));
 }
 

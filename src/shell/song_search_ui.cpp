@@ -1,6 +1,7 @@
 // The search bar's buttons and the letter panel that can stand in its place.
 #include "shell/song_search.h"
 
+#include "lyrics/panel_styles.h"
 #include "playback/named_widget.h"
 #include "shell/main_window.h"
 
@@ -13,6 +14,7 @@ void TSongSearch::CreateControls() {
   QWidget* bar = w_.SongListSearchBar;
   ButtonSearch = MakeNamed<QPushButton>(bar, QStringLiteral("ButtonSearch"), QStringLiteral("Search"));
   ButtonSearch->setFocusPolicy(Qt::NoFocus);
+  ApplyStyleLookup(ButtonSearch, QStringLiteral("buttonstyleSearchNext"));  // when the presets bring it
   ButtonABZExpand = MakeNamed<QPushButton>(bar, QStringLiteral("ButtonABZExpand"), QStringLiteral("[A]..[Z]"));
   if (auto* row = qobject_cast<QBoxLayout*>(bar->layout())) {
     row->insertWidget(1, ButtonSearch);
