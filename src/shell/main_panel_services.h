@@ -17,6 +17,8 @@ public:
   int VideoMediaState() override;
   void ShowMonitorVideoRectangle(bool visible) override;
   void ShowZmtCreator() override;
+  bool ButtonBookClick() override;
+  void ShowF10ListKeys() override;
 
 private:
   TwMainW& w_;

@@ -2,7 +2,7 @@
 // a player on a "no sound" device: a double click plays the row, a drag reorders the list and the order is
 // the database's after a restart, the F10 list's moves rewrite its file, the slot buttons open lists, the
 // key, tempo and volume controls act on the playing song.
-#include "shell_fixture.h"
+#include "main_panels_fixture.h"
 
 #include "library/current_list.h"
 #include "library/data_module.h"
@@ -42,62 +42,21 @@
 namespace zv::test {
 namespace {
 
-class SongGridTest : public ShellTest {
+class SongGridTest : public MainPanelsTest {
 protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    startWithManualEngine();
-    F10ListFilePath = path("f10v2.ini");
-    StoreFolder = path("store");
-    QDir().mkpath(StoreFolder);
-    F10List.clear();
-    wMainW->resize(1280, 800);
-    wMainW->show();
-    QCoreApplication::processEvents();
-  }
   void TearDown() override {
-    stop();
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<QMessageBox*>(w)) delete w;
-    CurrentListSongs.clear();
-    F10List.clear();
-    CurrentSonglist = 0;
-    LastOpenedSonglist = -1;
-    GridSelColumn = GridSelRow = GridSelVisibleColumn = GridFirstColumn = 0;
     GPicking = GDragging = false;
     GDragIndex = GDropIndex = -1;
-    PlayerStreams = {};
-    TrackStreams = {};
-    ShellTest::TearDown();
+    MainPanelsTest::TearDown();
   }
 
-  QString path(const std::string& name) const { return QString::fromStdString(dir.file(name)); }
-  TwMainW& w() { return *wMainW; }
   QTableWidget& grid() { return *wMainW->StringGrid1; }
 
-  // A song of database list `list` with its own half-second WAV file; PROG as an import leaves it.
-  QString addSong(int id, int list, const QString& title) {
-    const QString file = path(title.toStdString() + ".wav");
-    writeWav16(file.toStdString(), sine16(300.0 + id, 0.3, 22050, 44100, 2), 44100, 2);
-    EXPECT_EQ(DMMain->DB.exec("INSERT INTO SONGS (ID, ID_SONGLIST, FILENAME, TITLE, SINGER, AUTHOR, MIME, KARAOKE, "
-                              "CHORDS, PROG, START_POS, END_POS, EDITED) VALUES (?, ?, ?, ?, '', '', 'WAVE', 'N', "
-                              "'N', ?, 0, 0, 'N')",
-                              {id, list, file, title, id * 10}),
-              1)
-        << DMMain->DB.lastError().toStdString();
-    return file;
-  }
   void sortList(int list, const QString& field) {
     ASSERT_EQ(DMMain->DB.exec("UPDATE SONGLISTS SET SORT_FIELD_1 = ?, SORT_ORDER_1 = 'ASC', SORT_FIELD_2 = '', "
                               "SORT_ORDER_2 = '', SORT_FIELD_3 = '', SORT_ORDER_3 = '' WHERE ID = ?",
                               {field, list}),
               1);
-  }
-  void open(int slot, const QString& filter = {}) {
-    ASSERT_TRUE(SongStore->LoadLists(0, 40));
-    CurrentSonglist = slot;
-    OPEN_SONGLIST(filter, true);
-    QCoreApplication::processEvents();
   }
   static QStringList shownTitles() {
     QStringList t;
@@ -130,17 +89,6 @@ protected:
     mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
   }
-  // The open Yes/No question answered; false when none is open.
-  static bool answer(bool yes) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<QMessageBox*>(widget);
-      if (!box || !box->isVisible()) continue;
-      box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
-      QCoreApplication::processEvents();
-      return true;
-    }
-    return false;
-  }
   // A double click as the window system delivers it: press, release, double click, release.
   void doubleClick(QPoint at) {
     mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
@@ -152,8 +100,6 @@ protected:
     std::vector<float> out(4410 * 2);
     audio::renderDevice(0, out.data(), 4410);
   }
-
-  TempDir dir;
 };
 
 TEST_F(SongGridTest, DoubleClickPlaysTheRowInEitherLayout) {
