@@ -29,6 +29,7 @@
 #include "playback/sound_banks.h"
 #include "playback/transport.h"
 #include "shell/main_window.h"
+#include "shell/save_form.h"
 #include "shell/song_grid.h"
 #include "shell/song_screen.h"
 #include "shell/transport_buttons.h"
@@ -122,7 +123,7 @@ void CloseFileBrowser() {}  // file browser
 QWidget* CreateOptionsWindow() { return nullptr; }
 QWidget* CreateFileBrowser() { return nullptr; }
 QWidget* CreateMetronomeWindow() { return new TFormMetronome; }
-QWidget* CreateSaveWindow() { return nullptr; }
+QWidget* CreateSaveWindow() { return new TFormSave; }
 QWidget* CreateSonglistEditor() { return nullptr; }
 QWidget* CreateYoutubeWindow() { return nullptr; }
 QWidget* CreateZmtWindow() { return new TFormZmt; }
