@@ -29,6 +29,7 @@
 #include "playback/sound_banks.h"
 #include "playback/transport.h"
 #include "shell/main_window.h"
+#include "shell/options_window.h"
 #include "shell/save_form.h"
 #include "shell/song_grid.h"
 #include "shell/song_screen.h"
@@ -120,7 +121,7 @@ void SendRemoteLine(const QString&) {}
 void CloseFileBrowser() {}  // file browser
 
 // ---- long-lived windows ------------------------------------------------------------------------
-QWidget* CreateOptionsWindow() { return nullptr; }
+QWidget* CreateOptionsWindow() { return new TForm2; }
 QWidget* CreateFileBrowser() { return nullptr; }
 QWidget* CreateMetronomeWindow() { return new TFormMetronome; }
 QWidget* CreateSaveWindow() { return new TFormSave; }
