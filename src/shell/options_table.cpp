@@ -21,15 +21,7 @@ namespace zv {
 namespace {
 
 template <class T>
-struct ValueOf {
-  using type = T;
-};
-template <class T>
-struct ValueOf<std::atomic<T>> {
-  using type = T;
-};
-template <class T>
-using value_t = typename ValueOf<T>::type;
+using value_t = option_value_t<T>;
 
 template <class T>
 std::int64_t get(const T& option) {
