@@ -34,6 +34,8 @@ class ShellServices;
 class TickServices;
 class TCloseForm;
 class TKaraokeScreenWidget;
+class TMainMenus;
+class TMixerPanel;
 class TNextSongStart;
 
 class TwMainW : public QMainWindow {
@@ -194,6 +196,10 @@ public:
   QWidget* VertScrollBoxDetail = nullptr;
   QWidget* RectangleChSel = nullptr;
   std::array<QLabel*, 16> LabelInst{};  // LabelInst1..LabelInst16
+  TMixerPanel* Mixer = nullptr;          // the mixer's strips and detail inside PanelMixer
+  TMainMenus* Menus = nullptr;           // the menu bar and the karaoke panel's popup
+  QPushButton* ButtonOptions = nullptr;  // top bar (window_buttons.cpp)
+  QPushButton* ButtonSave = nullptr;
   // The karaoke rows (sung part, whole line and shadow of six rows) and their scroll slide.
   TKaraokeScreenWidget* KaraokeView = nullptr;
   QTimer* TimerEvent = nullptr;

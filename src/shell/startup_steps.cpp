@@ -28,7 +28,9 @@
 #include "playback/synth_effects.h"
 #include "playback/sound_banks.h"
 #include "playback/transport.h"
+#include "shell/main_menus.h"
 #include "shell/main_window.h"
+#include "shell/mixer_panel.h"
 #include "shell/song_grid.h"
 #include "shell/song_screen.h"
 #include "shell/transport_buttons.h"
@@ -39,13 +41,13 @@
 namespace zv::startup {
 
 // ---- start-up initialisation ---------------------------------------------------------------
-void FillAudioOutputList(TwMainW&) {}  // the menus' output choice
+void FillAudioOutputList(TwMainW& window) { zv::FillAudioOutputList(window); }
 bool LoadSoundBanks() { return zv::LoadSoundBanks(); }
 void InitAutoMfxTable() { zv::InitAutoMfxTable(); }
 void MidiOutOpen() { zv::MidiOutOpen(); }
 void RefreshMidiOutputs() { zv::RefreshMidiOutputs(); }
 void InitMidiTitleFilters() { zv::InitMidiTitleFilters(); }
-void SetControlsRef(TwMainW&) {}  // mixer strips
+void SetControlsRef(TwMainW& window) { SetMixerControlsRef(window); }
 void CreateKaraokeScreen(TwMainW& window) { KaraokeScreen = &window.KaraokeView->Screen(); }
 void CreateSongBook(TwMainW& window) {
   FreeSongBook();
@@ -98,7 +100,7 @@ void StartHistorySession() { zv::StartHistorySession(); }
 void SetInKaraokeScreenMode(TwMainW&) {}  // remote-control link
 void CreateMainWebBrowser(TwMainW&) {}    // YouTube window
 void ResetCurrentSonglist() { CurrentSonglist = 0; }
-void CreateMainWindowMenu(TwMainW&) {}    // main menus
+void CreateMainWindowMenu(TwMainW& window) { window.Menus->create_mainWindowMenu(); }
 bool ConnectRemoteLink(TwMainW&, int port) {  // remote-control link
   LogInt(QStringLiteral("remote link not available, port"), port);
   return false;
