@@ -36,6 +36,7 @@ class TCloseForm;
 class TKaraokeScreenWidget;
 class TMainMenus;
 class TMixerPanel;
+class TPictureView;
 class TNextSongStart;
 
 class TwMainW : public QMainWindow {
@@ -70,6 +71,8 @@ public:
   // What the confirmation's "YES" leads to: saves, frees and ends the program.
   void ExitConfirmed();
   TCloseForm* CloseFormWindow() const { return CloseForm; }
+  // The captions and hints that come from the message table.
+  void SetMainWindowTexts();
 
   // Controls, named as the rest of the program knows them.
   QWidget* PanelBackGround = nullptr;
@@ -180,7 +183,7 @@ public:
   QVariantAnimation* SAnimationChord = nullptr;
   // The karaoke panel's pictures, sheets and video place.
   QLabel* ImageLogo = nullptr;
-  QLabel* ImageBackground = nullptr;
+  TPictureView* ImageBackground = nullptr;  // the background picture in its wrap mode and opacity
   QLabel* ImageCDG = nullptr;
   QLabel* ImageMelody = nullptr;
   QLabel* ImageReopen = nullptr;
@@ -234,7 +237,6 @@ private:
   void FormCreate();
   void FormShow();
   bool FormCloseQuery();  // true when the window may close now
-  void SetMainWindowTexts();
 
   TCloseForm* CloseForm = nullptr;
   std::unique_ptr<ShellServices> services_;

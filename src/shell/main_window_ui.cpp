@@ -2,6 +2,7 @@
 #include "shell/main_window.h"
 
 #include "lyrics/karaoke_screen_widget.h"
+#include "lyrics/picture_view.h"
 #include "playback/named_widget.h"
 #include "shell/elided_label.h"
 #include "shell/main_menus.h"
@@ -331,7 +332,7 @@ void TwMainW::CreateControls() {
   LabelFullScreenTime->hide();
   ImageLogo = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("ImageLogo"), QStringLiteral("Zonvale"));
   ImageLogo->setAlignment(Qt::AlignCenter);
-  ImageBackground = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("ImageBackground"));
+  ImageBackground = MakeNamed<TPictureView>(PanelKaraoke, QStringLiteral("ImageBackground"));
   ImageCDG = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("ImageCDG"));
   ImageCDG->hide();
   ImageMelody = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("ImageMelody"), QStringLiteral("Melody"));
@@ -375,7 +376,6 @@ void TwMainW::CreateControls() {
   auto* karaokeContent = new QWidget(PanelKaraoke);
   auto* karaokeStack = new QGridLayout(PanelKaraoke);
   karaokeStack->setContentsMargins(0, 0, 0, 0);
-  ImageBackground->setScaledContents(true);
   karaokeStack->addWidget(ImageBackground, 0, 0);
   karaokeStack->addWidget(karaokeContent, 0, 0);
   auto* karaoke = new QVBoxLayout(karaokeContent);

@@ -11,6 +11,7 @@
 #include "playback/player_state.h"
 #include "playback/shell_state.h"
 #include "playback/transport.h"
+#include "playback/widget_scale.h"
 #include "shell/main_window.h"
 #include "shell/mixer_detail.h"
 
@@ -26,6 +27,7 @@ namespace zv {
 
 namespace {
 
+// Widths at scale 1; the control-size option scales them as it scales the mixer.
 constexpr int kStripsWidth = 241;
 constexpr int kDetailWidth = 240;
 constexpr int kNarrow = 240;
@@ -117,11 +119,13 @@ void SetMixerControlsRef(TwMainW& w) {
 }
 
 // ---- the panel ----------------------------------------------------------------------------------
+int TMixerPanel::scaled(int width) const { return qRound(width * ScaleFactorsOf(w_.PanelMixer).horizontal); }
+
 void TMixerPanel::ButtonMixerClick() {
   const bool wasVisible = w_.PanelMixer->isVisible();
   MixerOpeningAnimation->stop();
   if (FULLSCREEN_MIXER) {
-    w_.PanelMixer->setFixedWidth(std::max(kWide, w_.PanelBackGround->width()));
+    w_.PanelMixer->setFixedWidth(std::max(scaled(kWide), w_.PanelBackGround->width()));
     w_.PanelTop->setVisible(wasVisible);
     w_.StatusBar1->setVisible(wasVisible);
   } else {
@@ -129,7 +133,7 @@ void TMixerPanel::ButtonMixerClick() {
       w_.PanelTop->show();
       w_.StatusBar1->setVisible(!w_.PanelSongList->isVisible());
     }
-    w_.PanelMixer->setFixedWidth(kNarrow);
+    w_.PanelMixer->setFixedWidth(scaled(kNarrow));
   }
   w_.PanelMixer->setVisible(!wasVisible);
   if (CurrentSong.tipo == mftMidi) PaintMetronomeButton();
@@ -167,18 +171,18 @@ void TMixerPanel::MixerAnimation(bool closing) {
   if (FULLSCREEN_MIXER) return;  // the full-window mixer keeps its width; the detail sits beside the strips
   const int width = w_.PanelMixer->width();
   if (closing) {
-    if (width <= kNarrow) return;
+    if (width <= scaled(kNarrow)) return;
     MixerOpeningAnimation->stop();
-    MixerOpeningAnimation->setStartValue(double(kWide));
-    MixerOpeningAnimation->setEndValue(double(kNarrow));
+    MixerOpeningAnimation->setStartValue(double(scaled(kWide)));
+    MixerOpeningAnimation->setEndValue(double(scaled(kNarrow)));
   } else {
-    if (width >= kWide) return;
+    if (width >= scaled(kWide)) return;
     detailBeside_ = true;
     LayoutColumns();
     w_.VertScrollBoxDetail->show();
     MixerOpeningAnimation->stop();
-    MixerOpeningAnimation->setStartValue(double(kNarrow));
-    MixerOpeningAnimation->setEndValue(double(kWide));
+    MixerOpeningAnimation->setStartValue(double(scaled(kNarrow)));
+    MixerOpeningAnimation->setEndValue(double(scaled(kWide)));
   }
   MixerOpeningAnimation->start();
 }
@@ -196,7 +200,7 @@ void TMixerPanel::PlaceDetail(int ch) {
   w_.RectangleChSel->setGeometry(0, caption->y(), w_.RectangleChSel->parentWidget()->width(), caption->height());
   w_.RectangleChSel->lower();
   w_.RectangleChSel->show();
-  if (FULLSCREEN_MIXER && kStripsWidth + kDetailWidth < w_.PanelMixer->width()) {
+  if (FULLSCREEN_MIXER && scaled(kStripsWidth + kDetailWidth) < w_.PanelMixer->width()) {
     detailBeside_ = true;
     LayoutColumns();
     w_.VertScrollBoxDetail->show();
@@ -212,8 +216,8 @@ void TMixerPanel::PlaceDetail(int ch) {
 
 void TMixerPanel::LayoutColumns() {
   const int h = w_.PanelMixer->height();
-  VertScrollBox1->setGeometry(0, 0, kStripsWidth, h);
-  w_.VertScrollBoxDetail->setGeometry(detailBeside_ ? kStripsWidth : 0, 0, kDetailWidth, h);
+  VertScrollBox1->setGeometry(0, 0, scaled(kStripsWidth), h);
+  w_.VertScrollBoxDetail->setGeometry(detailBeside_ ? scaled(kStripsWidth) : 0, 0, scaled(kDetailWidth), h);
 }
 
 void TMixerPanel::ButtonMetronomeClick() {

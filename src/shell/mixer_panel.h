@@ -75,6 +75,7 @@ private:
   void ConnectControls();
   void updateMidiStrip(int channel);
   void setMuteLook(int channel);
+  int scaled(int width) const;  // a width at scale 1 by the mixer's scale
   bool detailBeside_ = true;  // the detail column right of the strips (else over them)
 
   TwMainW& w_;

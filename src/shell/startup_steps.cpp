@@ -34,6 +34,7 @@
 #include "shell/song_grid.h"
 #include "shell/song_screen.h"
 #include "shell/transport_buttons.h"
+#include "shell/visual_presets.h"
 
 #include <QSignalBlocker>
 #include <QSlider>
@@ -63,25 +64,7 @@ void CreateMidiFileObject() { zv::CreateMidiFileObject(); }
 void CdgCreateBitmaps() { zv::CdgCreateBitmaps(); }
 void VideoInit() { Media().VideoInit(); }
 void SetSeekMode(TwMainW& window, bool active) { zv::SetSeekMode(window, active); }
-// The output buffer, the instrument names of the external output, the master volume, the karaoke,
-// songbook and monitor steps and the grid's sizes; the panel styles, control sizes and captions come
-// with the visual presets.
-void APPLY_VISUAL_OPTION(TwMainW& window, int mode) {
-  audio::setConfig(audio::Config::BufferMs, MAIN_BUFFER);
-  if (!USE_ZSE) {
-    FillPatchNames();
-    LogMsg(QStringLiteral("fine leggi banco suoni"));
-  }
-  {
-    const QSignalBlocker quiet(window.TrackMainVolume);  // shows the saved level; nothing to apply yet
-    window.TrackMainVolume->setValue(int(MAIN_VOLUME));
-  }
-  ApplySongBookVisualOptions();
-  // The monitor's own options before the karaoke steps restart its screen.
-  if (KaraokeMonitorOn && KaraokeMonitorScreen && FormKaraokeMonitor) FormKaraokeMonitor->Apply_Visual_Option();
-  ApplyKaraokeVisualOptions(mode);
-  ApplySongListSize(window);
-}
+void APPLY_VISUAL_OPTION(TwMainW& window, int mode) { ApplyVisualPresets(window, mode); }
 void RESET_INTERFACE(TwMainW& window, int mode) { zv::RESET_INTERFACE(window, mode); }
 int LoadF10List(const QString& path, bool olderLayout) {
   LOAD_F10(path, olderLayout);
