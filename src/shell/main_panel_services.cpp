@@ -4,6 +4,8 @@
 #include "playback/forms.h"
 #include "playback/media_services.h"
 #include "shell/main_window.h"
+#include "shell/mixer_detail.h"
+#include "shell/mixer_panel.h"
 
 namespace zv {
 
@@ -15,5 +17,11 @@ void TMainPanelServices::ShowZmtCreator() {
   w_.hide();
   ShowFormByName(QStringLiteral("FormZmt"), true);
 }
+
+void TMainPanelServices::ToggleChannelMute(int channel) { zv::ToggleChannelMute(channel); }
+
+void TMainPanelServices::UpdateMixerStripCaption(int channel) { w_.Mixer->Detail->UpdateMixerStripCaption(channel); }
+
+void TMainPanelServices::ButtonMixerClick() { w_.Mixer->ButtonMixerClick(); }
 
 }  // namespace zv

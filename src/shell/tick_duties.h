@@ -28,6 +28,9 @@ public:
   void MonitorShowLogo() override;
   void MonitorHideLogo() override;
   void MonitorHideVideo() override;
+  // The mixer's strips and its width animation.
+  void UpdateMixerStrips() override;
+  void MixerAnimation(bool closing) override;
 
 private:
   [[maybe_unused]] TwMainW& w_;
