@@ -6,6 +6,9 @@
 #include "shell/main_window.h"
 #include "shell/mixer_detail.h"
 #include "shell/mixer_panel.h"
+#include "shell/events_form.h"
+#include "shell/options_window.h"
+#include "shell/save_form.h"
 
 namespace zv {
 
@@ -23,5 +26,23 @@ void TMainPanelServices::ToggleChannelMute(int channel) { zv::ToggleChannelMute(
 void TMainPanelServices::UpdateMixerStripCaption(int channel) { w_.Mixer->Detail->UpdateMixerStripCaption(channel); }
 
 void TMainPanelServices::ButtonMixerClick() { w_.Mixer->ButtonMixerClick(); }
+
+void TMainPanelServices::ShowOptionsWindow() {
+  if (Form2) Form2->show();
+}
+
+void TMainPanelServices::ShowSaveWindow() {
+  if (FormSave) FormSave->show();
+}
+
+// Made on first use; it lives, hidden between shows, until the main window goes.
+void TMainPanelServices::ShowEventsEditor() {
+  if (!FormEvents) {
+    auto* editor = new TFormEvents(&w_);
+    editor->setWindowFlag(Qt::Window);
+  }
+  FormEvents->show();
+  FormEvents->raise();
+}
 
 }  // namespace zv

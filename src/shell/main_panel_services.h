@@ -20,6 +20,9 @@ public:
   void ToggleChannelMute(int channel) override;
   void UpdateMixerStripCaption(int channel) override;
   void ButtonMixerClick() override;
+  void ShowOptionsWindow() override;
+  void ShowSaveWindow() override;
+  void ShowEventsEditor() override;
 
 private:
   TwMainW& w_;

@@ -11,6 +11,8 @@
 #include "playback/song_start.h"
 #include "playback/transport.h"
 #include "shell/events_form.h"
+#include "shell/options_window.h"
+#include "shell/save_form.h"
 #include "shell/tick_state.h"
 #include "test_support.h"
 
@@ -248,6 +250,40 @@ TEST_F(EventsFormTest, TheSeekBarPreviewsOnMoveAndSeeksOnRelease) {
   QEvent leave(QEvent::Leave);
   QCoreApplication::sendEvent(bar, &leave);
   EXPECT_FALSE(form->FocusOnEVProgress);
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+// The main window's buttons reach the three settings windows.
+TEST_F(EventsFormTest, TheMainWindowsButtonsOpenTheSettingsWindows) {
+  form.reset();
+  wMainW->ButtonEvents->click();
+  ASSERT_NE(FormEvents, nullptr) << "made on first use";
+  EXPECT_TRUE(FormEvents->isVisible());
+  EXPECT_TRUE(EventsEditorShown);
+  TFormEvents* first = FormEvents;
+  FormEvents->ButtonClose->click();
+  EXPECT_FALSE(EventsEditorShown);
+  wMainW->ButtonEvents->click();
+  EXPECT_EQ(FormEvents, first) << "and kept";
+  FormEvents->hide();
+
+  wMainW->ButtonSave->click();
+  ASSERT_NE(FormSave, nullptr);
+  EXPECT_TRUE(FormSave->isVisible());
+  EXPECT_TRUE(SaveWindowOpen);
+  FormSave->hide();
+
+  wMainW->ButtonOptions->click();
+  ASSERT_NE(Form2, nullptr);
+  EXPECT_TRUE(Form2->isVisible());
+  EXPECT_FALSE(wMainW->isVisible());
+  Form2->ButtonClose->click();
+  EXPECT_TRUE(wMainW->isVisible());
 }
 
 }  // namespace
