@@ -75,12 +75,12 @@ template <class T>
 TOptionRow scrollTime(int page, const char* control, T& option) {
   return {page, QString::fromLatin1(control),
           [&option](QWidget* w) {
-            const auto at = std::find(ScrollTimes.begin(), ScrollTimes.end(), std::uint32_t(get(option)));
-            select(w, at == ScrollTimes.end() ? -1 : at - ScrollTimes.begin());
+            const auto at = std::find(KarScrollTimes.begin(), KarScrollTimes.end(), std::uint32_t(get(option)));
+            select(w, at == KarScrollTimes.end() ? -1 : at - KarScrollTimes.begin());
           },
           [&option](QWidget* w) {
             const int i = combo(w)->currentIndex();
-            if (i >= 0 && i < int(ScrollTimes.size())) set(option, ScrollTimes[std::size_t(i)]);
+            if (i >= 0 && i < int(KarScrollTimes.size())) set(option, KarScrollTimes[std::size_t(i)]);
           }};
 }
 

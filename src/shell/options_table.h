@@ -2,6 +2,8 @@
 // between the option and the control. Show and Apply are two loops over it; so is the round-trip test.
 #pragma once
 
+#include "playback/options.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,6 +12,10 @@
 class QWidget;
 
 namespace zv {
+
+// The scroll times behind the items of both scroll-speed lists: the player's own table under the
+// window's name.
+inline constexpr const auto& KarScrollTimes = ScrollTimes;
 
 struct TOptionRow {
   int page = 0;

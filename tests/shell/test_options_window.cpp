@@ -230,6 +230,17 @@ TEST_F(OptionsWindowTest, CloseLeavesTheOptionsAndTheNextShowDiscardsTheChanges)
   EXPECT_TRUE(reinit.calls.isEmpty());
 }
 
+TEST_F(OptionsWindowTest, AFailedSaveIsReportedAndTheWindowClosesAllTheSame) {
+  const QString path = OptionsFilePath;
+  OptionsFilePath = path + "/missing-folder/zvopt.ini";
+  f().show();
+  f().ButtonApply->click();
+  OptionsFilePath = path;
+  EXPECT_EQ(lastMessage(), "ERROR :Cannot save Options");
+  EXPECT_FALSE(f().isVisible());
+  EXPECT_TRUE(wMainW->isVisible());
+}
+
 TEST_F(OptionsWindowTest, TheHiddenGestures) {
   struct Case {
     bool logBefore;
