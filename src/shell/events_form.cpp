@@ -328,18 +328,24 @@ void TFormEvents::FillEventsGrid() {
   filling_ = true;
   StringGrid1->setUpdatesEnabled(false);
   StringGrid1->setRowCount(int(SongEvents.size()));
-  auto cell = [](const QString& text, bool editable) {
-    auto* item = new QTableWidgetItem(text);
-    if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
+  // Items are kept and given their new texts: this runs from the grid's own change signal, while the
+  // edited item is still in use.
+  auto cell = [this](int row, int column, const QString& text, bool editable) {
+    QTableWidgetItem* item = StringGrid1->item(row, column);
+    if (!item) {
+      item = new QTableWidgetItem;
+      if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+      StringGrid1->setItem(row, column, item);
+    }
+    item->setText(text);
   };
   for (int i = 0; i < int(SongEvents.size()); ++i) {
     const TZonvaleEvent& e = SongEvents[std::size_t(i)];
     const bool known = e.mType >= 0 && e.mType < int(EventTypeNames.size());
-    StringGrid1->setItem(i, 0, cell(QString::number(e.time), true));
-    StringGrid1->setItem(i, 1, cell(known ? EventTypeNames[std::size_t(e.mType)] : QString::number(e.mType), false));
-    StringGrid1->setItem(i, 2, cell(QString::number(e.par1), true));
-    StringGrid1->setItem(i, 3, cell(e.Text(), false));
+    cell(i, 0, QString::number(e.time), true);
+    cell(i, 1, known ? EventTypeNames[std::size_t(e.mType)] : QString::number(e.mType), false);
+    cell(i, 2, QString::number(e.par1), true);
+    cell(i, 3, e.Text(), false);
   }
   StringGrid1->setUpdatesEnabled(true);
   filling_ = false;
