@@ -227,6 +227,10 @@ TEST_F(EventsFormTest, RestartAppliesTheSavedSettingsAgainAndTheEventsFireAgain)
   EXPECT_EQ(LastFiredEvent, -1);
   EXPECT_LT(CurrentPositionSec(), 0.1);
   EXPECT_EQ(wMainW->SongVolume->value(), 70);
+
+  AddEvent(4, 300, 50, 0, 0, 0, QString());
+  for (int i = 0; i < 6 && SongVolume != 50; ++i) stepProgram([](int) {});
+  EXPECT_EQ(SongVolume, 50) << "the volume event fires again as the song plays from its start";
   TempoFactor = 1.0;
 }
 
