@@ -162,6 +162,12 @@ void TForm2::ButtonApplyClick() {
 
 void TForm2::ButtonCloseClick() { close(); }
 
+void TForm2::ReloadFromOptions() {
+  if (!isVisible()) return;
+  hide();
+  show();
+}
+
 void TForm2::FormClose() {
   if (wMainW) wMainW->setVisible(true);
 }

@@ -47,6 +47,8 @@ public:
   void ButtonApplyClick();
   void ButtonCloseClick();
   void FormClose();
+  // Hidden and shown again: every control reloaded from the options, changes not applied dropped.
+  void ReloadFromOptions();
 
   // options_window_lists.cpp
   void Read_optpageLanguages();

@@ -301,10 +301,7 @@ void TForm2::ButtonImageSelClick() {
   // The browser keeps its choice in IMAGE_PERC and BACK_STYLE; the window then shows the options again,
   // so that changes not applied yet are dropped, as after any other Show.
   Shell().ShowFileBrowserModal(mode, this, [this, picture, backStyle] {
-    if ((IMAGE_PERC != picture || BACK_STYLE != backStyle) && isVisible()) {
-      hide();
-      show();
-    }
+    if (IMAGE_PERC != picture || BACK_STYLE != backStyle) ReloadFromOptions();
   });
 }
 
