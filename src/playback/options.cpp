@@ -25,15 +25,7 @@ namespace {
 constexpr std::int64_t ANY = std::numeric_limits<std::int64_t>::min();
 
 template <class V>
-struct ValueOf {
-  using type = V;
-};
-template <class T>
-struct ValueOf<std::atomic<T>> {
-  using type = T;
-};
-template <class V>
-using value_t = typename ValueOf<V>::type;
+using value_t = option_value_t<V>;
 
 template <class V>
 value_t<V> current(const V& var) {

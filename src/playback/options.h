@@ -114,6 +114,18 @@ inline const QString ProgramVersionText = QStringLiteral("1.2.10");
   X(STRING, QString, F10_CURRENTNAME, QStringLiteral("F10-List1"), ANY, ANY) \
   X(STRING, QString, WSYNCROPATH, QString(), ANY, ANY)
 
+// The plain type an option variable holds (the value type of an atomic option).
+template <class T>
+struct OptionValueOf {
+  using type = T;
+};
+template <class T>
+struct OptionValueOf<std::atomic<T>> {
+  using type = T;
+};
+template <class T>
+using option_value_t = typename OptionValueOf<T>::type;
+
 inline constexpr TOutRoutingArray kDefaultAudioOutputs{{{1, 0}, {1, 0}, {1, 0}, {1, 0}}};
 
 #define ZV_OPTION_DECLARE(kind, type, name, def, lowest, highest) inline type name{def};

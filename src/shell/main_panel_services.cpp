@@ -6,6 +6,11 @@
 #include "shell/function_keys.h"
 #include "shell/karaoke_panel.h"
 #include "shell/main_window.h"
+#include "shell/mixer_detail.h"
+#include "shell/mixer_panel.h"
+#include "shell/events_form.h"
+#include "shell/options_window.h"
+#include "shell/save_form.h"
 
 namespace zv {
 
@@ -23,6 +28,30 @@ bool TMainPanelServices::ButtonBookClick() { return w_.KaraokePanel->ButtonBookC
 void TMainPanelServices::ShowF10ListKeys() {
   FnButtonsMode = fnF10Open;
   w_.FnKeys->FillFunctionKeyButtons(false);
+}
+
+void TMainPanelServices::ToggleChannelMute(int channel) { zv::ToggleChannelMute(channel); }
+
+void TMainPanelServices::UpdateMixerStripCaption(int channel) { w_.Mixer->Detail->UpdateMixerStripCaption(channel); }
+
+void TMainPanelServices::ButtonMixerClick() { w_.Mixer->ButtonMixerClick(); }
+
+void TMainPanelServices::ShowOptionsWindow() {
+  if (Form2) Form2->show();
+}
+
+void TMainPanelServices::ShowSaveWindow() {
+  if (FormSave) FormSave->show();
+}
+
+// Made on first use; it lives, hidden between shows, until the main window goes.
+void TMainPanelServices::ShowEventsEditor() {
+  if (!FormEvents) {
+    auto* editor = new TFormEvents(&w_);
+    editor->setWindowFlag(Qt::Window);
+  }
+  FormEvents->show();
+  FormEvents->raise();
 }
 
 }  // namespace zv

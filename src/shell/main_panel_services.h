@@ -19,6 +19,12 @@ public:
   void ShowZmtCreator() override;
   bool ButtonBookClick() override;
   void ShowF10ListKeys() override;
+  void ToggleChannelMute(int channel) override;
+  void UpdateMixerStripCaption(int channel) override;
+  void ButtonMixerClick() override;
+  void ShowOptionsWindow() override;
+  void ShowSaveWindow() override;
+  void ShowEventsEditor() override;
 
 private:
   TwMainW& w_;

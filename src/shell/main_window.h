@@ -37,6 +37,9 @@ class TFunctionKeys;
 class TKaraokePanel;
 class TKaraokeScreenWidget;
 class TNextSongBox;
+class TMainMenus;
+class TMixerPanel;
+class TPictureView;
 class TNextSongStart;
 class TRemoteLink;
 class TSongSearch;
@@ -83,6 +86,8 @@ public:
   // Every key press and release of the window and its children (keyboard_map.cpp).
   void FormKeyDown(int& key, QChar& keyChar, Qt::KeyboardModifiers shift);
   void FormKeyUp(int& key, QChar& keyChar, Qt::KeyboardModifiers shift);
+  // The captions and hints that come from the message table.
+  void SetMainWindowTexts();
 
   // Controls, named as the rest of the program knows them.
   QWidget* PanelBackGround = nullptr;
@@ -193,7 +198,7 @@ public:
   QVariantAnimation* SAnimationChord = nullptr;
   // The karaoke panel's pictures, sheets and video place.
   QLabel* ImageLogo = nullptr;
-  QLabel* ImageBackground = nullptr;
+  TPictureView* ImageBackground = nullptr;  // the background picture in its wrap mode and opacity
   QLabel* ImageCDG = nullptr;
   QLabel* ImageMelody = nullptr;
   QLabel* ImageReopen = nullptr;
@@ -209,6 +214,10 @@ public:
   QWidget* VertScrollBoxDetail = nullptr;
   QWidget* RectangleChSel = nullptr;
   std::array<QLabel*, 16> LabelInst{};  // LabelInst1..LabelInst16
+  TMixerPanel* Mixer = nullptr;          // the mixer's strips and detail inside PanelMixer
+  TMainMenus* Menus = nullptr;           // the menu bar and the karaoke panel's popup
+  QPushButton* ButtonOptions = nullptr;  // top bar (window_buttons.cpp)
+  QPushButton* ButtonSave = nullptr;
   // The karaoke rows (sung part, whole line and shadow of six rows) and their scroll slide.
   TKaraokeScreenWidget* KaraokeView = nullptr;
   QTimer* TimerEvent = nullptr;
@@ -250,7 +259,6 @@ private:
   void FormCreate();
   void FormShow();
   bool FormCloseQuery();  // true when the window may close now
-  void SetMainWindowTexts();
 
   TCloseForm* CloseForm = nullptr;
   std::unique_ptr<ShellServices> services_;

@@ -30,11 +30,16 @@
 #include "playback/transport.h"
 #include "shell/function_keys.h"
 #include "shell/karaoke_panel.h"
+#include "shell/main_menus.h"
 #include "shell/main_window.h"
+#include "shell/mixer_panel.h"
+#include "shell/options_window.h"
 #include "shell/remote_link.h"
+#include "shell/save_form.h"
 #include "shell/song_grid.h"
 #include "shell/song_screen.h"
 #include "shell/transport_buttons.h"
+#include "shell/visual_presets.h"
 
 #include <QAction>
 #include <QListWidgetItem>
@@ -47,13 +52,13 @@
 namespace zv::startup {
 
 // ---- start-up initialisation ---------------------------------------------------------------
-void FillAudioOutputList(TwMainW&) {}  // the menus' output choice
+void FillAudioOutputList(TwMainW& window) { zv::FillAudioOutputList(window); }
 bool LoadSoundBanks() { return zv::LoadSoundBanks(); }
 void InitAutoMfxTable() { zv::InitAutoMfxTable(); }
 void MidiOutOpen() { zv::MidiOutOpen(); }
 void RefreshMidiOutputs() { zv::RefreshMidiOutputs(); }
 void InitMidiTitleFilters() { zv::InitMidiTitleFilters(); }
-// The control arrays: the function keys (Tag 1..18) and the chord row; the mixer adds its strips here.
+// The control arrays: the function keys (Tag 1..18), the chord row and the mixer's strips.
 void SetControlsRef(TwMainW& window) {
   for (std::size_t i = 0; i < window.FnKeys->ButtFN.size(); ++i) {
     window.FnKeys->ButtFN[i]->setProperty("Tag", int(i) + 1);
@@ -61,6 +66,7 @@ void SetControlsRef(TwMainW& window) {
   }
   for (std::size_t i = 0; i < window.ChordBoxItems.size(); ++i)
     window.ChordBoxItems[i]->setData(Qt::UserRole, QStringLiteral("ChordBoxItem%1").arg(i + 1));
+  SetMixerControlsRef(window);
 }
 void CreateKaraokeScreen(TwMainW& window) { KaraokeScreen = &window.KaraokeView->Screen(); }
 void CreateSongBook(TwMainW& window) {
@@ -77,25 +83,7 @@ void CreateMidiFileObject() { zv::CreateMidiFileObject(); }
 void CdgCreateBitmaps() { zv::CdgCreateBitmaps(); }
 void VideoInit() { Media().VideoInit(); }
 void SetSeekMode(TwMainW& window, bool active) { zv::SetSeekMode(window, active); }
-// The output buffer, the instrument names of the external output, the master volume, the karaoke,
-// songbook and monitor steps and the grid's sizes; the panel styles, control sizes and captions come
-// with the visual presets.
-void APPLY_VISUAL_OPTION(TwMainW& window, int mode) {
-  audio::setConfig(audio::Config::BufferMs, MAIN_BUFFER);
-  if (!USE_ZSE) {
-    FillPatchNames();
-    LogMsg(QStringLiteral("fine leggi banco suoni"));
-  }
-  {
-    const QSignalBlocker quiet(window.TrackMainVolume);  // shows the saved level; nothing to apply yet
-    window.TrackMainVolume->setValue(int(MAIN_VOLUME));
-  }
-  ApplySongBookVisualOptions();
-  // The monitor's own options before the karaoke steps restart its screen.
-  if (KaraokeMonitorOn && KaraokeMonitorScreen && FormKaraokeMonitor) FormKaraokeMonitor->Apply_Visual_Option();
-  ApplyKaraokeVisualOptions(mode);
-  ApplySongListSize(window);
-}
+void APPLY_VISUAL_OPTION(TwMainW& window, int mode) { ApplyVisualPresets(window, mode); }
 void RESET_INTERFACE(TwMainW& window, int mode) { zv::RESET_INTERFACE(window, mode); }
 int LoadF10List(const QString& path, bool olderLayout) {
   LOAD_F10(path, olderLayout);
@@ -123,7 +111,7 @@ void SetInKaraokeScreenMode(TwMainW& window) {
 }
 void CreateMainWebBrowser(TwMainW&) {}    // YouTube window
 void ResetCurrentSonglist() { CurrentSonglist = 0; }
-void CreateMainWindowMenu(TwMainW&) {}    // main menus
+void CreateMainWindowMenu(TwMainW& window) { window.Menus->create_mainWindowMenu(); }
 bool ConnectRemoteLink(TwMainW& window, int port) {
   if (!window.RemoteLink) window.RemoteLink = std::make_unique<TRemoteLink>(window);
   if (window.RemoteLink->Connected()) return true;
@@ -149,10 +137,10 @@ void SendRemoteLine(const QString& line) {
 void CloseFileBrowser() {}  // file browser
 
 // ---- long-lived windows ------------------------------------------------------------------------
-QWidget* CreateOptionsWindow() { return nullptr; }
+QWidget* CreateOptionsWindow() { return new TForm2; }
 QWidget* CreateFileBrowser() { return nullptr; }
 QWidget* CreateMetronomeWindow() { return new TFormMetronome; }
-QWidget* CreateSaveWindow() { return nullptr; }
+QWidget* CreateSaveWindow() { return new TFormSave; }
 QWidget* CreateSonglistEditor() { return nullptr; }
 QWidget* CreateYoutubeWindow() { return nullptr; }
 QWidget* CreateZmtWindow() { return new TFormZmt; }

@@ -33,6 +33,9 @@ public:
   // The function-key row's colours and blinking; the search check boxes into their options.
   void UpdateFunctionKeys(int tick) override;
   void MirrorSearchChecks() override;
+  // The mixer's strips and its width animation.
+  void UpdateMixerStrips() override;
+  void MixerAnimation(bool closing) override;
 
 private:
   [[maybe_unused]] TwMainW& w_;
