@@ -5,6 +5,7 @@
 #include "main_panels_fixture.h"
 
 #include "library/song_selection.h"
+#include "lyrics/picture_view.h"
 #include "library/songlist_slots.h"
 #include "platform/desktop/url_open.h"
 #include "playback/options.h"
@@ -185,9 +186,9 @@ TEST_F(PanelsTest, TextSheetsInEitherEncodingAndTheRandomPicture) {
   ASSERT_TRUE(picture.save(one + "/only.png"));
   for (int i = 0; i < 3; ++i) {
     ShowRandomPicture(w(), one);
-    EXPECT_FALSE(w().ImageBackground->pixmap().isNull());
+    EXPECT_FALSE(w().ImageBackground->Picture().isNull());
     ShowRandomPicture(w(), empty);
-    EXPECT_TRUE(w().ImageBackground->pixmap().isNull());
+    EXPECT_TRUE(w().ImageBackground->Picture().isNull());
   }
 }
 
