@@ -90,5 +90,10 @@ inline std::unique_ptr<TZonvaleSongs> SongStore;
 inline std::function<void()> RefreshDatabaseGrid;
 // Installed by the database window: redraws the grid row of one song after its settings were saved.
 inline std::function<void(int id)> RefreshRowByID;
+// The database window: shown now, and its data to be reloaded when it is shown next (an import ran while
+// it was hidden). Installed by that window: its ReInitAll (both true: light, both false: full refresh).
+inline bool DatabaseWindowOpen = false;
+inline bool DatabaseWindowReInitPending = false;
+inline std::function<void(bool light1, bool light2)> ReInitDatabaseWindow;
 
 }  // namespace zv
