@@ -2,4 +2,8 @@
 
 #include "shell/main_window.h"
 
-namespace zv {}  // namespace zv
+namespace zv {
+
+void TMainMediaHost::ShowMainWindow() { w_.show(); }
+
+}  // namespace zv

@@ -10,6 +10,7 @@ class TwMainW;
 class TMainMediaHost : public MediaHost {
 public:
   explicit TMainMediaHost(TwMainW& window) : w_(window) {}
+  void ShowMainWindow() override;
 
 private:
   [[maybe_unused]] TwMainW& w_;

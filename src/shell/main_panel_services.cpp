@@ -3,6 +3,7 @@
 #include "media/video/video_control.h"
 #include "playback/forms.h"
 #include "playback/media_services.h"
+#include "shell/file_browser_openers.h"
 #include "shell/main_window.h"
 
 namespace zv {
@@ -15,5 +16,7 @@ void TMainPanelServices::ShowZmtCreator() {
   w_.hide();
   ShowFormByName(QStringLiteral("FormZmt"), true);
 }
+
+void TMainPanelServices::BrowseSlotFolder() { ShowFileBrowser(BMT_Folder); }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #include "lyrics/karaoke_monitor.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"
+#include "shell/file_browser_openers.h"
 #include "shell/main_window.h"
 #include "playback/player_state.h"
 #include "playback/shell_state.h"
@@ -134,6 +135,10 @@ QWidget* TMainWindowServices::DialogParent() const { return &w_; }
 bool TMainWindowServices::FileBrowserOpen() const { return zv::FileBrowserOpen; }
 
 void TMainWindowServices::OpenFolderBrowser() { ShowFileBrowserModal(BMT_Folder, &w_, {}); }
+
+void TMainWindowServices::ShowFileBrowserModal(BrowserModeType mode, QWidget* over, std::function<void()> closed) {
+  zv::ShowFileBrowserModal(mode, over, std::move(closed));
+}
 
 void TMainWindowServices::SetNextCaption(const QString& title) { w_.LabelNext->setText(title); }
 

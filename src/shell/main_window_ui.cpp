@@ -126,6 +126,8 @@ void TwMainW::CreateControls() {
   ButtonPre = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonPre"), QStringLiteral("Cue"));
   ButtonKarEditor = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonKarEditor"), QStringLiteral("Editor"));
   ButtonCloseApp = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonCloseApp"), QStringLiteral("Exit"));
+  ButtonOpen = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonOpen"), QStringLiteral("Open"));
+  ButtonOpen->setProperty("imageIndex", 17);
   LabelCurrentMime = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelCurrentMime"));
   LabelNextMime = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelNextMime"));
   LabelTempo = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelTempo"), QStringLiteral("T:100"));
@@ -174,7 +176,7 @@ void TwMainW::CreateControls() {
   for (QWidget* w : std::initializer_list<QWidget*>{ImageLoop, LabelCurrent, labelcursinger, LabelHave2nd, LabelNext,
                                                     LabelNextSinger, SongVolume, SecondTrackVolume, EditStartPoint,
                                                     ButtonMarkers, ButtonEvents, ButtonPre, ButtonKarEditor,
-                                                    ButtonCloseApp}) {
+                                                    ButtonOpen, ButtonCloseApp}) {
     const bool title = w == LabelCurrent || w == LabelNext;
     const bool name = w == labelcursinger || w == LabelNextSinger;
     songRow->addWidget(w, title ? 3 : name ? 1 : 0);

@@ -16,6 +16,7 @@
 #include "lyrics/karaoke_screen_widget.h"
 #include "lyrics/songbook.h"
 #include "lyrics/visual_options.h"
+#include "media/browser/browser_window.h"
 #include "platform/audio/audio.h"
 #include "playback/instrument_names.h"
 #include "playback/log.h"
@@ -116,11 +117,13 @@ void MidiOutClose() { zv::MidiOutClose(); }
 void FreeMidiFileObject() { zv::FreeMidiFileObject(); }
 bool RemoteLinkConnected() { return false; }  // remote-control link
 void SendRemoteLine(const QString&) {}
-void CloseFileBrowser() {}  // file browser
+void CloseFileBrowser() {
+  if (FormBrowserIos) FormBrowserIos->close();  // a running import is stopped first
+}
 
 // ---- long-lived windows ------------------------------------------------------------------------
 QWidget* CreateOptionsWindow() { return nullptr; }
-QWidget* CreateFileBrowser() { return nullptr; }
+QWidget* CreateFileBrowser() { return new TFormBrowserIos; }
 QWidget* CreateMetronomeWindow() { return new TFormMetronome; }
 QWidget* CreateSaveWindow() { return nullptr; }
 QWidget* CreateSonglistEditor() { return nullptr; }
