@@ -179,6 +179,8 @@ void TFormBrowserIos::ImportFilesToDatabase() {
     finish();
     return;
   }
+  labelFileImport1->setText(QStringLiteral("Import file :0 of ") + QString::number(total));
+  ProgressBarImport->setValue(0);
   bool storeFailed = false;
   QElapsedTimer sinceYield;
   sinceYield.start();

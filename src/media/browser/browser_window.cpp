@@ -403,7 +403,8 @@ void TFormBrowserIos::closeEvent(QCloseEvent* event) {
     return;
   }
   FormClose();
-  QDialog::closeEvent(event);
+  // Not the dialog's own close handling: it would reject, which here is this close again.
+  QWidget::closeEvent(event);
   TimerDrawInterface->stop();
   if (auto closed = std::move(closed_)) {
     closed_ = nullptr;
