@@ -66,6 +66,7 @@ TEST_F(FileBrowserShellTest, AnEmptySlotsQuestionOpensTheBrowserOnThatSlot) {
 }
 
 TEST_F(FileBrowserShellTest, AHeldSlotButtonOpensTheBrowserAndTheOpenButtonPlaysFromIt) {
+  BrowserPath.clear();
   ButtonSongListClick(*wMainW);
   QPushButton* slot = wMainW->SlistSpButton[3];
   ASSERT_TRUE(slot->isVisible());
@@ -74,6 +75,7 @@ TEST_F(FileBrowserShellTest, AHeldSlotButtonOpensTheBrowserAndTheOpenButtonPlays
   QTest::mouseRelease(slot, Qt::LeftButton);
   EXPECT_EQ(CurrentSonglist, 3);
   EXPECT_EQ(BrowserMode, BMT_Folder);
+  EXPECT_EQ(BrowserPath, QFileInfo(DataFolder).absolutePath());  // the user's Documents folder
   EXPECT_EQ(FormBrowserIos->windowModality(), Qt::NonModal);
   EXPECT_TRUE(questions.isEmpty());  // the release was no click: the slot's list did not open
   FormBrowserIos->close();

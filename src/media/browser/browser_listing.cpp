@@ -36,6 +36,22 @@ bool endsWithAny(const QString& upper, std::initializer_list<const char*> ending
   return false;
 }
 
+// Sorted as CompareFileNames (or CompareFilesSearchExt on the names) orders them, each key upper-cased
+// once instead of at every comparison: the sort of a large folder costs a fraction of its listing.
+void sortByUpperKey(QStringList& items, bool byName) {
+  std::vector<std::pair<QString, qsizetype>> keyed;
+  keyed.reserve(std::size_t(items.size()));
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    const QString& item = items[i];
+    keyed.emplace_back((byName ? item.mid(item.lastIndexOf(QLatin1Char('/')) + 1) : item).toUpper(), i);
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  QStringList sorted;
+  sorted.reserve(items.size());
+  for (const auto& k : keyed) sorted << items[k.second];
+  items = std::move(sorted);
+}
+
 // The background search: the tree under `path`, names matching "*" + text, into the job's results.
 void RunFolderSearch(TFolderSearch* job, QString path, QString masks, QString text) {
   QStringList found = GetFilesFiltered(path, masks, QStringLiteral("*") + text, TSearchOption::soAllDirectories,
@@ -80,8 +96,7 @@ void TFormBrowserIos::TotalWork(const QString& Path, bool Search) {
   QStringList folders;
   for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) folders << dir.filePath(name);
   LogMsg(QStringLiteral("get folders end"));
-  std::sort(folders.begin(), folders.end(),
-            [](const QString& a, const QString& b) { return CompareFileNames(a, b) < 0; });
+  sortByUpperKey(folders, false);
   LogMsg(QStringLiteral("start_add to array folders"));
   AddEntriesToGrid(folders, true, true);
   LogMsg(QStringLiteral("stop_add to array folders"));
@@ -160,17 +175,11 @@ void TFormBrowserIos::AddEntriesToGrid(const QStringList& Names, bool IsFolder, 
 void TFormBrowserIos::PutFilesInGrid(QStringList Files, bool SortByName, bool SelectFirstFile) {
   LogMsg(QStringLiteral("start_add to array files"));
   if (SortByName) {
-    std::vector<TfilesSearchExt> named;
-    named.reserve(std::size_t(Files.size()));
-    for (const QString& f : Files) named.push_back({f, f.mid(f.lastIndexOf(QLatin1Char('/')) + 1)});
     LogMsg(QStringLiteral("Starting SORTING"));
-    std::sort(named.begin(), named.end(),
-              [](const TfilesSearchExt& a, const TfilesSearchExt& b) { return CompareFilesSearchExt(a, b) < 0; });
+    sortByUpperKey(Files, true);
     LogMsg(QStringLiteral("end to array files"));
-    Files.clear();
-    for (const TfilesSearchExt& f : named) Files << f.filenamepath;
   } else {
-    std::sort(Files.begin(), Files.end(), [](const QString& a, const QString& b) { return CompareFileNames(a, b) < 0; });
+    sortByUpperKey(Files, false);
   }
   const int folderRows = int(browserItem.size());
   AddEntriesToGrid(Files, false, false);

@@ -11,6 +11,7 @@
 #include "playback/log.h"
 #include "playback/messages.h"
 #include "playback/options.h"
+#include "playback/paths.h"
 #include "playback/player_state.h"
 #include "playback/shell_services.h"
 #include "playback/song_start.h"
@@ -167,7 +168,9 @@ void TFormBrowserIos::FormShow() {
   PanelEditNameList->hide();
   PanelImport->hide();
   ButtonDownload->show();
-  if (BrowserPath.isEmpty()) BrowserPath = HomeFolder() + QStringLiteral("/Documents");
+  // The Documents folder the start-up found (the data folder lives in it).
+  if (BrowserPath.isEmpty())
+    BrowserPath = DataFolder.isEmpty() ? HomeFolder() + QStringLiteral("/Documents") : QFileInfo(DataFolder).absolutePath();
   LabelSonglist->setText(Messages[32] + SonglistNames[CurrentSonglist]);
   if (ListingNotFromPlay || BrowserMode != BMT_Play) {
     ListingNotFromPlay = BrowserMode != BMT_Play;
