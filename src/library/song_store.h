@@ -90,10 +90,13 @@ inline std::unique_ptr<TZonvaleSongs> SongStore;
 inline std::function<void()> RefreshDatabaseGrid;
 // Installed by the database window: redraws the grid row of one song after its settings were saved.
 inline std::function<void(int id)> RefreshRowByID;
-// The database window: shown now, and its data to be reloaded when it is shown next (an import ran while
-// it was hidden). Installed by that window: its ReInitAll (both true: light, both false: full refresh).
+
+// True from the database window's show to its close.
 inline bool DatabaseWindowOpen = false;
+// Set by the file browser's import while the database window is hidden: the window reloads when shown.
 inline bool DatabaseWindowReInitPending = false;
-inline std::function<void(bool light1, bool light2)> ReInitDatabaseWindow;
+// Installed by the database window: its ReInitAll(NoGridRefresh, NoRecordsRefresh), for the file
+// browser's import.
+inline std::function<void(bool NoGridRefresh, bool NoRecordsRefresh)> DatabaseWindowReInitAll;
 
 }  // namespace zv

@@ -100,7 +100,7 @@ protected:
   }
   void TearDown() override {
     form.reset();
-    ReInitDatabaseWindow = nullptr;
+    DatabaseWindowReInitAll = nullptr;
     SetQuestionHook(std::move(oldHook_));
     SetInfoMessagePresenter(std::move(oldPresenter_));
     InstallMediaHost(oldHost_);

@@ -49,7 +49,7 @@ TEST_F(BrowserImportTest, TheRoadSavesTheSlotAsksAndImportsWithProgress) {
   form->EditSlistName->setText("Sheets");
   form->CheckBoxRandom->setChecked(true);
   int reinit = 0;
-  ReInitDatabaseWindow = [&](bool a, bool b) {
+  DatabaseWindowReInitAll = [&](bool a, bool b) {
     ++reinit;
     EXPECT_TRUE(a && b);  // the database window is not shown: the light re-initialisation
   };

@@ -243,9 +243,9 @@ void TFormBrowserIos::ImportFilesToDatabase() {
       if (imported > 0) BrowserShowInfo(QString::number(imported) + QStringLiteral(" files imported"));
     }
   }
-  if (ReInitDatabaseWindow) {
+  if (DatabaseWindowReInitAll) {
     const bool shown = DatabaseWindowOpen;
-    ReInitDatabaseWindow(!shown, !shown);
+    DatabaseWindowReInitAll(!shown, !shown);
     if (!shown) DatabaseWindowReInitPending = true;
   }
   finish();
