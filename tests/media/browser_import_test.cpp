@@ -203,3 +203,19 @@ TEST_F(BrowserImportTest, NavigationSearchAndCloseWaitForTheImport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BrowserImportTest, ADatabaseClosedByTheExitDuringTheImportEndsItQuietly) {
+  sheets(30);
+  show(BMT_Folder, tree);
+  form->ImportYieldHook = [&](int imported) {
+    if (imported == 10) close_database();
+  };
+  importInto(5);
+  EXPECT_FALSE(form->Importing());
+  EXPECT_FALSE(WarningsSuppressed);
+  EXPECT_FALSE(flushMessages().join("|").contains("files imported"));
+}
+
+}  // namespace

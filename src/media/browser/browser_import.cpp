@@ -211,10 +211,15 @@ void TFormBrowserIos::ImportFilesToDatabase() {
       QCoreApplication::processEvents();
       if (ImportYieldHook) ImportYieldHook(imported);
       sinceYield.restart();
+      if (!databaseOpen()) break;  // the program's exit closed the database meanwhile
     }
     if (ImportAbortRequested) break;
   }
   LogMsg(QStringLiteral("Fine ciclo di import"));
+  if (!databaseOpen()) {
+    finish();
+    return;
+  }
   if (!failed.isEmpty()) BrowserShowInfo(report(failed, QStringLiteral(" song not valid or error while importing")));
   if (!skipped.isEmpty()) BrowserShowInfo(report(skipped, QStringLiteral(" song already in database, skipped")));
 
