@@ -1,7 +1,9 @@
 // The song import as the file browser drives it, over a folder of 5,000 small songs in the mix a karaoke
 // user has (goal: 500 files a second), against `find` and the sqlite3 tool inserting the same rows; the
-// database side alone (goal: within 2x of the reference); the probe of a 3-minute MP3 (goal: under
-// 10 ms); and the file search over 50,000 files against `find` with the same patterns (goal: within 2x).
+// database side alone (goal: within 2x of the reference); the same files through the browser window's own
+// import, events processed and panels painted (goal: at most 1.2x the library loop); the browser listing
+// that folder (goal: under 100 ms); the probe of a 3-minute MP3 (goal: under 10 ms); and the file search
+// over 50,000 files against `find` with the same patterns (goal: within 2x).
 #include "../tests/lyrics/lyrics_fixtures.h"
 #include "bench_support.h"
 #include "library/data_module.h"
@@ -13,9 +15,13 @@
 #include "library/song_import.h"
 #include "library/song_store.h"
 #include "library/song_titles.h"
+#include "library/songlist_slots.h"
+#include "media/browser/browser_window.h"
+#include "playback/shell_state.h"
 #include "lyrics/lyrics_layer.h"
 #include "platform/zip/zip_archive.h"
 #include "playback/code_page.h"
+#include "playback/log.h"
 #include "playback/midi_file_utility.h"
 #include "playback/options.h"
 #include "playback/paths.h"
@@ -26,7 +32,8 @@
 #include "smf_writer.h"
 #include "test_support.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -205,6 +212,50 @@ void BM_ReferenceFindAndSqlite3(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceFindAndSqlite3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// ---- the browser window's own import and listing ------------------------------------------------------
+
+TFormBrowserIos* gBrowser = nullptr;
+
+void BM_BrowserWindowImport(benchmark::State& state) {
+  int stored = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!freshDatabase()) {
+      state.SkipWithError("cannot make the database");
+      break;
+    }
+    LOAD_SONGLISTS(-1);
+    BrowserMode = BMT_Folder;
+    BrowserSelectionMode = false;
+    ListingNotFromPlay = true;
+    gBrowser->SetPath(gSongsFolder);
+    gBrowser->ShowNonModal();
+    gBrowser->ComboSongList->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    gBrowser->ImportFilesToDatabase();
+    state.PauseTiming();
+    stored = int(SongStore->Songs(1).size());
+    gBrowser->close();
+    QCoreApplication::processEvents();  // the closing messages
+    state.ResumeTiming();
+  }
+  state.counters["imported"] = stored;
+  state.counters["files_per_s"] = benchmark::Counter(double(gSongFiles.size()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BrowserWindowImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Listing the folder of 5,000 songs until its rows are in the grid.
+void BM_BrowserListing(benchmark::State& state) {
+  BrowserMode = BMT_Folder;
+  gBrowser->SetPath(gSongsFolder);
+  gBrowser->ShowNonModal();
+  for (auto _ : state) gBrowser->TotalWork(gSongsFolder, false);
+  state.counters["rows"] = double(gBrowser->browserItem.size());
+  gBrowser->close();
+}
+BENCHMARK(BM_BrowserListing)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // ---- one whole song probed ---------------------------------------------------------------------
 
 void BM_ProbeMp3_3min(benchmark::State& state) {
@@ -263,7 +314,8 @@ BENCHMARK(BM_FindSamePatterns)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);  // the browser window's import runs on its offscreen window
   QTemporaryDir dir;
   gRoot = dir.path();
   gInserts = gRoot + "/inserts.sql";
@@ -296,12 +348,18 @@ int main(int argc, char** argv) {
   CreateMidiFileObject();
   InitMidiTitleFilters();
   init_database(false);
+  SetInfoMessagePresenter([](const QString&) {});  // the import's closing messages
+  TFormBrowserIos browser;
+  gBrowser = &browser;
   const int rc = bench::runWithSummary(
       argc, argv,
       {{"import database side vs sqlite3", "BM_ImportRowsOnly", "BM_ReferenceFindAndSqlite3", 0.5},
        {"whole import vs find + sqlite3", "BM_ImportFolder", "BM_ReferenceFindAndSqlite3", 0.0},
+       {"browser import vs the library loop", "BM_BrowserWindowImport", "BM_ImportFolder", 1.0 / 1.2},
        {"GetFilesFiltered vs find", "BM_GetFilesFiltered", "BM_FindSamePatterns", 0.5}},
-      {{"import of 5,000 files", "BM_ImportFolder", 10.0}, {"probe of a 3-minute MP3 (mean)", "BM_ProbeMp3_3min", 0.010}});
+      {{"import of 5,000 files", "BM_ImportFolder", 10.0}, {"probe of a 3-minute MP3 (mean)", "BM_ProbeMp3_3min", 0.010},
+       {"browser listing of 5,000 files", "BM_BrowserListing", 0.100}});
+  gBrowser = nullptr;
   close_database();
   DMMain.reset();
   audio::freeAll();

@@ -9,6 +9,18 @@ namespace zv {
 class MediaHost {
 public:
   virtual ~MediaHost() = default;
+
+  // The file browser's needs. The options window closed, or hidden and shown again so that it reloads
+  // its controls from the options (a picture or a settings folder was chosen).
+  virtual void CloseOptionsWindow() {}
+  virtual void ReloadOptionsWindow() {}
+  // The song-events editor takes the file picked for it (PickedFilePath).
+  virtual void EventsReturnPicked() {}
+  // The next-song box: the next mode cycled (-1) or set (1 fade-out, 2 ...), and the booked song cleared.
+  virtual void CycleMixTypes(int /*mode*/) {}
+  virtual void RectangleNextClick() {}
+  // The main window made visible again.
+  virtual void ShowMainWindow() {}
 };
 
 MediaHost& Host();

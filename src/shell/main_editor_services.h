@@ -1,5 +1,5 @@
-// The shell's EditorServices: the main window shown again when an editor window gives it back. The file
-// browser's calls stay empty until the browser window exists.
+// The shell's EditorServices: the main window shown again when an editor window gives it back, and the
+// file browser opened on a created package or closed.
 #pragma once
 
 #include "editor/editor_services.h"
@@ -12,6 +12,8 @@ class TMainEditorServices : public EditorServices {
 public:
   explicit TMainEditorServices(TwMainW& window) : w_(window) {}
   void ShowMainWindow() override;
+  void BrowseToFile(const QString& folder, const QString& file) override;
+  void CloseFileBrowser() override;
 
 private:
   TwMainW& w_;

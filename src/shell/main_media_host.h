@@ -10,9 +10,15 @@ class TwMainW;
 class TMainMediaHost : public MediaHost {
 public:
   explicit TMainMediaHost(TwMainW& window) : w_(window) {}
+  void CloseOptionsWindow() override;
+  void ReloadOptionsWindow() override;
+  void EventsReturnPicked() override;
+  void CycleMixTypes(int mode) override;
+  void RectangleNextClick() override;
+  void ShowMainWindow() override;
 
 private:
-  [[maybe_unused]] TwMainW& w_;
+  TwMainW& w_;
 };
 
 }  // namespace zv

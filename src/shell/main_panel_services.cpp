@@ -5,6 +5,7 @@
 #include "playback/media_services.h"
 #include "shell/function_keys.h"
 #include "shell/karaoke_panel.h"
+#include "shell/file_browser_openers.h"
 #include "shell/main_window.h"
 #include "shell/mixer_detail.h"
 #include "shell/mixer_panel.h"
@@ -44,6 +45,10 @@ void TMainPanelServices::ShowSaveWindow() {
   if (FormSave) FormSave->show();
 }
 
+void TMainPanelServices::QuickSave() {
+  if (FormSave) FormSave->QuickSave();
+}
+
 // Made on first use; it lives, hidden between shows, until the main window goes.
 void TMainPanelServices::ShowEventsEditor() {
   if (!FormEvents) {
@@ -53,5 +58,6 @@ void TMainPanelServices::ShowEventsEditor() {
   FormEvents->show();
   FormEvents->raise();
 }
+void TMainPanelServices::BrowseSlotFolder() { ShowFileBrowser(BMT_Folder); }
 
 }  // namespace zv

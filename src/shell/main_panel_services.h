@@ -25,6 +25,8 @@ public:
   void ShowOptionsWindow() override;
   void ShowSaveWindow() override;
   void ShowEventsEditor() override;
+  void QuickSave() override;
+  void BrowseSlotFolder() override;
 
 private:
   TwMainW& w_;

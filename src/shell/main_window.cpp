@@ -11,6 +11,7 @@
 #include "playback/shell_state.h"
 #include "playback/test_recorder.h"
 #include "shell/close_form.h"
+#include "shell/file_browser_openers.h"
 #include "shell/command_line.h"
 #include "shell/initialize_all.h"
 #include "shell/karaoke_monitor_button.h"
@@ -61,6 +62,8 @@ TwMainW::TwMainW() : WindowFilters(new QObject(this)) {
   FnKeys = std::make_unique<TFunctionKeys>(*this);
   SongSearch = std::make_unique<TSongSearch>(*this);
   ConnectKeyboardMap(*this);
+  ConnectSlotLongPress(*this);
+  connect(ButtonOpen, &QPushButton::clicked, this, [this] { ButtonOpenClick(*this); });
   NextSongStart = std::make_unique<TNextSongStart>(*this);
   KaraokeView->SetLyricClock([] { return LyricClockMs(); });
   services_ = std::make_unique<TMainWindowServices>(*this);

@@ -110,6 +110,7 @@ public:
   QPushButton* ButtonPre = nullptr;
   QPushButton* ButtonKarEditor = nullptr;
   QPushButton* ButtonCloseApp = nullptr;
+  QPushButton* ButtonOpen = nullptr;  // the file browser, to play files
   QPushButton* Button1 = nullptr;  // hidden: starts the test recorder
   QPushButton* Button2 = nullptr;  // hidden: stops, saves and frees it
   QSlider* SongVolume = nullptr;

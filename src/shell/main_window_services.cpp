@@ -4,6 +4,7 @@
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"
 #include "shell/karaoke_panel.h"
+#include "shell/file_browser_openers.h"
 #include "shell/main_window.h"
 #include "shell/song_sheets.h"
 #include "playback/player_state.h"
@@ -136,6 +137,10 @@ QWidget* TMainWindowServices::DialogParent() const { return &w_; }
 bool TMainWindowServices::FileBrowserOpen() const { return zv::FileBrowserOpen; }
 
 void TMainWindowServices::OpenFolderBrowser() { ShowFileBrowserModal(BMT_Folder, &w_, {}); }
+
+void TMainWindowServices::ShowFileBrowserModal(BrowserModeType mode, QWidget* over, std::function<void()> closed) {
+  zv::ShowFileBrowserModal(mode, over, std::move(closed));
+}
 
 void TMainWindowServices::SetNextCaption(const QString& title) { w_.LabelNext->setText(title); }
 

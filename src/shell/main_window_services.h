@@ -50,6 +50,7 @@ public:
   QWidget* DialogParent() const override;
   bool FileBrowserOpen() const override;
   void OpenFolderBrowser() override;
+  void ShowFileBrowserModal(BrowserModeType mode, QWidget* over, std::function<void()> closed) override;
   // The next-song caption, its singer, the kind colours and names, the cue button.
   void SetNextCaption(const QString& title) override;
   void SetNextSinger(const QString& singer) override;

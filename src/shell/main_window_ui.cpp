@@ -130,6 +130,8 @@ void TwMainW::CreateControls() {
   ButtonPre = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonPre"), QStringLiteral("Cue"));
   ButtonKarEditor = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonKarEditor"), QStringLiteral("Editor"));
   ButtonCloseApp = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonCloseApp"), QStringLiteral("Exit"));
+  ButtonOpen = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonOpen"), QStringLiteral("Open"));
+  ButtonOpen->setProperty("imageIndex", 17);
   LabelCurrentMime = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelCurrentMime"));
   LabelNextMime = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelNextMime"));
   LabelTempo = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelTempo"), QStringLiteral("T:100"));
@@ -173,6 +175,7 @@ void TwMainW::CreateControls() {
                                                     ButtonMute, TrackMainVolume})
     transportRow->addWidget(w);
   transportRow->addStretch(1);
+  transportRow->addWidget(ButtonOpen);  // the song row has no room left for it
   auto* songRow = new QHBoxLayout;
   songRow->setObjectName(QStringLiteral("LayoutSongRow"));
   for (QWidget* w : std::initializer_list<QWidget*>{ImageLoop, LabelCurrent, labelcursinger, LabelHave2nd, LabelNext,

@@ -16,6 +16,7 @@
 #include "lyrics/karaoke_screen_widget.h"
 #include "lyrics/songbook.h"
 #include "lyrics/visual_options.h"
+#include "media/browser/browser_window.h"
 #include "platform/audio/audio.h"
 #include "playback/instrument_names.h"
 #include "playback/log.h"
@@ -134,11 +135,13 @@ bool RemoteLinkConnected() { return wMainW && wMainW->RemoteLink && wMainW->Remo
 void SendRemoteLine(const QString& line) {
   if (wMainW && wMainW->RemoteLink) wMainW->RemoteLink->SendLine(line);
 }
-void CloseFileBrowser() {}  // file browser
+void CloseFileBrowser() {
+  if (FormBrowserIos) FormBrowserIos->close();  // a running import is stopped first
+}
 
 // ---- long-lived windows ------------------------------------------------------------------------
 QWidget* CreateOptionsWindow() { return new TForm2; }
-QWidget* CreateFileBrowser() { return nullptr; }
+QWidget* CreateFileBrowser() { return new TFormBrowserIos; }
 QWidget* CreateMetronomeWindow() { return new TFormMetronome; }
 QWidget* CreateSaveWindow() { return new TFormSave; }
 QWidget* CreateSonglistEditor() { return nullptr; }

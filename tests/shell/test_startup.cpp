@@ -55,7 +55,7 @@ QStringList without(QStringList list, const QStringList& drop) {
 TEST_F(StartupTest, AFirstStartMakesTheDataFoldersAndEveryWindowInOrder) {
   start();
   ASSERT_TRUE(splash->SequenceDone());
-  EXPECT_EQ(splash->CreatedWindows(), (QStringList{"TDMMain", "Form1", "Form2", "FormMetronome", "FormSave", "FormDebug", "TFormZmt", "TFormBackSongs"}));
+  EXPECT_EQ(splash->CreatedWindows(), (QStringList{"TDMMain", "Form1", "Form2", "FormBrowser", "FormMetronome", "FormSave", "FormDebug", "TFormZmt", "TFormBackSongs"}));
   EXPECT_EQ(splash->ProgressSteps(), (std::vector<int>{10, 20, 30, 40, 60, 70, 84, 90, 94, 96, 98}));
   EXPECT_EQ(steps, kNormalSteps);
 
@@ -101,7 +101,7 @@ TEST_F(StartupTest, TheProgressBarFollowsTheTrackWidth) {
 TEST_F(StartupTest, TheHostedModeSkipsTheDatabaseTheMidiPortAndTheSecondaryWindows) {
   start({"-refzvspinra", "5000"});
   EXPECT_TRUE(HostedMode);
-  EXPECT_EQ(splash->CreatedWindows(), (QStringList{"Form1", "Form2"}));
+  EXPECT_EQ(splash->CreatedWindows(), (QStringList{"Form1", "Form2", "FormBrowser"}));  // the browser in both modes
   EXPECT_EQ(splash->ProgressSteps(), (std::vector<int>{20, 30}));
   EXPECT_EQ(steps, without(kNormalSteps, {"LoadSoundRemap", "MidiOutOpen", "LOAD_F10", "init_database",
                                           "LOAD_SONGLISTS"}));

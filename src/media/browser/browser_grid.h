@@ -1,0 +1,41 @@
+// The browser's grid: a one-column view over the window's rows (browserItem), painted on demand by the
+// window's cell painter; keys go to the window's key handler first, a long press is its long tap.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include <functional>
+
+namespace zv {
+
+class TFormBrowserIos;
+
+class TBrowserRows : public QAbstractTableModel {
+public:
+  explicit TBrowserRows(TFormBrowserIos& form, QObject* parent) : QAbstractTableModel(parent), form_(form) {}
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 1; }
+  QVariant data(const QModelIndex& index, int role) const override;
+  void SetRowCount(int rows);
+
+private:
+  TFormBrowserIos& form_;
+  int rows_ = 0;
+};
+
+class TBrowserGrid : public QTableView {
+public:
+  TBrowserGrid(TFormBrowserIos& form, QWidget* parent);
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  // The window's key table owns the letters: the view's own type-ahead would move the row twice.
+  void keyboardSearch(const QString&) override {}
+
+private:
+  TFormBrowserIos& form_;
+};
+
+}  // namespace zv
