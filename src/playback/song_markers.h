@@ -25,6 +25,8 @@ inline std::array<TSongMarker, kMaxSongMarkers> SongMarkers;
 inline std::atomic<int> SongMarkerCount{0};
 // The 1-based marker to jump to at the next bar (0: none): set by the marker buttons, done by the beat sync.
 inline std::atomic<int> PendingMarkerJump{0};
+// MIDI songs: a marker button waits for the next bar instead of jumping at once. Kept across songs.
+inline bool MarkerSyncMode = false;
 
 void ClearMarkers();
 

@@ -3,6 +3,8 @@
 #include "media/video/video_control.h"
 #include "playback/forms.h"
 #include "playback/media_services.h"
+#include "shell/function_keys.h"
+#include "shell/karaoke_panel.h"
 #include "shell/main_window.h"
 #include "shell/mixer_detail.h"
 #include "shell/mixer_panel.h"
@@ -18,10 +20,24 @@ void TMainPanelServices::ShowZmtCreator() {
   ShowFormByName(QStringLiteral("FormZmt"), true);
 }
 
+bool TMainPanelServices::ButtonBookClick() { return w_.KaraokePanel->ButtonBookClick(); }
+
+void TMainPanelServices::ShowF10ListKeys() {
+  FnButtonsMode = fnF10Open;
+  w_.FnKeys->FillFunctionKeyButtons(false);
+}
 void TMainPanelServices::ToggleChannelMute(int channel) { zv::ToggleChannelMute(channel); }
 
 void TMainPanelServices::UpdateMixerStripCaption(int channel) { w_.Mixer->Detail->UpdateMixerStripCaption(channel); }
 
 void TMainPanelServices::ButtonMixerClick() { w_.Mixer->ButtonMixerClick(); }
+
+void TMainPanelServices::KeepBassAndDrums() { zv::KeepBassAndDrums(); }
+
+void TMainPanelServices::SoloDrums() { zv::SoloDrums(); }
+
+void TMainPanelServices::UnmuteAllChannels() { zv::UnmuteAllChannels(); }
+
+void TMainPanelServices::ButtonMetronomeClick() { w_.Mixer->ButtonMetronomeClick(); }
 
 }  // namespace zv

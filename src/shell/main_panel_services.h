@@ -17,9 +17,15 @@ public:
   int VideoMediaState() override;
   void ShowMonitorVideoRectangle(bool visible) override;
   void ShowZmtCreator() override;
+  bool ButtonBookClick() override;
+  void ShowF10ListKeys() override;
   void ToggleChannelMute(int channel) override;
   void UpdateMixerStripCaption(int channel) override;
   void ButtonMixerClick() override;
+  void KeepBassAndDrums() override;
+  void SoloDrums() override;
+  void UnmuteAllChannels() override;
+  void ButtonMetronomeClick() override;
 
 private:
   TwMainW& w_;

@@ -14,6 +14,12 @@
 #include "shell/command_line.h"
 #include "shell/initialize_all.h"
 #include "shell/karaoke_monitor_button.h"
+#include "shell/karaoke_panel.h"
+#include "shell/next_song_box.h"
+#include "shell/function_keys.h"
+#include "shell/keyboard_map.h"
+#include "shell/remote_link.h"
+#include "shell/song_search.h"
 #include "shell/interface_language.h"
 #include "shell/main_window_services.h"
 #include "shell/next_song_start.h"
@@ -50,6 +56,11 @@ TwMainW::TwMainW() : WindowFilters(new QObject(this)) {
   ConnectSongGrid(*this);
   ConnectSonglistPanel(*this);
   ConnectKaraokeMonitorButton(*this);
+  KaraokePanel = std::make_unique<TKaraokePanel>(*this);
+  NextBox = std::make_unique<TNextSongBox>(*this);
+  FnKeys = std::make_unique<TFunctionKeys>(*this);
+  SongSearch = std::make_unique<TSongSearch>(*this);
+  ConnectKeyboardMap(*this);
   NextSongStart = std::make_unique<TNextSongStart>(*this);
   KaraokeView->SetLyricClock([] { return LyricClockMs(); });
   services_ = std::make_unique<TMainWindowServices>(*this);

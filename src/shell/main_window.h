@@ -33,11 +33,16 @@ class PanelServices;
 class ShellServices;
 class TickServices;
 class TCloseForm;
+class TFunctionKeys;
+class TKaraokePanel;
 class TKaraokeScreenWidget;
+class TNextSongBox;
 class TMainMenus;
 class TMixerPanel;
 class TPictureView;
 class TNextSongStart;
+class TRemoteLink;
+class TSongSearch;
 
 class TwMainW : public QMainWindow {
   Q_OBJECT
@@ -71,6 +76,16 @@ public:
   // What the confirmation's "YES" leads to: saves, frees and ends the program.
   void ExitConfirmed();
   TCloseForm* CloseFormWindow() const { return CloseForm; }
+  // The main buttons' captions, the text-sheet zoom and the next-mode caption after the visual options
+  // (karaoke_panel.cpp).
+  void SetMainButtonCaptions();
+  // The next mode: below 0 the next in turn, 0..4 that mode; nothing while a fade runs. Clearing the
+  // next song: playback stops after the current one (next_song_box.cpp).
+  void CycleMixTypes(int mode);
+  void RectangleNextClick();
+  // Every key press and release of the window and its children (keyboard_map.cpp).
+  void FormKeyDown(int& key, QChar& keyChar, Qt::KeyboardModifiers shift);
+  void FormKeyUp(int& key, QChar& keyChar, Qt::KeyboardModifiers shift);
   // The captions and hints that come from the message table.
   void SetMainWindowTexts();
 
@@ -208,6 +223,13 @@ public:
   QTimer* TimerEvent = nullptr;
   QTimer* TimerTempoGap = nullptr;
   std::unique_ptr<TNextSongStart> NextSongStart;  // the pending start after a play-next request
+  // Panels with their own controls and handlers: the karaoke panel's sheets and shortcuts, the next-song
+  // box, the function-key row, the search bar's letters and the hosted mode's link.
+  std::unique_ptr<TKaraokePanel> KaraokePanel;
+  std::unique_ptr<TNextSongBox> NextBox;
+  std::unique_ptr<TFunctionKeys> FnKeys;
+  std::unique_ptr<TSongSearch> SongSearch;
+  std::unique_ptr<TRemoteLink> RemoteLink;
   // Parent of the event filters that read the window's members. It goes first when the window closes,
   // so that no filter runs while the window's children are being deleted.
   QObject* WindowFilters = nullptr;

@@ -3,7 +3,9 @@
 #include "lyrics/karaoke_monitor.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"
+#include "shell/karaoke_panel.h"
 #include "shell/main_window.h"
+#include "shell/song_sheets.h"
 #include "playback/player_state.h"
 #include "playback/shell_state.h"
 #include "playback/song_type_labels.h"
@@ -161,5 +163,13 @@ void TMainWindowServices::PaintSongTypeLabels() {
 void TMainWindowServices::SetCueButtonEnabled(bool enabled) { w_.ButtonPre->setEnabled(enabled); }
 
 bool TMainWindowServices::CuePanelVisible() const { return w_.PanelPreascolto->isVisible(); }
+
+void TMainWindowServices::OpenTextSheet(const QString& fileName) { zv::OpenTextSheet(w_, fileName); }
+
+void TMainWindowServices::ShowRandomPicture(const QString& folder) { zv::ShowRandomPicture(w_, folder); }
+
+void TMainWindowServices::SetNextFullScreenCaption(const QString& text) {
+  w_.KaraokePanel->LabelNextFullScreen->setText(text);
+}
 
 }  // namespace zv

@@ -56,6 +56,10 @@ public:
   void PaintSongTypeLabels() override;
   void SetCueButtonEnabled(bool enabled) override;
   bool CuePanelVisible() const override;
+  // The karaoke panel's text sheet, random picture and full-screen next label.
+  void OpenTextSheet(const QString& fileName) override;
+  void ShowRandomPicture(const QString& folder) override;
+  void SetNextFullScreenCaption(const QString& text) override;
 
 private:
   TwMainW& w_;

@@ -1,6 +1,6 @@
-// What the transport, the song grid and the songlist panel ask of window parts that come later: the
-// video and YouTube transport, the mixer strips, the BOOK action, the function-key row, the songlist
-// editor and the file browser. Each module installs its own calls; until then every call does nothing.
+// What the transport, the song grid, the songlist panel and the keyboard map ask of window parts that
+// come later: the video and YouTube transport, the mixer strips, the BOOK action, the function-key row,
+// the songlist editor, the file browser, the cue player, the window buttons and the PDF sheet. Each module installs its own calls; until then every call does nothing.
 #pragma once
 
 #include <QString>
@@ -38,6 +38,35 @@ public:
   // The multitrack package creator shown in place of the main window.
   virtual void ShowZmtCreator() {}
 
+  // The mixer's quick mixes from the keyboard: bass and drums only, the drums alone, every channel back.
+  virtual void KeepBassAndDrums() {}
+  virtual void SoloDrums() {}
+  virtual void UnmuteAllChannels() {}
+
+  // The cue player panel: open or close it, its transport and its start-point buttons.
+  virtual void ButtonPreClick() {}
+  virtual void ButtonPrePauseClick() {}
+  virtual void ButtonPreFWClick() {}
+  virtual void ButtonPreRWClick() {}
+  virtual void ButtonPreTestClick() {}
+  virtual void ButtonPrePlayClick() {}
+  virtual void ButtonPreSetClick() {}
+  virtual void ButtonCueFWClick() {}
+  virtual void ButtonCueRWClick() {}
+
+  // The window buttons: the metronome, the database window in place of the main window.
+  virtual void ButtonMetronomeClick() {}
+  virtual void DBClick() {}
+
+  // The song-settings window's save without showing it.
+  virtual void QuickSave() {}
+
+  // The PDF sheet window: shown now, re-shown, its next and previous page (each does nothing while the
+  // window does not exist).
+  virtual bool PdfSheetShown() { return false; }
+  virtual void ReopenPdfSheet() {}
+  virtual void PdfSheetNextPage() {}
+  virtual void PdfSheetPrevPage() {}
   // The settings windows the main window's buttons and menus open: the options window (ButtonOptionsClick;
   // the file browser hides), the song-settings save window (ButtonSaveClick) and the song-events editor
   // (ButtonEventsClick, after its song-kind check; made on first use).

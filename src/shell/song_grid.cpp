@@ -13,9 +13,11 @@
 #include "playback/shell_services.h"
 #include "playback/song_start.h"
 #include "playback/transport.h"
+#include "shell/karaoke_panel.h"
 #include "shell/main_window.h"
 #include "shell/panel_services.h"
 #include "shell/song_grid_state.h"
+#include "shell/song_search.h"
 #include "shell/song_screen.h"
 #include "playback/questions.h"
 
@@ -322,7 +324,8 @@ void arrangeStatusBar(TwMainW& w, bool oneColumn) {
     auto* row = new QHBoxLayout(bar);
     for (QWidget* c : std::initializer_list<QWidget*>{w.LabelSongListInfo, w.ButtonAddF10, w.ButtonDelF10,
                                                       w.ButtonClearF10, w.ButtonSlistInfo, w.CheckAllSonglist,
-                                                      w.CheckSearchEx, w.ButtonDelSong, w.ButtonSlClose2})
+                                                      w.CheckSearchEx, w.ButtonDelSong, w.KaraokePanel->ButtonBook,
+                                                      w.ButtonSlClose2})
       row->addWidget(c, c == w.LabelSongListInfo ? 1 : 0);
   } else {
     auto* rows = new QGridLayout(bar);
@@ -333,6 +336,7 @@ void arrangeStatusBar(TwMainW& w, bool oneColumn) {
     rows->addWidget(w.ButtonSlistInfo, 2, 0);
     rows->addWidget(w.ButtonDelSong, 2, 1);
     rows->addWidget(w.ButtonSlClose2, 2, 2);
+    rows->addWidget(w.KaraokePanel->ButtonBook, 1, 3);
     rows->addWidget(w.CheckAllSonglist, 3, 0, 1, 3);
     rows->addWidget(w.CheckSearchEx, 4, 0, 1, 3);
   }
@@ -412,6 +416,7 @@ void ShowSongListView(TwMainW& w, const TSongListView& view) {
   SetSongListPosition(w);
   BuildPlaylistGrid(w, GridSelColumn, GridSelRow, GridSelVisibleColumn);
   w.SongListSearchBar->show();
+  if (LettersPanelShown) w.SongSearch->ShowLettersPanel();
   w.PanelSongList->show();
   w.StringGrid1->setFocus();
 }

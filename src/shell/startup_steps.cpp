@@ -28,15 +28,23 @@
 #include "playback/synth_effects.h"
 #include "playback/sound_banks.h"
 #include "playback/transport.h"
+#include "shell/function_keys.h"
+#include "shell/karaoke_panel.h"
 #include "shell/main_menus.h"
 #include "shell/main_window.h"
 #include "shell/mixer_panel.h"
+#include "shell/remote_link.h"
 #include "shell/song_grid.h"
 #include "shell/song_screen.h"
 #include "shell/transport_buttons.h"
 #include "shell/visual_presets.h"
 
+#include <QAction>
+#include <QListWidgetItem>
+#include <QPushButton>
+#include <QLabel>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QSlider>
 
 namespace zv::startup {
@@ -48,7 +56,16 @@ void InitAutoMfxTable() { zv::InitAutoMfxTable(); }
 void MidiOutOpen() { zv::MidiOutOpen(); }
 void RefreshMidiOutputs() { zv::RefreshMidiOutputs(); }
 void InitMidiTitleFilters() { zv::InitMidiTitleFilters(); }
-void SetControlsRef(TwMainW& window) { SetMixerControlsRef(window); }
+// The control arrays: the function keys (Tag 1..18), the chord row and the mixer's strips.
+void SetControlsRef(TwMainW& window) {
+  for (std::size_t i = 0; i < window.FnKeys->ButtFN.size(); ++i) {
+    window.FnKeys->ButtFN[i]->setProperty("Tag", int(i) + 1);
+    window.FnKeys->ButtFN[i]->setText(QString::number(i + 1));
+  }
+  for (std::size_t i = 0; i < window.ChordBoxItems.size(); ++i)
+    window.ChordBoxItems[i]->setData(Qt::UserRole, QStringLiteral("ChordBoxItem%1").arg(i + 1));
+  SetMixerControlsRef(window);
+}
 void CreateKaraokeScreen(TwMainW& window) { KaraokeScreen = &window.KaraokeView->Screen(); }
 void CreateSongBook(TwMainW& window) {
   FreeSongBook();
@@ -80,13 +97,25 @@ void WriteHistoryReadme() { zv::WriteHistoryReadme(); }
 void StartHistorySession() { zv::StartHistorySession(); }
 
 // ---- creation and first show of the main window ----------------------------------------------
-void SetInKaraokeScreenMode(TwMainW&) {}  // remote-control link
+void SetInKaraokeScreenMode(TwMainW& window) {
+  for (QWidget* w : std::initializer_list<QWidget*>{window.StatusBar1, window.PanelTop, window.PanelExtended,
+                                                    window.KaraokePanel->ImageExt})
+    w->hide();
+  // The menus are made later and hide themselves in this mode; made already, they go here.
+  for (const char* menu : {"MenuItemFile", "MenuItemTools"})
+    if (auto* item = window.findChild<QAction*>(QLatin1String(menu))) item->setVisible(false);
+  window.ImageLogo->clear();
+  window.setWindowTitle(QStringLiteral("ZonvaleSpinra Karaoke window"));
+}
 void CreateMainWebBrowser(TwMainW&) {}    // YouTube window
 void ResetCurrentSonglist() { CurrentSonglist = 0; }
 void CreateMainWindowMenu(TwMainW& window) { window.Menus->create_mainWindowMenu(); }
-bool ConnectRemoteLink(TwMainW&, int port) {  // remote-control link
-  LogInt(QStringLiteral("remote link not available, port"), port);
-  return false;
+bool ConnectRemoteLink(TwMainW& window, int port) {
+  if (!window.RemoteLink) window.RemoteLink = std::make_unique<TRemoteLink>(window);
+  if (window.RemoteLink->Connected()) return true;
+  const bool connected = window.RemoteLink->Connect(port);
+  if (!connected) LogInt(QStringLiteral("remote link: no host on port"), port);
+  return connected;
 }
 void StopPlayback() { zv::stop(); }
 void PlaySongAt(int mode, const QString& path) { zv::PlaySongAt(mode, path); }
@@ -99,8 +128,10 @@ bool SAVE_SONGLISTS() {
 }
 void MidiOutClose() { zv::MidiOutClose(); }
 void FreeMidiFileObject() { zv::FreeMidiFileObject(); }
-bool RemoteLinkConnected() { return false; }  // remote-control link
-void SendRemoteLine(const QString&) {}
+bool RemoteLinkConnected() { return wMainW && wMainW->RemoteLink && wMainW->RemoteLink->Connected(); }
+void SendRemoteLine(const QString& line) {
+  if (wMainW && wMainW->RemoteLink) wMainW->RemoteLink->SendLine(line);
+}
 void CloseFileBrowser() {}  // file browser
 
 // ---- long-lived windows ------------------------------------------------------------------------

@@ -1,5 +1,10 @@
 #include "shell/tick_duties.h"
 
+#include "shell/function_keys.h"
+#include "shell/karaoke_panel.h"
+#include "shell/song_search.h"
+#include "shell/main_window.h"
+
 #include "media/video/video_control.h"
 #include "playback/back_songs_player.h"
 #include "playback/backsongs_window.h"
@@ -25,5 +30,11 @@ void TMainTickDuties::UpdateMixerStrips() { w_.Mixer->UpdateMixerStrips(); }
 void TMainTickDuties::MixerAnimation(bool closing) { w_.Mixer->MixerAnimation(closing); }
 
 void TMainTickDuties::VideoPollState() { media::VideoPollState(); }
+
+void TMainTickDuties::ShowPlayerControls(bool shown) { w_.KaraokePanel->ShowPlayerControls(shown); }
+
+void TMainTickDuties::UpdateFunctionKeys(int tick) { w_.FnKeys->UpdateFunctionKeys(tick); }
+
+void TMainTickDuties::MirrorSearchChecks() { w_.SongSearch->MirrorSearchChecks(); }
 
 }  // namespace zv

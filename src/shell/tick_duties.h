@@ -28,6 +28,11 @@ public:
   void MonitorShowLogo() override;
   void MonitorHideLogo() override;
   void MonitorHideVideo() override;
+  // The karaoke panel's normal or full-screen view.
+  void ShowPlayerControls(bool shown) override;
+  // The function-key row's colours and blinking; the search check boxes into their options.
+  void UpdateFunctionKeys(int tick) override;
+  void MirrorSearchChecks() override;
   // The mixer's strips and its width animation.
   void UpdateMixerStrips() override;
   void MixerAnimation(bool closing) override;
