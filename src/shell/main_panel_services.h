@@ -26,6 +26,15 @@ public:
   void SoloDrums() override;
   void UnmuteAllChannels() override;
   void ButtonMetronomeClick() override;
+  void ButtonPreClick() override;
+  void ButtonPrePauseClick() override;
+  void ButtonPreFWClick() override;
+  void ButtonPreRWClick() override;
+  void ButtonPreTestClick() override;
+  void ButtonPrePlayClick() override;
+  void ButtonPreSetClick() override;
+  void ButtonCueFWClick() override;
+  void ButtonCueRWClick() override;
 
 private:
   TwMainW& w_;

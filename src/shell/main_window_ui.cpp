@@ -5,7 +5,9 @@
 #include "lyrics/picture_view.h"
 #include "playback/named_widget.h"
 #include "shell/elided_label.h"
+#include "shell/cue_panel.h"
 #include "shell/main_menus.h"
+#include "shell/web_search.h"
 #include "shell/mixer_panel.h"
 #include "shell/window_buttons.h"
 #include "lyrics/flat_progress_bar.h"
@@ -499,6 +501,8 @@ void TwMainW::CreateControls() {
 
   Mixer = new TMixerPanel(*this);
   Menus = new TMainMenus(*this);
+  CuePanel = new TCuePanel(*this);
+  WebSearch = new TWebSearch(*this);
   ConnectWindowButtons(*this);
 }
 

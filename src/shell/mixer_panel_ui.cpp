@@ -6,6 +6,7 @@
 #include "playback/named_widget.h"
 #include "shell/main_window.h"
 #include "shell/mixer_detail.h"
+#include "shell/start_point_editor.h"
 
 #include <QEvent>
 #include <QGestureEvent>
@@ -148,6 +149,8 @@ void TMixerPanel::CreateControls() {
   auto* column = new QVBoxLayout(VertScrollBox1);
   column->setContentsMargins(2, 2, 2, 2);
   column->addWidget(LayoutTop);
+  StartPoint = new TStartPointEditor(w_, VertScrollBox1);
+  column->addWidget(StartPoint->LayoutMixerExtra);
   column->addWidget(PanelMidiCtls);
   column->addStretch(1);
 
