@@ -37,15 +37,6 @@ namespace zv {
 
 namespace {
 
-QProgressBar* makeBar(QWidget* parent, const QString& name, int maximum = 100) {
-  auto* bar = MakeNamed<TFlatProgressBar>(parent, name);
-  bar->setRange(0, maximum);
-  bar->setValue(0);
-  bar->setTextVisible(false);
-  bar->setMaximumHeight(8);
-  return bar;
-}
-
 // A volume slider wide enough to aim at and to read its position.
 QSlider* makeVolume(QWidget* parent, const QString& name, const QString& tip) {
   auto* s = MakeNamed<QSlider>(parent, name, Qt::Horizontal);
@@ -150,7 +141,7 @@ void TwMainW::CreateControls() {
   ButtonMixer = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonMixer"), QStringLiteral("Mixer"));
   ButtonMixer->setProperty("imageIndex", 19);
   ButtonBackGround = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonBackGround"), QStringLiteral("Background"));
-  ProgressSeek = makeBar(PanelTop, QStringLiteral("ProgressSeek"));
+  ProgressSeek = MakeFlatBar(PanelTop, QStringLiteral("ProgressSeek"));
   ProgressSeek->setMaximumHeight(12);
   ProgressSeek->hide();
 
@@ -350,9 +341,9 @@ void TwMainW::CreateControls() {
   ButtonReturnVideo->hide();
   TMSFNCWebBrowserMain = MakeNamed<QWidget>(PanelKaraoke, QStringLiteral("TMSFNCWebBrowserMain"));
   TMSFNCWebBrowserMain->hide();
-  ProgressMelody = makeBar(PanelKaraoke, QStringLiteral("ProgressMelody"));
+  ProgressMelody = MakeFlatBar(PanelKaraoke, QStringLiteral("ProgressMelody"));
   ProgressMelody->hide();
-  Progresschord = makeBar(PanelKaraoke, QStringLiteral("Progresschord"));
+  Progresschord = MakeFlatBar(PanelKaraoke, QStringLiteral("Progresschord"));
   Progresschord->hide();
   Panimationchord = new QPropertyAnimation(Progresschord, "paintedValue", this);
   Panimationchord->setObjectName(QStringLiteral("Panimationchord"));
@@ -446,7 +437,7 @@ void TwMainW::CreateControls() {
   RectangleChSel = MakeNamed<QWidget>(PanelMixer, QStringLiteral("RectangleChSel"));
   RectangleChSel->hide();
   PanelMixer->hide();
-  ProgressSeekBottom = makeBar(PanelBackGround, QStringLiteral("ProgressSeekBottom"));
+  ProgressSeekBottom = MakeFlatBar(PanelBackGround, QStringLiteral("ProgressSeekBottom"));
   ProgressSeekBottom->setFixedHeight(14);  // tall enough to aim a click at
   ProgressSeekBottom->setCursor(Qt::PointingHandCursor);
   ProgressSeekBottom->setToolTip(QStringLiteral("Click to move in the song"));

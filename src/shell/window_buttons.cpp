@@ -15,6 +15,7 @@
 #include "playback/questions.h"
 #include "playback/shell_services.h"
 #include "playback/shell_state.h"
+#include "shell/event_hook.h"
 #include "shell/main_window.h"
 #include "shell/mixer_panel.h"
 #include "shell/panel_services.h"
@@ -37,30 +38,6 @@ bool editableKind() {
   return kind == mftMidi || kind == mftAudio || kind == mftZMT;
 }
 
-// The background-songs button's clicks by button and its own painting. Child of the window's filter
-// parent, so it never sees a half-deleted window.
-class TBackGroundButtonFilter : public QObject {
-public:
-  explicit TBackGroundButtonFilter(TwMainW& w) : QObject(w.WindowFilters), w_(w) {}
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress) {
-      auto* press = static_cast<QMouseEvent*>(event);
-      if (press->button() == Qt::RightButton) {
-        ButtonBackGroundMouseDown(w_, press->button());
-        return true;
-      }
-    } else if (event->type() == QEvent::Paint) {
-      QPainter canvas(w_.ButtonBackGround);
-      ButtonBackGroundPaint(w_, canvas, w_.ButtonBackGround->rect());
-      return true;
-    }
-    return false;
-  }
-
-private:
-  TwMainW& w_;
-};
-
 }  // namespace
 
 void ConnectWindowButtons(TwMainW& w) {
@@ -76,7 +53,19 @@ void ConnectWindowButtons(TwMainW& w) {
   QObject::connect(w.ButtonEvents, &QPushButton::clicked, &w, [&w] { ButtonEventsClick(w); });
   QObject::connect(w.ButtonKarEditor, &QPushButton::clicked, &w, [&w] { ButtonKarEditorClick(w); });
   QObject::connect(w.ButtonBackGround, &QPushButton::clicked, &w, [&w] { ButtonBackGroundClick(w); });
-  w.ButtonBackGround->installEventFilter(new TBackGroundButtonFilter(w));
+  // The right button opens the background songs; the button paints its own look.
+  HookEvents(w.ButtonBackGround, w.WindowFilters, [&w](QObject*, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+      ButtonBackGroundMouseDown(w, Qt::RightButton);
+      return true;
+    }
+    if (e->type() == QEvent::Paint) {
+      QPainter canvas(w.ButtonBackGround);
+      ButtonBackGroundPaint(w, canvas, w.ButtonBackGround->rect());
+      return true;
+    }
+    return false;
+  });
   if (TMixerPanel* m = w.Mixer) {
     QObject::connect(m->ButtonMixerSave, &QPushButton::clicked, &w, [&w] { ButtonSaveClick(w); });
     QObject::connect(m->ButtonExtraSel, &QPushButton::clicked, &w, [&w] { ButtonExtraSelClick(w); });
