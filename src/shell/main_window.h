@@ -222,6 +222,9 @@ public:
   TWebSearch* WebSearch = nullptr;       // PanelWebSearch
   QPushButton* ButtonOptions = nullptr;  // top bar (window_buttons.cpp)
   QPushButton* ButtonSave = nullptr;
+  QPushButton* ButtonCreateZmt = nullptr;  // status bar (window_buttons.cpp)
+  QPushButton* ButtonYTBLIST = nullptr;
+  QPushButton* ButtonYTBSEARCH = nullptr;
   // The karaoke rows (sung part, whole line and shadow of six rows) and their scroll slide.
   TKaraokeScreenWidget* KaraokeView = nullptr;
   QTimer* TimerEvent = nullptr;

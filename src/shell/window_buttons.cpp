@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStatusBar>
 
 namespace zv {
 
@@ -48,6 +49,19 @@ void ConnectWindowButtons(TwMainW& w) {
     row->insertWidget(before, w.ButtonSave);
     row->insertWidget(before, w.ButtonOptions);
   }
+  // The package and YouTube tools beside the songs-folder button of the status bar (the top bars are full).
+  w.ButtonCreateZmt = MakeNamed<QPushButton>(w.StatusBar1, QStringLiteral("ButtonCreateZmt"), QStringLiteral("ZMT"));
+  w.ButtonCreateZmt->setProperty("imageIndex", 12);
+  w.ButtonCreateZmt->setToolTip(QStringLiteral("Create audio multi-track (ZMT)"));
+  w.ButtonYTBLIST = MakeNamed<QPushButton>(w.StatusBar1, QStringLiteral("ButtonYTBLIST"), QStringLiteral("YT"));
+  w.ButtonYTBLIST->setProperty("Tag", -2);
+  w.ButtonYTBLIST->setToolTip(QStringLiteral("YouTube songlist"));
+  w.ButtonYTBSEARCH = MakeNamed<QPushButton>(w.StatusBar1, QStringLiteral("ButtonYTBSEARCH"), QStringLiteral("YT?"));
+  w.ButtonYTBSEARCH->setToolTip(QStringLiteral("Search YouTube"));
+  for (QPushButton* b : {w.ButtonYTBLIST, w.ButtonYTBSEARCH, w.ButtonCreateZmt}) w.StatusBar1->addWidget(b);
+  QObject::connect(w.ButtonCreateZmt, &QPushButton::clicked, &w, [&w] { ButtonCreateZmtClick(w); });
+  QObject::connect(w.ButtonYTBLIST, &QPushButton::clicked, &w, [&w] { ButtonYTBLISTClick(w); });
+  QObject::connect(w.ButtonYTBSEARCH, &QPushButton::clicked, &w, [&w] { ButtonYTBSEARCHClick(w); });
   QObject::connect(w.ButtonOptions, &QPushButton::clicked, &w, [&w] { ButtonOptionsClick(w); });
   QObject::connect(w.ButtonSave, &QPushButton::clicked, &w, [&w] { ButtonSaveClick(w); });
   QObject::connect(w.ButtonEvents, &QPushButton::clicked, &w, [&w] { ButtonEventsClick(w); });
