@@ -26,4 +26,14 @@ void TFlatProgressBar::paintEvent(QPaintEvent*) {
                    palette().color(QPalette::Highlight));
 }
 
+TFlatProgressBar* MakeFlatBar(QWidget* parent, const QString& name, int maximum) {
+  auto* bar = new TFlatProgressBar(parent);
+  bar->setObjectName(name);
+  bar->setRange(0, maximum);
+  bar->setValue(0);
+  bar->setTextVisible(false);
+  bar->setMaximumHeight(8);
+  return bar;
+}
+
 }  // namespace zv

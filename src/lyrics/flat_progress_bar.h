@@ -20,4 +20,7 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 };
 
+// A flat bar with its object name, from 0 to `maximum`, empty, without text, 8 pixels high at most.
+TFlatProgressBar* MakeFlatBar(QWidget* parent, const QString& name, int maximum = 100);
+
 }  // namespace zv

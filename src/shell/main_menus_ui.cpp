@@ -3,6 +3,7 @@
 
 #include "shell/karaoke_monitor_button.h"
 #include "shell/main_window.h"
+#include "shell/panel_services.h"
 #include "shell/window_buttons.h"
 
 #include <QMenu>
@@ -94,6 +95,7 @@ void TMainMenus::ConnectControls() {
   connect(MenuItemFileClose, &QAction::triggered, this, &TMainMenus::MenuItemFileCloseClick);
   connect(MenuItemTools, &QMenu::aboutToShow, this, &TMainMenus::MenuItemToolsClick);
   connect(MenuItemOptions, &QAction::triggered, this, [&w] { ButtonOptionsClick(w); });
+  connect(MenuItemDatabase, &QAction::triggered, this, [] { Panels().DBClick(); });
   connect(MenuSongListEditor, &QAction::triggered, this, &TMainMenus::MenuSongListEditorClick);
   connect(MenuItemZmtCreation, &QAction::triggered, this, [&w] { ButtonCreateZmtClick(w); });
   connect(MenuItemKarEditor, &QAction::triggered, this, &TMainMenus::MenuItemKarEditorClick);

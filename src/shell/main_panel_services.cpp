@@ -6,6 +6,7 @@
 #include "shell/function_keys.h"
 #include "shell/karaoke_panel.h"
 #include "shell/file_browser_openers.h"
+#include "shell/cue_panel.h"
 #include "shell/main_window.h"
 #include "shell/mixer_detail.h"
 #include "shell/mixer_panel.h"
@@ -59,5 +60,22 @@ void TMainPanelServices::ShowEventsEditor() {
   FormEvents->raise();
 }
 void TMainPanelServices::BrowseSlotFolder() { ShowFileBrowser(BMT_Folder); }
+void TMainPanelServices::KeepBassAndDrums() { zv::KeepBassAndDrums(); }
+
+void TMainPanelServices::SoloDrums() { zv::SoloDrums(); }
+
+void TMainPanelServices::UnmuteAllChannels() { zv::UnmuteAllChannels(); }
+
+void TMainPanelServices::ButtonMetronomeClick() { w_.Mixer->ButtonMetronomeClick(); }
+
+void TMainPanelServices::ButtonPreClick() { w_.CuePanel->ButtonPreClick(); }
+void TMainPanelServices::ButtonPrePauseClick() { w_.CuePanel->ButtonPrePauseClick(); }
+void TMainPanelServices::ButtonPreFWClick() { w_.CuePanel->ButtonPreFWClick(); }
+void TMainPanelServices::ButtonPreRWClick() { w_.CuePanel->ButtonPreRWClick(); }
+void TMainPanelServices::ButtonPreTestClick() { w_.CuePanel->ButtonPreTestClick(); }
+void TMainPanelServices::ButtonPrePlayClick() { w_.CuePanel->ButtonPrePlayClick(); }
+void TMainPanelServices::ButtonPreSetClick() { w_.CuePanel->ButtonPreSetClick(); }
+void TMainPanelServices::ButtonCueFWClick() { w_.CuePanel->ButtonCueFWClick(); }
+void TMainPanelServices::ButtonCueRWClick() { w_.CuePanel->ButtonCueRWClick(); }
 
 }  // namespace zv

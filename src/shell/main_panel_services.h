@@ -27,6 +27,19 @@ public:
   void ShowEventsEditor() override;
   void QuickSave() override;
   void BrowseSlotFolder() override;
+  void KeepBassAndDrums() override;
+  void SoloDrums() override;
+  void UnmuteAllChannels() override;
+  void ButtonMetronomeClick() override;
+  void ButtonPreClick() override;
+  void ButtonPrePauseClick() override;
+  void ButtonPreFWClick() override;
+  void ButtonPreRWClick() override;
+  void ButtonPreTestClick() override;
+  void ButtonPrePlayClick() override;
+  void ButtonPreSetClick() override;
+  void ButtonCueFWClick() override;
+  void ButtonCueRWClick() override;
 
 private:
   TwMainW& w_;

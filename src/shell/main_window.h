@@ -37,9 +37,11 @@ class TFunctionKeys;
 class TKaraokePanel;
 class TKaraokeScreenWidget;
 class TNextSongBox;
+class TCuePanel;
 class TMainMenus;
 class TMixerPanel;
 class TPictureView;
+class TWebSearch;
 class TNextSongStart;
 class TRemoteLink;
 class TSongSearch;
@@ -217,8 +219,13 @@ public:
   std::array<QLabel*, 16> LabelInst{};  // LabelInst1..LabelInst16
   TMixerPanel* Mixer = nullptr;          // the mixer's strips and detail inside PanelMixer
   TMainMenus* Menus = nullptr;           // the menu bar and the karaoke panel's popup
+  TCuePanel* CuePanel = nullptr;         // the cue player's controls inside PanelPreascolto
+  TWebSearch* WebSearch = nullptr;       // PanelWebSearch
   QPushButton* ButtonOptions = nullptr;  // top bar (window_buttons.cpp)
   QPushButton* ButtonSave = nullptr;
+  QPushButton* ButtonCreateZmt = nullptr;  // status bar (window_buttons.cpp)
+  QPushButton* ButtonYTBLIST = nullptr;
+  QPushButton* ButtonYTBSEARCH = nullptr;
   // The karaoke rows (sung part, whole line and shadow of six rows) and their scroll slide.
   TKaraokeScreenWidget* KaraokeView = nullptr;
   QTimer* TimerEvent = nullptr;

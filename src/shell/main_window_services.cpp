@@ -5,6 +5,7 @@
 #include "lyrics/karaoke_screen_widget.h"
 #include "shell/karaoke_panel.h"
 #include "shell/file_browser_openers.h"
+#include "shell/cue_panel.h"
 #include "shell/main_window.h"
 #include "shell/song_sheets.h"
 #include "playback/player_state.h"
@@ -175,6 +176,12 @@ void TMainWindowServices::ShowRandomPicture(const QString& folder) { zv::ShowRan
 
 void TMainWindowServices::SetNextFullScreenCaption(const QString& text) {
   w_.KaraokePanel->LabelNextFullScreen->setText(text);
+}
+
+void TMainWindowServices::RefreshCuePanel() { w_.CuePanel->RefreshCuePanel(); }
+
+void TMainWindowServices::SetInstrumentCaption(int channel, const QString& text) {
+  if (channel >= 0 && channel < int(w_.LabelInst.size())) w_.LabelInst[std::size_t(channel)]->setText(text);
 }
 
 }  // namespace zv

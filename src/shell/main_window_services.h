@@ -61,6 +61,8 @@ public:
   void OpenTextSheet(const QString& fileName) override;
   void ShowRandomPicture(const QString& folder) override;
   void SetNextFullScreenCaption(const QString& text) override;
+  void RefreshCuePanel() override;
+  void SetInstrumentCaption(int channel, const QString& text) override;
 
 private:
   TwMainW& w_;

@@ -5,7 +5,9 @@
 #include "lyrics/picture_view.h"
 #include "playback/named_widget.h"
 #include "shell/elided_label.h"
+#include "shell/cue_panel.h"
 #include "shell/main_menus.h"
+#include "shell/web_search.h"
 #include "shell/mixer_panel.h"
 #include "shell/window_buttons.h"
 #include "lyrics/flat_progress_bar.h"
@@ -34,15 +36,6 @@
 namespace zv {
 
 namespace {
-
-QProgressBar* makeBar(QWidget* parent, const QString& name, int maximum = 100) {
-  auto* bar = MakeNamed<TFlatProgressBar>(parent, name);
-  bar->setRange(0, maximum);
-  bar->setValue(0);
-  bar->setTextVisible(false);
-  bar->setMaximumHeight(8);
-  return bar;
-}
 
 // A volume slider wide enough to aim at and to read its position.
 QSlider* makeVolume(QWidget* parent, const QString& name, const QString& tip) {
@@ -150,7 +143,7 @@ void TwMainW::CreateControls() {
   ButtonMixer = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonMixer"), QStringLiteral("Mixer"));
   ButtonMixer->setProperty("imageIndex", 19);
   ButtonBackGround = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonBackGround"), QStringLiteral("Background"));
-  ProgressSeek = makeBar(PanelTop, QStringLiteral("ProgressSeek"));
+  ProgressSeek = MakeFlatBar(PanelTop, QStringLiteral("ProgressSeek"));
   ProgressSeek->setMaximumHeight(12);
   ProgressSeek->hide();
 
@@ -351,9 +344,9 @@ void TwMainW::CreateControls() {
   ButtonReturnVideo->hide();
   TMSFNCWebBrowserMain = MakeNamed<QWidget>(PanelKaraoke, QStringLiteral("TMSFNCWebBrowserMain"));
   TMSFNCWebBrowserMain->hide();
-  ProgressMelody = makeBar(PanelKaraoke, QStringLiteral("ProgressMelody"));
+  ProgressMelody = MakeFlatBar(PanelKaraoke, QStringLiteral("ProgressMelody"));
   ProgressMelody->hide();
-  Progresschord = makeBar(PanelKaraoke, QStringLiteral("Progresschord"));
+  Progresschord = MakeFlatBar(PanelKaraoke, QStringLiteral("Progresschord"));
   Progresschord->hide();
   Panimationchord = new QPropertyAnimation(Progresschord, "paintedValue", this);
   Panimationchord->setObjectName(QStringLiteral("Panimationchord"));
@@ -447,7 +440,7 @@ void TwMainW::CreateControls() {
   RectangleChSel = MakeNamed<QWidget>(PanelMixer, QStringLiteral("RectangleChSel"));
   RectangleChSel->hide();
   PanelMixer->hide();
-  ProgressSeekBottom = makeBar(PanelBackGround, QStringLiteral("ProgressSeekBottom"));
+  ProgressSeekBottom = MakeFlatBar(PanelBackGround, QStringLiteral("ProgressSeekBottom"));
   ProgressSeekBottom->setFixedHeight(14);  // tall enough to aim a click at
   ProgressSeekBottom->setCursor(Qt::PointingHandCursor);
   ProgressSeekBottom->setToolTip(QStringLiteral("Click to move in the song"));
@@ -502,6 +495,8 @@ void TwMainW::CreateControls() {
 
   Mixer = new TMixerPanel(*this);
   Menus = new TMainMenus(*this);
+  CuePanel = new TCuePanel(*this);
+  WebSearch = new TWebSearch(*this);
   ConnectWindowButtons(*this);
 }
 

@@ -29,13 +29,6 @@ bool multitrackSong() { return CurrentSong.tipo == mftZMT; }
 bool drumChannel(int ch) { return ch == 9 || ch == DrumChannel; }
 std::size_t at(int ch) { return std::size_t(std::clamp(ch, 0, 15)); }
 
-void setTextColor(QLabel* label, QRgb argb) {
-  QPalette p = label->palette();
-  if (p.color(QPalette::WindowText).rgba() == argb) return;
-  p.setColor(QPalette::WindowText, QColor::fromRgba(argb));
-  label->setPalette(p);
-}
-
 // Shows `index` without running the box's change handler.
 void showEntry(QComboBox* box, int index) {
   const QSignalBlocker quiet(box);
@@ -53,6 +46,13 @@ void sendStreamEvent(int ch, std::uint32_t type, int value) {
 }
 
 }  // namespace
+
+void SetLabelTextColor(QWidget* label, unsigned argb) {
+  QPalette p = label->palette();
+  if (p.color(QPalette::WindowText).rgba() == argb) return;
+  p.setColor(QPalette::WindowText, QColor::fromRgba(argb));
+  label->setPalette(p);
+}
 
 int TMixerDetail::tag() const { return PanelDetailInstr->property("Tag").toInt(); }
 
@@ -173,7 +173,7 @@ void TMixerDetail::UpdateMixerStripCaption(int ch) {
   const bool midi = midiSong();
   const int v = midi ? int(ChannelVolume[at(ch)] / 100.0 * ChannelFileVolume[at(ch)]) : int(ChannelVolume[at(ch)]);
   const int limit = midi ? 127 : 100, high = midi ? 192 : 150;
-  setTextColor(labelTrMidiVol, v <= limit ? 0xFFB0C4DE : v <= high ? 0xFFFFDAB9 : 0xFFFA8072);
+  SetLabelTextColor(labelTrMidiVol, v <= limit ? 0xFFB0C4DE : v <= high ? 0xFFFFDAB9 : 0xFFFA8072);
   labelTrMidiVol->setText((USE_ZSE || multitrackSong() ? QStringLiteral("TrackVol :") : QStringLiteral("MidiVol :")) +
                           QString::number(v));
   LabelTrMidiPan->setText(QStringLiteral("Pan :") + QString::number(ChannelPan[at(ch)]));

@@ -15,6 +15,9 @@ namespace zv {
 
 class TwMainW;
 
+// A label's text colour (ARGB), set only when it differs.
+void SetLabelTextColor(QWidget* label, unsigned argb);
+
 // The channel whose instrument, bank or program was last changed here; set while the detail is filled.
 inline int MixerDetailChannel = 0;
 inline bool MixerDetailLoading = false;

@@ -35,13 +35,6 @@ constexpr int kWide = 480;
 
 std::size_t at(int ch) { return std::size_t(std::clamp(ch, 0, 15)); }
 
-void setTextColor(QWidget* label, QRgb argb) {
-  QPalette p = label->palette();
-  if (p.color(QPalette::WindowText).rgba() == argb) return;
-  p.setColor(QPalette::WindowText, QColor::fromRgba(argb));
-  label->setPalette(p);
-}
-
 void setTextIfDifferent(QLabel* label, const QString& text) {
   if (label->text() != text) label->setText(text);
 }
@@ -235,7 +228,7 @@ void TMixerPanel::PaintMetronomeButton() {
 // ---- the strips' tick duty ------------------------------------------------------------------------
 void TMixerPanel::setMuteLook(int ch) {
   const bool muted = ChannelVolume[at(ch)] == 0;
-  setTextColor(w_.LabelInst[at(ch)], muted ? 0xFF708090 : 0xFFF5F5F5);
+  SetLabelTextColor(w_.LabelInst[at(ch)], muted ? 0xFF708090 : 0xFFF5F5F5);
   QPushButton* sw = Detail->ButtonTrackMuteSw;
   if (sw->property("Tag").toInt() == ch) {
     const QString text = muted ? QStringLiteral("OFF") : QStringLiteral("ON");

@@ -16,6 +16,7 @@ class QWidget;
 namespace zv {
 
 class TMixerDetail;
+class TStartPointEditor;
 class TwMainW;
 
 class TMixerPanel : public QObject {
@@ -69,6 +70,7 @@ public:
   std::array<QLabel*, 16> MixerStripLabels{};
   std::array<QProgressBar*, 16> MixerStripMeters{};
   TMixerDetail* Detail = nullptr;
+  TStartPointEditor* StartPoint = nullptr;  // the group LayoutMixerExtra
 
 private:
   void CreateControls();

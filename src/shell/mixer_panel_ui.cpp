@@ -4,8 +4,10 @@
 #include "lyrics/flat_progress_bar.h"
 #include "playback/log.h"
 #include "playback/named_widget.h"
+#include "shell/event_hook.h"
 #include "shell/main_window.h"
 #include "shell/mixer_detail.h"
+#include "shell/start_point_editor.h"
 
 #include <QEvent>
 #include <QGestureEvent>
@@ -18,58 +20,6 @@
 #include <QVariantAnimation>
 
 namespace zv {
-
-namespace {
-
-QProgressBar* makeMeter(QWidget* parent, const QString& name, int maximum) {
-  auto* bar = MakeNamed<TFlatProgressBar>(parent, name);
-  bar->setRange(0, maximum);
-  bar->setValue(0);
-  bar->setTextVisible(false);
-  bar->setMaximumHeight(8);
-  return bar;
-}
-
-// The strips' captions take clicks; the mixer's own background closes the detail; the detail column
-// reports swipes. Child of the window's filter parent, so it never sees a half-deleted window.
-class TMixerFilter : public QObject {
-public:
-  TMixerFilter(TMixerPanel& mixer, TwMainW& w) : QObject(w.WindowFilters), m_(mixer), w_(w) {}
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == w_.PanelMixer) {
-      if (event->type() == QEvent::Resize) m_.LayoutColumns();
-      if (event->type() == QEvent::MouseButtonPress) m_.ButtonCloseDetailClick();
-      return false;
-    }
-    if (watched == w_.VertScrollBoxDetail && event->type() == QEvent::Gesture) {
-      auto* g = static_cast<QGestureEvent*>(event);
-      if (auto* swipe = static_cast<QSwipeGesture*>(g->gesture(Qt::SwipeGesture))) {
-        if (swipe->horizontalDirection() == QSwipeGesture::Left) LogMsg(QStringLiteral("left gesture"));
-        if (swipe->horizontalDirection() == QSwipeGesture::Right) LogMsg(QStringLiteral("rightgesture"));
-        g->accept(swipe);
-        return true;
-      }
-      return false;
-    }
-    const int ch = watched->property("Tag").toInt();
-    if (event->type() == QEvent::MouseButtonPress) {
-      m_.LabelInstMouseDown(ch, static_cast<QMouseEvent*>(event)->button());
-      return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-      m_.LabelInstClick(ch);
-      return true;
-    }
-    return false;
-  }
-
-private:
-  TMixerPanel& m_;
-  TwMainW& w_;
-};
-
-}  // namespace
 
 TMixerPanel::TMixerPanel(TwMainW& window) : QObject(&window), w_(window) {
   CreateControls();
@@ -87,11 +37,11 @@ void TMixerPanel::CreateControls() {
   ButtonRemoveExtra = MakeNamed<QPushButton>(LayoutTop, QStringLiteral("ButtonRemoveExtra"), QStringLiteral("Del"));
   ButtonMixerSave = MakeNamed<QPushButton>(LayoutTop, QStringLiteral("ButtonMixerSave"), QStringLiteral("Save song"));
   ButtonMetronome = MakeNamed<QPushButton>(LayoutTop, QStringLiteral("ButtonMetronome"), QStringLiteral("Metronome"));
-  ProgressMeterL = makeMeter(LayoutTop, QStringLiteral("ProgressMeterL"), 32768);
-  ProgressMeterR = makeMeter(LayoutTop, QStringLiteral("ProgressMeterR"), 32768);
+  ProgressMeterL = MakeFlatBar(LayoutTop, QStringLiteral("ProgressMeterL"), 32768);
+  ProgressMeterR = MakeFlatBar(LayoutTop, QStringLiteral("ProgressMeterR"), 32768);
   PanelSecondTrack = MakeNamed<QWidget>(LayoutTop, QStringLiteral("PanelSecondTrack"));
-  ProgressMetrOut2L = makeMeter(PanelSecondTrack, QStringLiteral("ProgressMetrOut2L"), 32768);
-  ProgressMetrOut2R = makeMeter(PanelSecondTrack, QStringLiteral("ProgressMetrOut2R"), 32768);
+  ProgressMetrOut2L = MakeFlatBar(PanelSecondTrack, QStringLiteral("ProgressMetrOut2L"), 32768);
+  ProgressMetrOut2R = MakeFlatBar(PanelSecondTrack, QStringLiteral("ProgressMetrOut2R"), 32768);
   LabelMixerInstrumentMode =
       MakeNamed<QLabel>(LayoutTop, QStringLiteral("LabelMixerInstrumentMode"), QStringLiteral("Instrument mode"));
   LabelMixerInstrumentMode->hide();
@@ -128,7 +78,7 @@ void TMixerPanel::CreateControls() {
     caption->setParent(PanelMidiCtls);
     caption->setProperty("Tag", i);
     caption->setCursor(Qt::PointingHandCursor);
-    ProgressInst[k] = makeMeter(PanelMidiCtls, QStringLiteral("ProgressInst%1").arg(i + 1), 128);
+    ProgressInst[k] = MakeFlatBar(PanelMidiCtls, QStringLiteral("ProgressInst%1").arg(i + 1), 128);
     strips->addWidget(LabelInd[k], i, 0);
     strips->addWidget(caption, i, 1);
     strips->addWidget(ProgressInst[k], i, 2);
@@ -148,6 +98,8 @@ void TMixerPanel::CreateControls() {
   auto* column = new QVBoxLayout(VertScrollBox1);
   column->setContentsMargins(2, 2, 2, 2);
   column->addWidget(LayoutTop);
+  StartPoint = new TStartPointEditor(w_, VertScrollBox1);
+  column->addWidget(StartPoint->LayoutMixerExtra);
   column->addWidget(PanelMidiCtls);
   column->addStretch(1);
 
@@ -163,10 +115,37 @@ void TMixerPanel::CreateControls() {
 }
 
 void TMixerPanel::ConnectControls() {
-  auto* filter = new TMixerFilter(*this, w_);
-  for (QLabel* caption : w_.LabelInst) caption->installEventFilter(filter);
-  w_.PanelMixer->installEventFilter(filter);
-  w_.VertScrollBoxDetail->installEventFilter(filter);
+  // The strips' captions take clicks (the left on release, the right on press).
+  for (QLabel* caption : w_.LabelInst)
+    HookEvents(caption, w_.WindowFilters, [this](QObject* watched, QEvent* e) {
+      const int ch = watched->property("Tag").toInt();
+      if (e->type() == QEvent::MouseButtonPress) {
+        LabelInstMouseDown(ch, static_cast<QMouseEvent*>(e)->button());
+        return true;
+      }
+      if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        LabelInstClick(ch);
+        return true;
+      }
+      return false;
+    });
+  // The mixer's own background closes the detail; its columns follow its size.
+  HookEvents(w_.PanelMixer, w_.WindowFilters, [this](QObject*, QEvent* e) {
+    if (e->type() == QEvent::Resize) LayoutColumns();
+    if (e->type() == QEvent::MouseButtonPress) ButtonCloseDetailClick();
+    return false;
+  });
+  // The detail column's swipes are only logged.
+  HookEvents(w_.VertScrollBoxDetail, w_.WindowFilters, [](QObject*, QEvent* e) {
+    if (e->type() != QEvent::Gesture) return false;
+    auto* g = static_cast<QGestureEvent*>(e);
+    auto* swipe = static_cast<QSwipeGesture*>(g->gesture(Qt::SwipeGesture));
+    if (!swipe) return false;
+    if (swipe->horizontalDirection() == QSwipeGesture::Left) LogMsg(QStringLiteral("left gesture"));
+    if (swipe->horizontalDirection() == QSwipeGesture::Right) LogMsg(QStringLiteral("rightgesture"));
+    g->accept(swipe);
+    return true;
+  });
   connect(w_.ButtonMixer, &QPushButton::clicked, this, &TMixerPanel::ButtonMixerClick);
   connect(ButtonClose, &QPushButton::clicked, this, &TMixerPanel::ButtonMixerClick);
   for (QPushButton* b : MixFuncButtons)

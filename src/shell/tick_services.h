@@ -46,6 +46,8 @@ public:
   virtual bool BackSongsPlaying() { return false; }
   // The full-screen karaoke view.
   virtual void ShowPlayerControls(bool /*shown*/) {}
+  // The YouTube player's song length in whole seconds (0 while unknown).
+  virtual int YtbDuration() { return 0; }
 };
 
 TickServices& TickDuties();

@@ -97,6 +97,7 @@ void ApplyVisualPresets(TwMainW& w, int mode) {
   ApplySongListSize(w);
   w.SetMainWindowTexts();
   ApplyChordBarOptions(w);
+  w.SetMainButtonCaptions();
   audio::setConfig(audio::Config::BufferMs, MAIN_BUFFER);
 
   TMixerDetail& d = *w.Mixer->Detail;

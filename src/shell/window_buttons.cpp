@@ -15,6 +15,7 @@
 #include "playback/questions.h"
 #include "playback/shell_services.h"
 #include "playback/shell_state.h"
+#include "shell/event_hook.h"
 #include "shell/main_window.h"
 #include "shell/mixer_panel.h"
 #include "shell/panel_services.h"
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStatusBar>
 
 namespace zv {
 
@@ -36,30 +38,6 @@ bool editableKind() {
   const TMediaFileType kind = CurrentSong.tipo;
   return kind == mftMidi || kind == mftAudio || kind == mftZMT;
 }
-
-// The background-songs button's clicks by button and its own painting. Child of the window's filter
-// parent, so it never sees a half-deleted window.
-class TBackGroundButtonFilter : public QObject {
-public:
-  explicit TBackGroundButtonFilter(TwMainW& w) : QObject(w.WindowFilters), w_(w) {}
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress) {
-      auto* press = static_cast<QMouseEvent*>(event);
-      if (press->button() == Qt::RightButton) {
-        ButtonBackGroundMouseDown(w_, press->button());
-        return true;
-      }
-    } else if (event->type() == QEvent::Paint) {
-      QPainter canvas(w_.ButtonBackGround);
-      ButtonBackGroundPaint(w_, canvas, w_.ButtonBackGround->rect());
-      return true;
-    }
-    return false;
-  }
-
-private:
-  TwMainW& w_;
-};
 
 }  // namespace
 
@@ -71,12 +49,37 @@ void ConnectWindowButtons(TwMainW& w) {
     row->insertWidget(before, w.ButtonSave);
     row->insertWidget(before, w.ButtonOptions);
   }
+  // The package and YouTube tools beside the songs-folder button of the status bar (the top bars are full).
+  w.ButtonCreateZmt = MakeNamed<QPushButton>(w.StatusBar1, QStringLiteral("ButtonCreateZmt"), QStringLiteral("ZMT"));
+  w.ButtonCreateZmt->setProperty("imageIndex", 12);
+  w.ButtonCreateZmt->setToolTip(QStringLiteral("Create audio multi-track (ZMT)"));
+  w.ButtonYTBLIST = MakeNamed<QPushButton>(w.StatusBar1, QStringLiteral("ButtonYTBLIST"), QStringLiteral("YT"));
+  w.ButtonYTBLIST->setProperty("Tag", -2);
+  w.ButtonYTBLIST->setToolTip(QStringLiteral("YouTube songlist"));
+  w.ButtonYTBSEARCH = MakeNamed<QPushButton>(w.StatusBar1, QStringLiteral("ButtonYTBSEARCH"), QStringLiteral("YT?"));
+  w.ButtonYTBSEARCH->setToolTip(QStringLiteral("Search YouTube"));
+  for (QPushButton* b : {w.ButtonYTBLIST, w.ButtonYTBSEARCH, w.ButtonCreateZmt}) w.StatusBar1->addWidget(b);
+  QObject::connect(w.ButtonCreateZmt, &QPushButton::clicked, &w, [&w] { ButtonCreateZmtClick(w); });
+  QObject::connect(w.ButtonYTBLIST, &QPushButton::clicked, &w, [&w] { ButtonYTBLISTClick(w); });
+  QObject::connect(w.ButtonYTBSEARCH, &QPushButton::clicked, &w, [&w] { ButtonYTBSEARCHClick(w); });
   QObject::connect(w.ButtonOptions, &QPushButton::clicked, &w, [&w] { ButtonOptionsClick(w); });
   QObject::connect(w.ButtonSave, &QPushButton::clicked, &w, [&w] { ButtonSaveClick(w); });
   QObject::connect(w.ButtonEvents, &QPushButton::clicked, &w, [&w] { ButtonEventsClick(w); });
   QObject::connect(w.ButtonKarEditor, &QPushButton::clicked, &w, [&w] { ButtonKarEditorClick(w); });
   QObject::connect(w.ButtonBackGround, &QPushButton::clicked, &w, [&w] { ButtonBackGroundClick(w); });
-  w.ButtonBackGround->installEventFilter(new TBackGroundButtonFilter(w));
+  // The right button opens the background songs; the button paints its own look.
+  HookEvents(w.ButtonBackGround, w.WindowFilters, [&w](QObject*, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+      ButtonBackGroundMouseDown(w, Qt::RightButton);
+      return true;
+    }
+    if (e->type() == QEvent::Paint) {
+      QPainter canvas(w.ButtonBackGround);
+      ButtonBackGroundPaint(w, canvas, w.ButtonBackGround->rect());
+      return true;
+    }
+    return false;
+  });
   if (TMixerPanel* m = w.Mixer) {
     QObject::connect(m->ButtonMixerSave, &QPushButton::clicked, &w, [&w] { ButtonSaveClick(w); });
     QObject::connect(m->ButtonExtraSel, &QPushButton::clicked, &w, [&w] { ButtonExtraSelClick(w); });

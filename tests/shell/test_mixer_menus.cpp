@@ -1,0 +1,394 @@
+// The mixer, the menus and the visual presets on the real window offscreen, with the engine on a manual
+// "no sound" device: what a change sends to the synth stream is read back from the stream.
+#include "shell_fixture.h"
+
+#include "lyrics/karaoke_screen.h"
+#include "lyrics/panel_styles.h"
+#include "lyrics/songbook.h"
+#include "platform/audio/midi.h"
+#include "playback/audio_routing.h"
+#include "playback/instrument_names.h"
+#include "playback/messages.h"
+#include "playback/paths.h"
+#include "playback/questions.h"
+#include "playback/widget_scale.h"
+#include "shell/main_menus.h"
+#include "shell/mixer_detail.h"
+#include "shell/mixer_panel.h"
+#include "shell/visual_presets.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+
+namespace zv::test {
+namespace {
+
+class MixerMenusTest : public ShellTest {
+protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    startWithManualEngine();
+    w = wMainW;
+    mixer = w->Mixer;
+    detail = mixer->Detail;
+  }
+  void TearDown() override {
+    if (synth) audio::streamFree(synth);
+    PlayerStreams = {};
+    ShellTest::TearDown();
+  }
+
+  // A MIDI song whose synth stream is a decode stream the test pulls.
+  void midiSong() {
+    CurrentSong.tipo = mftMidi;
+    synth = audio::midiStreamCreate(16, audio::kStreamDecode);
+    ASSERT_NE(synth, 0u);
+    PlayerStreams[std::size_t(CurrentPlayerSlot)] = synth;
+  }
+  // The value the stream plays with, after one block let the injected events act.
+  std::int64_t played(int channel, std::uint32_t type) {
+    std::vector<float> block(512 * 2);
+    audio::channelGetData(synth, block.data(), std::int64_t(block.size() * sizeof(float)));
+    return audio::midiStreamGetEvent(synth, channel, type);
+  }
+  static QRgb textColor(const QWidget* label) { return label->palette().color(QPalette::WindowText).rgba(); }
+
+  TwMainW* w = nullptr;
+  TMixerPanel* mixer = nullptr;
+  TMixerDetail* detail = nullptr;
+  audio::Handle synth = 0;
+};
+
+TEST_F(MixerMenusTest, TheMixerSendsAndShowsWhatTheUserChanges) {
+  midiSong();
+  UnmuteAllChannels();
+
+  // A second solo on the same channel brings every channel back.
+  SoloChannel(3);
+  for (int ch = 0; ch < 16; ++ch) EXPECT_EQ(int(ChannelVolume[std::size_t(ch)]), ch == 3 ? 100 : 0) << ch;
+  EXPECT_EQ(played(5, audio::kMidiEventMixLevel), 0);
+  SoloChannel(3);
+  for (int ch = 0; ch < 16; ++ch) EXPECT_EQ(int(ChannelVolume[std::size_t(ch)]), 100) << ch;
+  EXPECT_EQ(played(5, audio::kMidiEventMixLevel), 100);
+
+  // The strip's bar goes to 200; a mute from 150 comes back at 100.
+  detail->ShowMixerStripInfo(2);
+  detail->TrackVol->setValue(150);
+  EXPECT_EQ(int(ChannelVolume[2]), 150);
+  EXPECT_EQ(played(2, audio::kMidiEventMixLevel), 150);
+  detail->ButtonTrackMuteSw->click();
+  EXPECT_EQ(int(ChannelVolume[2]), 0);
+  EXPECT_EQ(detail->TrackVol->value(), 0);
+  detail->ButtonTrackMuteSw->click();
+  EXPECT_EQ(int(ChannelVolume[2]), 100);
+
+  // The volume label: the effective controller value and its colour.
+  struct Caption {
+    int fileVolume, volume;
+    QString text;
+    QRgb color;
+  };
+  for (const Caption& c : {Caption{100, 200, "TrackVol :200", 0xFFFA8072}, Caption{127, 150, "TrackVol :190", 0xFFFFDAB9},
+                           Caption{127, 100, "TrackVol :127", 0xFFB0C4DE}}) {
+    ChannelFileVolume[0] = std::uint8_t(c.fileVolume);
+    ChannelVolume[0] = std::uint8_t(c.volume);
+    detail->UpdateMixerStripCaption(0);
+    EXPECT_EQ(detail->labelTrMidiVol->text(), c.text);
+    EXPECT_EQ(textColor(detail->labelTrMidiVol), c.color) << c.text.toStdString();
+  }
+
+  // The drum channel with the built-in synth and no drum effects has no reverb and chorus.
+  USE_ZSE = true;
+  ZSE_DRUMFX_MODE = 0;
+  detail->ShowMixerStripInfo(9);
+  EXPECT_FALSE(detail->TrackRev->isVisibleTo(detail->PanelDetailInstr));
+  EXPECT_FALSE(detail->TrackCho->isVisibleTo(detail->PanelDetailInstr));
+  EXPECT_TRUE(detail->ComboBoxDrums->isVisibleTo(detail->PanelDetailInstr));
+  detail->ShowMixerStripInfo(8);
+  EXPECT_TRUE(detail->TrackRev->isVisibleTo(detail->PanelDetailInstr));
+
+  // The family list: its entry gives the program and bank; a family alone changes nothing that sounds.
+  ClearInstrumentFamilyTable();
+  InstrumentFamilyTable[0][0] = {0, 0};
+  InstrumentFamilyTable[1][0] = {1, 8};
+  InstrumentFamilyTable[0][1] = {8, 0};
+  PatchNames[0] = "Piano";
+  PatchNames[1 * 256 + 8] = "Bright Piano";
+  PatchNames[8 * 256] = "Celesta";
+  ChannelProgram[0] = 0;
+  ChannelBank[0] = 0;
+  ChannelProgramLock[0] = 0;
+  detail->ShowMixerStripInfo(0);
+  ASSERT_EQ(detail->ComboBoxInstr->count(), 2);
+  EXPECT_EQ(detail->ComboBoxInstr->itemText(0), "-Piano");
+  EXPECT_EQ(detail->ComboBoxInstr->itemText(1), "Bright Piano");
+  detail->ComboBoxFamily->setCurrentIndex(1);
+  detail->ComboBoxFamilyClosePopup();
+  EXPECT_EQ(detail->ComboBoxInstr->itemText(0), "-Celesta");
+  EXPECT_EQ(int(ChannelProgram[0]), 0);
+  EXPECT_EQ(int(ChannelProgramLock[0]), 0);
+  detail->ComboBoxFamily->setCurrentIndex(0);
+  detail->ComboBoxFamilyClosePopup();
+  detail->ComboBoxInstr->setCurrentIndex(1);
+  detail->ComboBoxInstrClosePopup(detail->ComboBoxInstr);
+  EXPECT_EQ(int(ChannelProgram[0]), 1);
+  EXPECT_EQ(int(ChannelBank[0]), 8);
+  EXPECT_EQ(int(ChannelProgramLock[0]), 1);
+  EXPECT_EQ(played(0, audio::kMidiEventProgram), 1);
+
+  // The program-change button sends the numbers chosen in the boxes.
+  detail->ShowMixerStripInfo(4);
+  detail->ComboBoxPC->setCurrentIndex(20);
+  detail->ButtonRefresh->click();
+  EXPECT_EQ(int(ChannelProgram[4]), 20);
+  EXPECT_EQ(played(4, audio::kMidiEventProgram), 20);
+
+  // Pan: no lock while the detail is being filled; a change by the user locks it and sends it.
+  ChannelPanLock[4] = 0;
+  MixerDetailLoading = true;
+  detail->TrackPan->setValue(10);
+  MixerDetailLoading = false;
+  EXPECT_EQ(int(ChannelPanLock[4]), 0);
+  detail->TrackPan->setValue(20);
+  EXPECT_EQ(int(ChannelPanLock[4]), 1);
+  EXPECT_EQ(played(4, audio::kMidiEventPan), 20);
+  EXPECT_EQ(detail->LabelTrMidiPan->text(), "Pan :20");
+}
+
+TEST_F(MixerMenusTest, QuickMixesOfAPackageAndTheStripsTickDuty) {
+  CurrentSong.tipo = mftZMT;
+  UnmuteAllChannels();
+  TR4_NUMT = 3;
+  mixer->ButtonMixFunc(1);  // bass and drums: MIDI songs only
+  mixer->ButtonMixFunc(2);  // drums alone: likewise
+  for (int ch = 0; ch < 16; ++ch) EXPECT_EQ(int(ChannelVolume[std::size_t(ch)]), 100);
+  mixer->ButtonMixFunc(0);
+  EXPECT_EQ(int(ChannelVolume[3]), 0);
+  mixer->ButtonMixFunc(3);
+  EXPECT_EQ(int(ChannelVolume[3]), 100);
+
+  // A package's strips: the track names, the mute colours, no quick mixes.
+  TrackNames[1] = "Bass";
+  ChannelVolume[1] = 0;
+  mixer->UpdateMixerStrips();
+  EXPECT_EQ(w->LabelInst[1]->text(), "Bass");
+  EXPECT_EQ(textColor(w->LabelInst[1]), 0xFF708090);
+  EXPECT_EQ(textColor(w->LabelInst[2]), 0xFFF5F5F5);
+  EXPECT_FALSE(mixer->MixFuncButtons[0]->isVisibleTo(mixer->PanelMidiCtls));
+  EXPECT_EQ(mixer->ProgressInst[1]->value(), 0);
+
+  // A MIDI song: the activity bar shows the note and decays by ten a tick.
+  CurrentSong.tipo = mftMidi;
+  ChannelNoteVelocity[6] = 100;
+  mixer->UpdateMixerStrips();
+  EXPECT_EQ(mixer->ProgressInst[6]->value(), 100);
+  mixer->UpdateMixerStrips();
+  EXPECT_EQ(mixer->ProgressInst[6]->value(), 90);
+  ChannelNoteVelocity[6] = 5;
+  mixer->UpdateMixerStrips();
+  mixer->UpdateMixerStrips();
+  EXPECT_EQ(mixer->ProgressInst[6]->value(), 0);
+  EXPECT_TRUE(mixer->MixFuncButtons[0]->isVisibleTo(mixer->PanelMidiCtls));
+  EXPECT_EQ(mixer->LabelExtraFile->text(), "(none)");
+}
+
+TEST_F(MixerMenusTest, TheMixerOpensDockedAndFullScreenAndWidensForTheDetail) {
+  MIXER_ANIMATION = true;
+  FULLSCREEN_MIXER = false;
+  QTest::mouseClick(w->ButtonMixer, Qt::LeftButton);
+  EXPECT_TRUE(w->PanelMixer->isVisible());
+  EXPECT_EQ(w->PanelMixer->width(), 240);
+  EXPECT_TRUE(w->PanelTop->isVisible());
+  mixer->LabelInstClick(0);
+  EXPECT_TRUE(processUntil([&] { return w->PanelMixer->width() == 480; }));
+  EXPECT_TRUE(w->VertScrollBoxDetail->isVisible());
+  detail->ButtonCloseDetail1->click();
+  EXPECT_TRUE(processUntil([&] { return w->PanelMixer->width() == 240; }));
+  QTest::mouseClick(w->ButtonMixer, Qt::LeftButton);
+  EXPECT_FALSE(w->PanelMixer->isVisible());
+
+  FULLSCREEN_MIXER = true;
+  QTest::mouseClick(w->ButtonMixer, Qt::LeftButton);
+  EXPECT_TRUE(w->PanelMixer->isVisible());
+  EXPECT_FALSE(w->PanelTop->isVisible());
+  EXPECT_FALSE(w->StatusBar1->isVisible());
+  EXPECT_GE(w->PanelMixer->width(), 480);
+  mixer->LabelInstClick(1);
+  EXPECT_TRUE(w->VertScrollBoxDetail->isVisible());
+  EXPECT_EQ(w->VertScrollBoxDetail->x(), 241) << "beside the strips";
+  QTest::mouseClick(w->ButtonMixer, Qt::LeftButton);
+  EXPECT_TRUE(w->PanelTop->isVisible());
+  EXPECT_TRUE(w->StatusBar1->isVisible());
+}
+
+TEST_F(MixerMenusTest, TheMenusAndTheOutputList) {
+  TMainMenus& m = *w->Menus;
+  ASSERT_EQ(m.MenuItemKarSize->actions().size(), 10);
+  ASSERT_EQ(m.MenuItemKarSizeExt->actions().size(), 10);
+  EXPECT_EQ(m.MenuItemKarSize->actions()[9]->text(), KaraokeSizeNames[9]);
+  ASSERT_EQ(m.MenuSongbookLyricSize->actions().size(), 8);
+  EXPECT_EQ(m.MenuSongbookLyricSize->actions()[7]->data().toInt(), 48);
+  ASSERT_EQ(m.MenuSongbookChordSize->actions().size(), 8);
+  EXPECT_EQ(m.MenuSongbookChordSize->actions()[0]->data().toInt(), 8);
+  int selected = 0;
+  EXPECT_EQ(m.MenuItemAudioOut->actions().size(), GetOutputDevices(selected).size());
+
+  // The popup's check marks follow both sizes; a click on a parent (Tag -1) does nothing.
+  m.MenuItemKarSizeClick(m.MenuItemKarSize->actions()[6]);
+  KaraokeMonitorOn = false;
+  m.MenuItemKarSizeExtClick(m.MenuItemKarSizeExt->actions()[2]);  // the monitor is closed: only kept
+  EXPECT_EQ(KARAOKE_SIZE_EXT, 2u);
+  m.MenuItemKarSizeClick(m.MenuItemKarSize->menuAction());
+  EXPECT_EQ(KARAOKE_SIZE_MAIN, 6u);
+  m.PopupMenuOnScreenPopup();
+  for (QAction* a : m.MenuItemKarSize->actions()) EXPECT_EQ(a->isChecked(), a->data().toInt() == 6);
+  for (QAction* a : m.MenuItemKarSizeExt->actions()) EXPECT_EQ(a->isChecked(), a->data().toInt() == 2);
+  EXPECT_EQ(m.MenuItemKarSizeExt->title(), Messages[63] + " (Karaoke Monitor)");
+  EXPECT_FALSE(m.MenuSongbookLyricSize->menuAction()->isVisible());
+
+  // The songbook's sizes with its mode off change nothing.
+  SONGBOOKMODE_MAINSCREEN = false;
+  ASSERT_NE(SongBookView, nullptr);
+  const float lyrics = SongBookView->FontSize();
+  m.MenuSongbookLyricSizeClick(m.MenuSongbookLyricSize->actions()[7]);
+  EXPECT_EQ(SongBookView->FontSize(), lyrics);
+
+  // Outputs: a device past the list is "Unknown"; the sides as suffixes.
+  AUDIO_OUTPUTS[0] = {7, 2};
+  AUDIO_OUTPUTS[1] = {0, 1};
+  AUDIO_OUTPUTS[2] = {-1, 0};
+  FillAudioOutputList(*w);
+  QComboBox* out = detail->ComboOut;
+  ASSERT_EQ(out->count(), 5);
+  EXPECT_EQ(out->itemText(0), "(Default out)");
+  EXPECT_EQ(out->itemText(1), "Out1: Unknown -> R");
+  EXPECT_EQ(out->itemText(2), "Out2: " + GetOutputDevices(selected)[0] + " -> L");
+  EXPECT_EQ(out->itemText(3), "Out3: Unknown");
+
+  // A track's output on a MIDI song is only kept (and the detail tells where it goes).
+  CurrentSong.tipo = mftMidi;
+  detail->ShowMixerStripInfo(2);
+  out->setCurrentIndex(1);
+  EXPECT_EQ(int(ChannelOutput[2]), 1);
+  EXPECT_EQ(detail->LabelOutDetails->text(), "Unknown -> R");
+  // On a package the track's stream goes to the chosen output.
+  CurrentSong.tipo = mftZMT;
+  TrackStreams[0] = audio::midiStreamCreate(2, audio::kStreamDecode);
+  TrackCount = 2;
+  detail->ShowMixerStripInfo(1);
+  out->setCurrentIndex(2);
+  EXPECT_EQ(int(ChannelOutput[1]), 2);
+  audio::streamFree(TrackStreams[0]);
+  TrackStreams[0] = 0;
+
+  // The open dialog: four groups, each pattern in both letter cases.
+  QString filter;
+  const QuestionHook old = SetQuestionHook([&](const TQuestion& q) -> std::optional<TQuestionReply> {
+    filter = q.filter;
+    return TQuestionReply{TAnswer::Cancel, {}, {}};
+  });
+  m.MenuItemFileOpenClick();
+  SetQuestionHook(old);
+  const QStringList parts = filter.split('|');
+  ASSERT_EQ(parts.size(), 8);
+  EXPECT_TRUE(parts[0].startsWith("Supported Files ("));
+  EXPECT_TRUE(parts[1].contains("*.mid;*.MID"));
+  EXPECT_TRUE(parts[3].contains("*.kar;*.KAR"));
+  EXPECT_TRUE(parts[5].contains("*.zmt;*.ZMT"));
+  EXPECT_EQ(parts[7], "*.mp4;*.MP4");
+}
+
+TEST_F(MixerMenusTest, TheAudioDeviceChangeStopsClearsSavesAndRebuildsTheItems) {
+  TMainMenus& m = *w->Menus;
+  CurrentSong.tipo = mftMidi;
+  ID_AUDIODEVICE = 1;
+  ASSERT_FALSE(m.MenuItemAudioOut->actions().isEmpty());
+  m.MenuItemAudioOutClick(m.MenuItemAudioOut->actions()[0]);
+  EXPECT_EQ(ID_AUDIODEVICE, 0);
+  EXPECT_EQ(CurrentSong.tipo, mftnone);
+  EXPECT_TRUE(QFileInfo::exists(OptionsFilePath)) << "saved at once";
+  int selected = 0;
+  ASSERT_EQ(m.MenuItemAudioOut->actions().size(), GetOutputDevices(selected).size());
+  EXPECT_TRUE(m.MenuItemAudioOut->actions()[0]->isChecked());
+  // A parent's click (Tag -1) changes nothing.
+  m.MenuItemAudioOutClick(m.MenuItemAudioOut->menuAction());
+  EXPECT_EQ(ID_AUDIODEVICE, 0);
+}
+
+TEST_F(MixerMenusTest, TheVisualPresets) {
+  // Panel styles: 5..7 share one; a value past the table keeps the last.
+  BACK_STYLE = 7;
+  ApplyVisualPresets(*w, 0);
+  EXPECT_EQ(StyleLookup(w->PanelKaraoke), "PanelkaraokeSty6");
+  BACK_STYLE = 2;
+  ApplyVisualPresets(*w, 0);
+  BACK_STYLE = 8;
+  ApplyVisualPresets(*w, 0);
+  EXPECT_EQ(StyleLookup(w->PanelKaraoke), "PanelkaraokeSty3");
+
+  // Control sizes: the extended bar 1.5 wide and 1.25 high at size 4; 9 changes nothing; no compounding.
+  CONTROLS_SIZE = 4;
+  ApplyVisualPresets(*w, 0);
+  const int topHeight = w->PanelTop->maximumHeight();
+  ApplyVisualPresets(*w, 0);
+  EXPECT_EQ(w->PanelTop->maximumHeight(), topHeight);
+  EXPECT_EQ(ScaleFactorsOf(w->PanelExtended).horizontal, 1.5);
+  EXPECT_EQ(ScaleFactorsOf(w->PanelExtended).vertical, 1.25);
+  EXPECT_EQ(ScaleFactorsOf(w->PanelTop).vertical, 1.5);
+  EXPECT_EQ(w->PanelMixer->width(), 360) << "the mixer's width by the same scale";
+  CONTROLS_SIZE = 9;
+  ApplyVisualPresets(*w, 0);
+  EXPECT_EQ(ScaleFactorsOf(w->PanelTop).horizontal, 1.5);
+  CONTROLS_SIZE = 1;
+  ApplyVisualPresets(*w, 0);
+
+  // The chord row: all nine items at 8 chords; size 0 hides it and keeps the fonts.
+  CHORD_BAR_SIZE = 2;
+  CHORD_BAR_CHORDNUM = 8;
+  ApplyVisualPresets(*w, 0);
+  for (QListWidgetItem* item : w->ChordBoxItems) EXPECT_FALSE(item->isHidden());
+  EXPECT_EQ(w->ChordBoxItems[0]->font().pointSizeF(), 22.0);
+  EXPECT_EQ(w->ChordBoxItems[1]->font().pointSizeF(), 22.0 * 1.125);
+  CHORD_BAR_CHORDNUM = 3;
+  ApplyVisualPresets(*w, 0);
+  EXPECT_TRUE(w->ChordBoxItems[4]->isHidden());
+  EXPECT_FALSE(w->ChordBoxItems[3]->isHidden());
+  CHORD_BAR_SIZE = 0;
+  ApplyVisualPresets(*w, 0);
+  EXPECT_FALSE(w->ListChords->isVisibleTo(w->PanelKaraoke));
+  EXPECT_EQ(w->ChordBoxItems[0]->font().pointSizeF(), 22.0);
+
+  // The grid keeps its sizes at 5, and the texts are refreshed all the same.
+  SONGLIST_SIZE = 2;
+  ApplyVisualPresets(*w, 0);
+  SONGLIST_SIZE = 5;
+  Messages[19] = "Add to F10";
+  ApplyVisualPresets(*w, 0);
+  EXPECT_EQ(w->StringGrid1->verticalHeader()->defaultSectionSize(), 40);
+  EXPECT_EQ(w->ButtonAddF10->text(), "Add to F10");
+
+  // The output buffer, and the instrument lists without the built-in synth.
+  MAIN_BUFFER = 180;
+  USE_ZSE = false;
+  ApplyVisualPresets(*w, 1);
+  EXPECT_EQ(audio::getConfig(audio::Config::BufferMs), 180);
+  EXPECT_EQ(detail->ComboBoxInstr->count(), 128);
+  EXPECT_FALSE(detail->ComboBoxFamily->isVisibleTo(detail->PanelDetailInstr));
+  EXPECT_EQ(detail->ComboBoxPC->count(), 128);
+  EXPECT_EQ(detail->ComboBoxPC->itemText(127), "127");
+  USE_ZSE = true;
+  ApplyVisualPresets(*w, 1);
+  EXPECT_TRUE(detail->ComboBoxFamily->isVisibleTo(detail->PanelDetailInstr));
+}
+
+}  // namespace
+}  // namespace zv::test
