@@ -1,5 +1,6 @@
 #include "shell/tick_duties.h"
 
+#include "editor/karaoke_editor_window.h"
 #include "media/video/video_control.h"
 #include "playback/back_songs_player.h"
 #include "playback/backsongs_window.h"
@@ -19,5 +20,11 @@ void TMainTickDuties::StopBackgroundSongs() {
 bool TMainTickDuties::BackSongsPlaying() { return BackSongPlaying; }
 
 void TMainTickDuties::VideoPollState() { media::VideoPollState(); }
+
+bool TMainTickDuties::KaraokeEditorVisible() { return FormKaraokeEditor && FormKaraokeEditor->isVisible(); }
+
+void TMainTickDuties::KaraokeEditorSetCurrentPos(std::uint32_t ms) {
+  if (FormKaraokeEditor) FormKaraokeEditor->SetCurrentPos(ms);
+}
 
 }  // namespace zv

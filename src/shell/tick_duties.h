@@ -28,6 +28,9 @@ public:
   void MonitorShowLogo() override;
   void MonitorHideLogo() override;
   void MonitorHideVideo() override;
+  // The karaoke editor, while it is open and shown.
+  bool KaraokeEditorVisible() override;
+  void KaraokeEditorSetCurrentPos(std::uint32_t ms) override;
 
 private:
   [[maybe_unused]] TwMainW& w_;

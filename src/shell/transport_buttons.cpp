@@ -14,6 +14,7 @@
 #include "shell/main_window.h"
 #include "shell/panel_services.h"
 #include "shell/song_screen.h"
+#include "playback/shell_state.h"
 #include "shell/tick_state.h"
 
 #include <QEvent>
