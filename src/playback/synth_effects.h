@@ -14,6 +14,14 @@ namespace audio {
 class Effect;
 }
 
+// The effects' names by number, for the mixer's detail.
+inline constexpr std::array<const char*, 25> MfxNames{
+    "No Mfx",           "Light Distortion",  "Warm Distortion",    "Overdrive",         "Classic Distortion",
+    "Hi Distortion",    "Heavy metal",       "Contour",            "Detune",            "Sim Phaser",
+    "Light Compressor", "Medium Compressor", "Dynamic/drum comp.", "Stack compressor",  "Bass emphasis",
+    "Medium Emphasis 1", "Medium Emphasis 2", "Cut bass freq.",    "Phaser + Emphasis", "Dist + Comp",
+    "Bass + Comp",      "Phaser + Comp",     "Brilliance 1",       "Brilliance 2",      "Brilliance 3"};
+
 // The effect preset on each MIDI channel of the playing synth stream; 0 = none.
 inline std::array<int, 16> ChannelEffectHandles{};
 // [program][bank MSB 0..256]: the default effect number; 0 = none.

@@ -17,6 +17,10 @@ public:
   int VideoMediaState() override;
   void ShowMonitorVideoRectangle(bool visible) override;
   void ShowZmtCreator() override;
+  void ToggleChannelMute(int channel) override;
+  void UpdateMixerStripCaption(int channel) override;
+  void ButtonMixerClick() override;
+  void OpenKaraokeEditor() override;
 
 private:
   TwMainW& w_;

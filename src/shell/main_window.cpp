@@ -22,6 +22,7 @@
 #include "shell/main_tick.h"
 #include "shell/main_video.h"
 #include "shell/main_editor_services.h"
+#include "shell/main_menus.h"
 #include "shell/main_media_host.h"
 #include "shell/main_panel_services.h"
 #include "shell/tick_duties.h"
@@ -29,6 +30,8 @@
 #include "shell/songlist_panel.h"
 #include "shell/transport_buttons.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QGuiApplication>
@@ -129,6 +132,28 @@ void TwMainW::FormCreate() {
 void TwMainW::SetMainWindowTexts() {
   ButtonPre->setToolTip(Messages[200] + QStringLiteral(" [J]"));
   ButtonKarEditor->setToolTip(Messages[248]);
+  if (Menus) {
+    Menus->MenuItemBackGroundSongs->setText(Messages[186]);
+    Menus->MenuItemKarEditor->setText(Messages[248]);
+  }
+  // Controls of window parts that may not be made yet are found by name.
+  const auto setText = [this](const char* name, const QString& text) {
+    for (QObject* root : std::initializer_list<QObject*>{this, CloseForm})
+      if (root)
+        if (auto* c = root->findChild<QWidget*>(QLatin1String(name))) c->setProperty("text", text);
+  };
+  setText("ButtonBook", Messages[3]);
+  setText("LabelPexit", Messages[5]);
+  setText("ButtonExitNow", Messages[6]);
+  setText("ButtonExitCancel", Messages[7]);
+  setText("ButtonWebGo", Messages[16]);
+  setText("Label5", Messages[17]);
+  ButtonAddF10->setText(Messages[19]);
+  ButtonDelF10->setText(Messages[21]);
+  ButtonClearF10->setText(Messages[20]);
+  SlistSpButton[10]->setText(Messages[163]);
+  CheckAllSonglist->setText(Messages[164]);
+  CheckSearchEx->setText(Messages[195]);
 }
 
 void TwMainW::showEvent(QShowEvent* event) {

@@ -34,6 +34,9 @@ class ShellServices;
 class TickServices;
 class TCloseForm;
 class TKaraokeScreenWidget;
+class TMainMenus;
+class TMixerPanel;
+class TPictureView;
 class TNextSongStart;
 
 class TwMainW : public QMainWindow {
@@ -68,6 +71,8 @@ public:
   // What the confirmation's "YES" leads to: saves, frees and ends the program.
   void ExitConfirmed();
   TCloseForm* CloseFormWindow() const { return CloseForm; }
+  // The captions and hints that come from the message table.
+  void SetMainWindowTexts();
 
   // Controls, named as the rest of the program knows them.
   QWidget* PanelBackGround = nullptr;
@@ -178,7 +183,7 @@ public:
   QVariantAnimation* SAnimationChord = nullptr;
   // The karaoke panel's pictures, sheets and video place.
   QLabel* ImageLogo = nullptr;
-  QLabel* ImageBackground = nullptr;
+  TPictureView* ImageBackground = nullptr;  // the background picture in its wrap mode and opacity
   QLabel* ImageCDG = nullptr;
   QLabel* ImageMelody = nullptr;
   QLabel* ImageReopen = nullptr;
@@ -194,6 +199,10 @@ public:
   QWidget* VertScrollBoxDetail = nullptr;
   QWidget* RectangleChSel = nullptr;
   std::array<QLabel*, 16> LabelInst{};  // LabelInst1..LabelInst16
+  TMixerPanel* Mixer = nullptr;          // the mixer's strips and detail inside PanelMixer
+  TMainMenus* Menus = nullptr;           // the menu bar and the karaoke panel's popup
+  QPushButton* ButtonOptions = nullptr;  // top bar (window_buttons.cpp)
+  QPushButton* ButtonSave = nullptr;
   // The karaoke rows (sung part, whole line and shadow of six rows) and their scroll slide.
   TKaraokeScreenWidget* KaraokeView = nullptr;
   QTimer* TimerEvent = nullptr;
@@ -228,7 +237,6 @@ private:
   void FormCreate();
   void FormShow();
   bool FormCloseQuery();  // true when the window may close now
-  void SetMainWindowTexts();
 
   TCloseForm* CloseForm = nullptr;
   std::unique_ptr<ShellServices> services_;

@@ -2,8 +2,12 @@
 #include "shell/main_window.h"
 
 #include "lyrics/karaoke_screen_widget.h"
+#include "lyrics/picture_view.h"
 #include "playback/named_widget.h"
 #include "shell/elided_label.h"
+#include "shell/main_menus.h"
+#include "shell/mixer_panel.h"
+#include "shell/window_buttons.h"
 #include "lyrics/flat_progress_bar.h"
 
 #include <QApplication>
@@ -328,7 +332,7 @@ void TwMainW::CreateControls() {
   LabelFullScreenTime->hide();
   ImageLogo = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("ImageLogo"), QStringLiteral("Zonvale"));
   ImageLogo->setAlignment(Qt::AlignCenter);
-  ImageBackground = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("ImageBackground"));
+  ImageBackground = MakeNamed<TPictureView>(PanelKaraoke, QStringLiteral("ImageBackground"));
   ImageCDG = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("ImageCDG"));
   ImageCDG->hide();
   ImageMelody = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("ImageMelody"), QStringLiteral("Melody"));
@@ -372,7 +376,6 @@ void TwMainW::CreateControls() {
   auto* karaokeContent = new QWidget(PanelKaraoke);
   auto* karaokeStack = new QGridLayout(PanelKaraoke);
   karaokeStack->setContentsMargins(0, 0, 0, 0);
-  ImageBackground->setScaledContents(true);
   karaokeStack->addWidget(ImageBackground, 0, 0);
   karaokeStack->addWidget(karaokeContent, 0, 0);
   auto* karaoke = new QVBoxLayout(karaokeContent);
@@ -434,11 +437,8 @@ void TwMainW::CreateControls() {
   (new QHBoxLayout(PanelPreascolto))->addWidget(LabelPreTime);
   PanelPreascolto->hide();
   PanelMixer = MakeNamed<QWidget>(PanelBackGround, QStringLiteral("PanelMixer"));
-  auto* mixer = new QHBoxLayout(PanelMixer);
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < 16; ++i)
     LabelInst[std::size_t(i)] = MakeNamed<QLabel>(PanelMixer, QStringLiteral("LabelInst%1").arg(i + 1));
-    mixer->addWidget(LabelInst[std::size_t(i)]);
-  }
   VertScrollBoxDetail = MakeNamed<QWidget>(PanelMixer, QStringLiteral("VertScrollBoxDetail"));
   VertScrollBoxDetail->hide();
   RectangleChSel = MakeNamed<QWidget>(PanelMixer, QStringLiteral("RectangleChSel"));
@@ -460,6 +460,7 @@ void TwMainW::CreateControls() {
   body->setObjectName(QStringLiteral("LayoutBody"));
   body->addWidget(PanelSongList, 1);
   body->addWidget(PanelKaraoke, 2);
+  body->addWidget(PanelMixer);  // docked at the right
   auto* root = new QVBoxLayout(PanelBackGround);
   root->addWidget(PanelTop);
   root->addWidget(PanelExtended);
@@ -468,7 +469,6 @@ void TwMainW::CreateControls() {
   root->addWidget(PanelGridFn);
   root->addLayout(body, 1);
   root->addWidget(PanelPreascolto);
-  root->addWidget(PanelMixer);
   root->addWidget(ProgressSeekBottom);
   root->addWidget(LabelDebug);
 
@@ -496,6 +496,10 @@ void TwMainW::CreateControls() {
   Button2->hide();
   connect(Button1, &QPushButton::clicked, this, &TwMainW::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TwMainW::Button2Click);
+
+  Mixer = new TMixerPanel(*this);
+  Menus = new TMainMenus(*this);
+  ConnectWindowButtons(*this);
 }
 
 }  // namespace zv

@@ -37,6 +37,20 @@ public:
 
   // The multitrack package creator shown in place of the main window.
   virtual void ShowZmtCreator() {}
+
+  // The settings windows the main window's buttons and menus open: the options window (ButtonOptionsClick;
+  // the file browser hides), the song-settings save window (ButtonSaveClick) and the song-events editor
+  // (ButtonEventsClick, after its song-kind check; made on first use).
+  virtual void ShowOptionsWindow() {}
+  virtual void ShowSaveWindow() {}
+  virtual void ShowEventsEditor() {}
+  // The lyrics and chords editor (ButtonKarEditorClick, after its song-kind check): made again when it
+  // freed itself, loaded from the current song, shown window-modal without waiting for it.
+  virtual void OpenKaraokeEditor() {}
+  // The YouTube window: its search panel shown (made first when `create`), or the on-line catalogue
+  // downloaded when needed and opened as songlist view -2.
+  virtual void ShowYoutubeSearch(bool /*create*/) {}
+  virtual void OpenYoutubeCatalog() {}
 };
 
 PanelServices& Panels();

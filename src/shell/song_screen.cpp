@@ -11,12 +11,12 @@
 #include "playback/shell_state.h"
 #include "playback/song_start.h"
 #include "playback/transport.h"
+#include "lyrics/picture_view.h"
 #include "shell/main_window.h"
 #include "shell/next_song_start.h"
 #include "shell/tick_services.h"
 #include "shell/tick_state.h"
 #include "shell/transport_buttons.h"
-#include "shell/widget_opacity.h"
 
 #include <QColor>
 #include <QFileInfo>
@@ -140,8 +140,8 @@ void showpicture(TwMainW& w, const QString& fileName, float opacity) {
   const bool exists = !fileName.isEmpty() && QFileInfo(fileName).isFile();
   QPixmap picture;
   if (exists && !picture.load(fileName)) LogTag(QStringLiteral("showpicture cannot read"), fileName);
-  if (exists) SetWidgetOpacity(w.ImageBackground, opacity);
-  w.ImageBackground->setPixmap(picture);  // an empty picture clears it and keeps the opacity
+  if (exists) w.ImageBackground->SetOpacity(opacity);
+  w.ImageBackground->SetPicture(picture);  // an empty picture clears it and keeps the opacity
   // Without a picture the karaoke rows stand on the panel's own black, which they paint themselves.
   w.KaraokeView->SetBackdrop(exists && !picture.isNull() ? QColor() : QColor(Qt::black));
   if (KaraokeMonitorOn) TickDuties().MonitorShowPicture(exists ? fileName : QString(), opacity);

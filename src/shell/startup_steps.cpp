@@ -28,10 +28,13 @@
 #include "playback/synth_effects.h"
 #include "playback/sound_banks.h"
 #include "playback/transport.h"
+#include "shell/main_menus.h"
 #include "shell/main_window.h"
+#include "shell/mixer_panel.h"
 #include "shell/song_grid.h"
 #include "shell/song_screen.h"
 #include "shell/transport_buttons.h"
+#include "shell/visual_presets.h"
 
 #include <QSignalBlocker>
 #include <QSlider>
@@ -39,13 +42,13 @@
 namespace zv::startup {
 
 // ---- start-up initialisation ---------------------------------------------------------------
-void FillAudioOutputList(TwMainW&) {}  // the menus' output choice
+void FillAudioOutputList(TwMainW& window) { zv::FillAudioOutputList(window); }
 bool LoadSoundBanks() { return zv::LoadSoundBanks(); }
 void InitAutoMfxTable() { zv::InitAutoMfxTable(); }
 void MidiOutOpen() { zv::MidiOutOpen(); }
 void RefreshMidiOutputs() { zv::RefreshMidiOutputs(); }
 void InitMidiTitleFilters() { zv::InitMidiTitleFilters(); }
-void SetControlsRef(TwMainW&) {}  // mixer strips
+void SetControlsRef(TwMainW& window) { SetMixerControlsRef(window); }
 void CreateKaraokeScreen(TwMainW& window) { KaraokeScreen = &window.KaraokeView->Screen(); }
 void CreateSongBook(TwMainW& window) {
   FreeSongBook();
@@ -61,25 +64,7 @@ void CreateMidiFileObject() { zv::CreateMidiFileObject(); }
 void CdgCreateBitmaps() { zv::CdgCreateBitmaps(); }
 void VideoInit() { Media().VideoInit(); }
 void SetSeekMode(TwMainW& window, bool active) { zv::SetSeekMode(window, active); }
-// The output buffer, the instrument names of the external output, the master volume, the karaoke,
-// songbook and monitor steps and the grid's sizes; the panel styles, control sizes and captions come
-// with the visual presets.
-void APPLY_VISUAL_OPTION(TwMainW& window, int mode) {
-  audio::setConfig(audio::Config::BufferMs, MAIN_BUFFER);
-  if (!USE_ZSE) {
-    FillPatchNames();
-    LogMsg(QStringLiteral("fine leggi banco suoni"));
-  }
-  {
-    const QSignalBlocker quiet(window.TrackMainVolume);  // shows the saved level; nothing to apply yet
-    window.TrackMainVolume->setValue(int(MAIN_VOLUME));
-  }
-  ApplySongBookVisualOptions();
-  // The monitor's own options before the karaoke steps restart its screen.
-  if (KaraokeMonitorOn && KaraokeMonitorScreen && FormKaraokeMonitor) FormKaraokeMonitor->Apply_Visual_Option();
-  ApplyKaraokeVisualOptions(mode);
-  ApplySongListSize(window);
-}
+void APPLY_VISUAL_OPTION(TwMainW& window, int mode) { ApplyVisualPresets(window, mode); }
 void RESET_INTERFACE(TwMainW& window, int mode) { zv::RESET_INTERFACE(window, mode); }
 int LoadF10List(const QString& path, bool olderLayout) {
   LOAD_F10(path, olderLayout);
@@ -98,7 +83,7 @@ void StartHistorySession() { zv::StartHistorySession(); }
 void SetInKaraokeScreenMode(TwMainW&) {}  // remote-control link
 void CreateMainWebBrowser(TwMainW&) {}    // YouTube window
 void ResetCurrentSonglist() { CurrentSonglist = 0; }
-void CreateMainWindowMenu(TwMainW&) {}    // main menus
+void CreateMainWindowMenu(TwMainW& window) { window.Menus->create_mainWindowMenu(); }
 bool ConnectRemoteLink(TwMainW&, int port) {  // remote-control link
   LogInt(QStringLiteral("remote link not available, port"), port);
   return false;

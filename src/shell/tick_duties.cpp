@@ -4,6 +4,8 @@
 #include "media/video/video_control.h"
 #include "playback/back_songs_player.h"
 #include "playback/backsongs_window.h"
+#include "shell/main_window.h"
+#include "shell/mixer_panel.h"
 
 #include <QTimer>
 
@@ -18,6 +20,10 @@ void TMainTickDuties::StopBackgroundSongs() {
 }
 
 bool TMainTickDuties::BackSongsPlaying() { return BackSongPlaying; }
+
+void TMainTickDuties::UpdateMixerStrips() { w_.Mixer->UpdateMixerStrips(); }
+
+void TMainTickDuties::MixerAnimation(bool closing) { w_.Mixer->MixerAnimation(closing); }
 
 void TMainTickDuties::VideoPollState() { media::VideoPollState(); }
 

@@ -28,6 +28,9 @@ public:
   void MonitorShowLogo() override;
   void MonitorHideLogo() override;
   void MonitorHideVideo() override;
+  // The mixer's strips and its width animation.
+  void UpdateMixerStrips() override;
+  void MixerAnimation(bool closing) override;
   // The karaoke editor, while it is open and shown.
   bool KaraokeEditorVisible() override;
   void KaraokeEditorSetCurrentPos(std::uint32_t ms) override;

@@ -12,6 +12,7 @@
 #include "playback/transport.h"
 #include "platform/audio/midi.h"
 #include "shell/main_window.h"
+#include "shell/mixer_panel.h"
 #include "shell/panel_services.h"
 #include "shell/song_screen.h"
 #include "playback/shell_state.h"
@@ -224,13 +225,9 @@ void TrackMainVolumeChange(int value) {
 
 void TrackVolChange(int channel, int value) {
   if (channel < 0 || channel > 15) return;
-  ChannelVolume[std::size_t(channel)] = std::uint8_t(std::clamp(value, 0, 100));
-  if (CurrentSong.tipo == mftMidi) {
-    audio::midiStreamEvent(CurrentStream(), channel, audio::kMidiEventMixLevel, std::uint32_t(std::clamp(value, 0, 100)));
-    if (!USE_ZSE) SendChannelVolume(channel);
-  } else if (CurrentSong.tipo == mftZMT) {
-    SetSongVolume(float(SongVolume));  // the track levels apply through it
-  }
+  // Up to twice the file's own level, as the mixer's bar goes.
+  ChannelVolume[std::size_t(channel)] = std::uint8_t(std::clamp(value, 0, 200));
+  SendChannelMixLevel(channel);
   Panels().UpdateMixerStripCaption(channel);
 }
 

@@ -6,6 +6,7 @@
 #include "playback/player_state.h"
 #include "shell/song_screen.h"
 #include "shell/tick_state.h"
+#include "lyrics/picture_view.h"
 #include "shell/widget_opacity.h"
 
 #include <QImage>
@@ -121,11 +122,11 @@ TEST_F(SongScreenTest, ThePictureOfAFileThatIsMissingIsEmpty) {
   image.fill(Qt::blue);
   ASSERT_TRUE(image.save(png));
   showpicture(w, png, 0.6f);
-  EXPECT_EQ(w.ImageBackground->pixmap().size(), QSize(8, 6));
-  EXPECT_NEAR(WidgetOpacity(w.ImageBackground), 0.6, 1e-6);
+  EXPECT_EQ(w.ImageBackground->Picture().size(), QSize(8, 6));
+  EXPECT_NEAR(w.ImageBackground->Opacity(), 0.6, 1e-6);
   showpicture(w, dir.filePath("missing.png"), 0.2f);
-  EXPECT_TRUE(w.ImageBackground->pixmap().isNull());
-  EXPECT_NEAR(WidgetOpacity(w.ImageBackground), 0.6, 1e-6) << "a missing file keeps the opacity";
+  EXPECT_TRUE(w.ImageBackground->Picture().isNull());
+  EXPECT_NEAR(w.ImageBackground->Opacity(), 0.6, 1e-6) << "a missing file keeps the opacity";
   EXPECT_TRUE(messages.isEmpty());
 }
 

@@ -1,0 +1,183 @@
+// The main window's window buttons: the kind checks, the background-songs switch and its look, the file
+// beside the song.
+#include "shell/window_buttons.h"
+
+#include "library/song_selection.h"
+#include "lyrics/karaoke_monitor.h"
+#include "lyrics/karaoke_screen.h"
+#include "playback/back_songs_player.h"
+#include "playback/backsongs_window.h"
+#include "playback/delayed_call.h"
+#include "playback/log.h"
+#include "playback/messages.h"
+#include "playback/named_widget.h"
+#include "playback/player_state.h"
+#include "playback/questions.h"
+#include "playback/shell_services.h"
+#include "playback/shell_state.h"
+#include "shell/main_window.h"
+#include "shell/mixer_panel.h"
+#include "shell/panel_services.h"
+#include "shell/startup_steps.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace zv {
+
+namespace {
+
+bool editableKind() {
+  const TMediaFileType kind = CurrentSong.tipo;
+  return kind == mftMidi || kind == mftAudio || kind == mftZMT;
+}
+
+// The background-songs button's clicks by button and its own painting. Child of the window's filter
+// parent, so it never sees a half-deleted window.
+class TBackGroundButtonFilter : public QObject {
+public:
+  explicit TBackGroundButtonFilter(TwMainW& w) : QObject(w.WindowFilters), w_(w) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) {
+      auto* press = static_cast<QMouseEvent*>(event);
+      if (press->button() == Qt::RightButton) {
+        ButtonBackGroundMouseDown(w_, press->button());
+        return true;
+      }
+    } else if (event->type() == QEvent::Paint) {
+      QPainter canvas(w_.ButtonBackGround);
+      ButtonBackGroundPaint(w_, canvas, w_.ButtonBackGround->rect());
+      return true;
+    }
+    return false;
+  }
+
+private:
+  TwMainW& w_;
+};
+
+}  // namespace
+
+void ConnectWindowButtons(TwMainW& w) {
+  w.ButtonOptions = MakeNamed<QPushButton>(w.PanelTop, QStringLiteral("ButtonOptions"), QStringLiteral("Options"));
+  w.ButtonSave = MakeNamed<QPushButton>(w.PanelTop, QStringLiteral("ButtonSave"), QStringLiteral("Save"));
+  if (auto* row = w.PanelTop->findChild<QBoxLayout*>(QStringLiteral("LayoutSongRow"))) {
+    const int before = row->indexOf(w.ButtonCloseApp);
+    row->insertWidget(before, w.ButtonSave);
+    row->insertWidget(before, w.ButtonOptions);
+  }
+  QObject::connect(w.ButtonOptions, &QPushButton::clicked, &w, [&w] { ButtonOptionsClick(w); });
+  QObject::connect(w.ButtonSave, &QPushButton::clicked, &w, [&w] { ButtonSaveClick(w); });
+  QObject::connect(w.ButtonEvents, &QPushButton::clicked, &w, [&w] { ButtonEventsClick(w); });
+  QObject::connect(w.ButtonKarEditor, &QPushButton::clicked, &w, [&w] { ButtonKarEditorClick(w); });
+  QObject::connect(w.ButtonBackGround, &QPushButton::clicked, &w, [&w] { ButtonBackGroundClick(w); });
+  w.ButtonBackGround->installEventFilter(new TBackGroundButtonFilter(w));
+  if (TMixerPanel* m = w.Mixer) {
+    QObject::connect(m->ButtonMixerSave, &QPushButton::clicked, &w, [&w] { ButtonSaveClick(w); });
+    QObject::connect(m->ButtonExtraSel, &QPushButton::clicked, &w, [&w] { ButtonExtraSelClick(w); });
+    QObject::connect(m->ButtonRemoveExtra, &QPushButton::clicked, &w, [&w] { ButtonRemoveExtraClick(w); });
+  }
+}
+
+void ButtonOptionsClick(TwMainW&) {
+  Panels().ShowOptionsWindow();
+  if (FileBrowserOpen) startup::CloseFileBrowser();
+}
+
+void ButtonSaveClick(TwMainW&) { Panels().ShowSaveWindow(); }
+
+void ButtonEventsClick(TwMainW&) {
+  if (!editableKind()) {
+    ShowInfoMessage(Messages[120]);
+    return;
+  }
+  Panels().ShowEventsEditor();
+}
+
+void ButtonKarEditorClick(TwMainW&) {
+  if (!editableKind()) {
+    ShowInfoMessage(Messages[249]);
+    return;
+  }
+  SelectSong(-1, {});  // "STOP": editing never runs into the next song
+  Panels().OpenKaraokeEditor();
+}
+
+void ButtonCreateZmtClick(TwMainW&) {
+  SelectSong(-1, {});
+  Panels().ShowZmtCreator();
+}
+
+void ButtonBackGroundClick(TwMainW& w) {
+  BackgroundMusicOn = !BackgroundMusicOn;
+  if (!BackgroundMusicOn && FormBackSongs) FormBackSongs->Stop_BackTrack();
+  w.ButtonBackGround->update();
+}
+
+void ButtonBackGroundMouseDown(TwMainW& w, Qt::MouseButton button) {
+  if (button != Qt::RightButton) return;
+  if (FormBackSongs) FormBackSongs->show();
+  BackgroundMusicOn = true;
+  w.ButtonBackGround->update();
+}
+
+void MenuItemBackGroundSongsClick() {
+  if (FormBackSongs) FormBackSongs->show();
+}
+
+void ButtonBackGroundPaint(TwMainW& w, QPainter& canvas, const QRect& bounds) {
+  QFont font = canvas.font();
+  font.setPointSize(12);
+  canvas.setFont(font);
+  const bool on = BackgroundMusicOn;
+  const bool blink = on && BackSongPlaying && w.TimerEventTag % 10 <= 4;
+  canvas.fillRect(bounds, !on ? QColor(0xF5, 0xF5, 0xF5) : blink ? QColor(0xF0, 0x80, 0x80) : QColor(0xFF, 0xD7, 0x00));
+  canvas.setPen(Qt::black);
+  canvas.drawText(bounds, Qt::AlignCenter | Qt::TextWordWrap, on ? Messages[186] + QStringLiteral(" ON") : Messages[186]);
+}
+
+void ButtonExtraSelClick(TwMainW& w) {
+  const TMediaFileType kind = CurrentSong.tipo;
+  if (!editableKind() && kind != mftVideo) {
+    ShowInfoMessage(Messages[80]);
+    return;
+  }
+  Shell().ShowFileBrowserModal(BMT_ExtraFile, &w, [] {});  // the browser sets ExtraFilePath
+}
+
+void ButtonRemoveExtraClick(TwMainW& w) {
+  if (ExtraFilePath.isEmpty()) return;
+  AskYesNoLater(&w, Messages[79] + QLatin1Char('\n') + ExtraFilePath, [](bool yes) {
+    if (yes) ExtraFilePath.clear();  // the song's settings then keep no file
+  });
+}
+
+void ButtonYTBSEARCHClick(TwMainW&) { Panels().ShowYoutubeSearch(true); }
+
+void ButtonYoutubeClick(TwMainW&) { Panels().ShowYoutubeSearch(false); }
+
+void ButtonYTBLISTClick(TwMainW& w) {
+  // The wait panel shows first; the catalogue is built on the next turn of the event loop, so no click
+  // is handled while the list is half made.
+  w.LabelWait->setText(QStringLiteral("Wait :Download on-line Yotube Songlist..."));
+  w.PanelWait->show();
+  CallLater(&w, 0, [&w] {
+    Panels().OpenYoutubeCatalog();
+    w.LabelWait->clear();
+    w.PanelWait->hide();
+  });
+}
+
+void TMSFNCWebBrowserMainCaptureScreenShot(const QImage& picture) {
+  if (KaraokeMonitorOn && FormKaraokeMonitor && FormKaraokeMonitor->ImageYtb)
+    FormKaraokeMonitor->ImageYtb->setPixmap(QPixmap::fromImage(picture));
+}
+
+void TMSFNCWebBrowserMainAfterDraw() {}
+
+}  // namespace zv
