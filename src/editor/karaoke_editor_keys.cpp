@@ -267,6 +267,7 @@ void TFormKaraokeEditor::BtnBlockFontDecClick() {
 void TFormKaraokeEditor::ApplyBlockFontSize() {
   FBlockFont.setPixelSize(FBlockFontSize);
   FChordFont.setPixelSize(FBlockFontSize);
+  FTextCache.clear();  // laid out in the old size
   FModel.FMeasured = false;
   UpdateTimelineSize();
   RepaintTimeline();

@@ -26,6 +26,26 @@ QPen pen(std::uint32_t color, double width) {
 
 }  // namespace
 
+// A block's rounded rectangle, filled and outlined, drawn once per size and colour: a whole song in view
+// is thousands of blocks, and an antialiased rounded rectangle costs far more than copying its image.
+const QImage& TFormKaraokeEditor::blockImage(QSizeF size, std::uint32_t fill) {
+  const quint64 w2 = quint64(std::clamp<long>(std::lround(size.width() * 2), 0, 0xFFFF));
+  const quint64 h = quint64(std::clamp<long>(std::lround(size.height()), 0, 0xFF));
+  const quint64 key = (quint64(fill) << 32) | (h << 16) | w2;
+  auto it = FRectCache.constFind(key);
+  if (it != FRectCache.constEnd()) return *it;
+  if (FRectCache.size() > 4000) FRectCache.clear();
+  QImage image(int(std::ceil(size.width())) + 1, int(std::ceil(size.height())) + 1, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(pen(0x44FFFFFF, 0.5));
+  p.setBrush(argb(fill));
+  p.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(double(w2) / 2, double(h))), 3, 3);
+  p.end();
+  return *FRectCache.insert(key, image);
+}
+
 std::uint32_t TFormKaraokeEditor::GridStepMs() const {
   const float z = FModel.FZoom;
   if (z >= 0.5f) return 100;
@@ -35,15 +55,16 @@ std::uint32_t TFormKaraokeEditor::GridStepMs() const {
 }
 
 void TFormKaraokeEditor::TimelinePaint(QPainter& Canvas) {
-  Canvas.fillRect(QRectF(0, 0, FPaintBox->width(), FPaintBox->height()), argb(FBackgroundColor));
+  const float left = ViewportX();
+  const float right = left + ScrollBoxWidth();
+  // The surface is as wide as the song: only its visible stretch is filled (the rest is clipped anyway).
+  Canvas.fillRect(QRectF(left, 0, right - left, FPaintBox->height()), argb(FBackgroundColor));
   if (!FModel.FMeasured) {
     const QFontMetricsF block(FBlockFont), chord(FChordFont);
     FModel.MeasureBlocks([&](const QString& text, bool chordFont) {
       return float((chordFont ? chord : block).horizontalAdvance(text));
     });
   }
-  const float left = ViewportX();
-  const float right = left + ScrollBoxWidth();
   PaintRuler(Canvas, left, right);
   PaintWaveform(Canvas, left, right);
   PaintMelodyNotes(Canvas, left, right);
@@ -72,17 +93,35 @@ void TFormKaraokeEditor::PaintRuler(QPainter& Canvas, float Left, float Right) {
 
 void TFormKaraokeEditor::PaintWaveform(QPainter& Canvas, float Left, float Right) {
   if (FWaveformPeaks.empty() || FWaveformBucketMs <= 0) return;
-  const float y = float(FPaintBox->height()) / 2 + 50;
-  const std::uint32_t b = std::uint32_t(FWaveformBucketMs);
-  const long long count = (long long)FWaveformPeaks.size();
-  const long long first = std::max(0LL, (long long)(FModel.XToTime(Left) / b));
-  const long long last = std::min(count - 1, (long long)(FModel.XToTime(Right) / b) + 1);
-  Canvas.setPen(pen(0x22FFFFFF, std::max(1.0, double(b) * FModel.FZoom * 0.7)));
-  for (long long i = first; i <= last; ++i) {
-    const float x = FModel.TimeToX(std::uint32_t(b * std::uint64_t(i)));
-    const float a = FWaveformPeaks[std::size_t(i)] * 76.5f;
-    Canvas.drawLine(QPointF(x, y - a), QPointF(x, y + a));
+  const int height = FPaintBox->height();
+  TWaveCache& c = FWaveCache;
+  if (c.image.isNull() || c.zoom != FModel.FZoom || c.left != Left || c.right != Right || c.height != height ||
+      c.peaks != FWaveformPeaks.data() || c.count != FWaveformPeaks.size()) {
+    c = {QImage(int(std::ceil(Right - Left)) + 1, height, QImage::Format_ARGB32_Premultiplied), FModel.FZoom, Left,
+         Right, height, FWaveformPeaks.data(), FWaveformPeaks.size()};
+    c.image.fill(Qt::transparent);
+    QPainter p(&c.image);
+    p.translate(-Left, 0);
+    const float y = float(height) / 2 + 50;
+    const std::uint32_t b = std::uint32_t(FWaveformBucketMs);
+    const long long count = (long long)FWaveformPeaks.size();
+    const long long first = std::max(0LL, (long long)(FModel.XToTime(Left) / b));
+    const long long last = std::min(count - 1, (long long)(FModel.XToTime(Right) / b) + 1);
+    // Each bucket is a vertical stroke of the pen's width, drawn as a rectangle: stroking thousands of
+    // wide lines costs many times more.
+    const float width = float(std::max(1.0, double(b) * FModel.FZoom * 0.7));
+    std::vector<QRectF> strokes;
+    strokes.reserve(std::size_t(std::max(0LL, last - first + 1)));
+    for (long long i = first; i <= last; ++i) {
+      const float x = FModel.TimeToX(std::uint32_t(b * std::uint64_t(i)));
+      const float a = FWaveformPeaks[std::size_t(i)] * 76.5f;
+      strokes.emplace_back(x - width / 2, y - a, width, 2 * a);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(argb(0x22FFFFFF));
+    p.drawRects(strokes.data(), int(strokes.size()));
   }
+  Canvas.drawImage(QPointF(Left, 0), c.image);
 }
 
 void TFormKaraokeEditor::PaintMelodyNotes(QPainter& Canvas, float Left, float Right) {
@@ -118,14 +157,17 @@ void TFormKaraokeEditor::PaintGrid(QPainter& Canvas, float Left, float Right) {
 void TFormKaraokeEditor::PaintBlocks(QPainter& Canvas, float Left, float Right) {
   const TEditorModel& m = FModel;
   const auto rectOf = [&m](const TSylBlock& b) { return QRectF(b.X, m.BlockTop(b), b.W, b.H); };
-  Canvas.setRenderHint(QPainter::Antialiasing, true);
+  // [chord][bold]: the selected block's text is bold, every other block's not.
+  QFont fonts[2][2] = {{FBlockFont, FBlockFont}, {FChordFont, FChordFont}};
+  for (auto& kind : fonts) {
+    kind[0].setBold(false);
+    kind[1].setBold(true);
+  }
   for (int i = 0; i < m.FBlockCount; ++i) {
     const TSylBlock& b = m.FBlocks[std::size_t(i)];
     if (b.X + b.W < Left || b.X > Right) continue;
     const bool selected = i == m.FSelectedIdx;
-    QFont font = b.Kind == bkChord ? FChordFont : FBlockFont;
-    font.setBold(selected);
-    Canvas.setFont(font);
+    const QFont& font = fonts[b.Kind == bkChord][selected];
     std::uint32_t fill = FLineColors[std::size_t(b.LineGroup % 6)];
     std::uint32_t text = 0xFFFFFFFF;
     if (b.Kind == bkChord) {
@@ -140,15 +182,21 @@ void TFormKaraokeEditor::PaintBlocks(QPainter& Canvas, float Left, float Right) 
       if (b.Kind == bkNewLine) text = 0xFFFFFFFF;
     }
     const QRectF r = rectOf(b);
-    Canvas.setPen(Qt::NoPen);
-    Canvas.setBrush(argb(fill));
-    Canvas.drawRoundedRect(r, 3, 3);
-    Canvas.setBrush(Qt::NoBrush);
-    Canvas.setPen(pen(0x44FFFFFF, 0.5));
-    Canvas.drawRoundedRect(r, 3, 3);
+    Canvas.drawImage(QPointF(std::round(r.x()), std::round(r.y())), blockImage(r.size(), fill));
     Canvas.setPen(argb(text));
-    Canvas.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, b.Text);
+    const QString key = QString::number(int(b.Kind) * 2 + int(selected)) + b.Text;
+    auto it = FTextCache.find(key);
+    if (it == FTextCache.end()) {
+      QStaticText prepared(b.Text);
+      prepared.setTextFormat(Qt::PlainText);
+      prepared.prepare(QTransform(), font);
+      it = FTextCache.insert(key, prepared);
+    }
+    const QSizeF size = it->size();
+    Canvas.drawStaticText(QPointF(r.center().x() - size.width() / 2, r.center().y() - size.height() / 2), *it);
   }
+  Canvas.setRenderHint(QPainter::Antialiasing, true);
+  Canvas.setBrush(Qt::NoBrush);
   Canvas.setPen(pen(0xFF00FFFF, 2));
   for (int i : m.FSelection) {
     if (!m.ValidIndex(i)) continue;

@@ -11,6 +11,8 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
+#include <QStaticText>
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
@@ -264,7 +266,19 @@ private:
   void ShowStatusText(const QString& Text) override;
 
   bool FSaving = false;
-  bool FFocusInText = false;
+  // The envelope as last drawn, kept while neither the view nor the peaks change: a whole song in view
+  // is thousands of strokes, and the cursor repaints ten times a second.
+  struct TWaveCache {
+    QImage image;
+    float zoom = 0, left = 0, right = 0;
+    int height = 0;
+    const float* peaks = nullptr;
+    std::size_t count = 0;
+  } FWaveCache;
+  // Block texts laid out once per text and font (drawing a prepared text is several times faster).
+  QHash<QString, QStaticText> FTextCache;
+  QHash<quint64, QImage> FRectCache;
+  const QImage& blockImage(QSizeF size, std::uint32_t fill);
 };
 
 // The open editor, null once it is gone.

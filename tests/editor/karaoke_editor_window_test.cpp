@@ -329,7 +329,7 @@ TEST_F(KaraokeEditorWindow, EmptyAudioSongShowsBackgroundRulerAndCursorOnly) {
   const QRgb bg = QColor::fromRgba(0xFF14141C).rgb();
   const int cursorX = int(m.TimeToX(2000));
   for (int y = int(m.FRulerHeight) + 2; y < img.height(); y += 7)
-    for (int x = 0; x < img.width(); x += 13)
+    for (int x = 0; x < int(e->ScrollBoxWidth()); x += 13)  // only the visible stretch is drawn
       if (std::abs(x - cursorX) > 1) {
         ASSERT_EQ(px(img, float(x), float(y)), bg) << x << "," << y;
       }
