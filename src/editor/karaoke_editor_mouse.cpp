@@ -20,10 +20,28 @@ namespace {
 
 bool sameGroup(TBlockKind a, TBlockKind b) { return (a == bkChord) == (b == bkChord); }
 
-// The player's activity now, not as the last tick saw it.
-int activityNow() { return ChannelIsActive(CurrentStream()); }
+
+// The nearest block to APos whose kind passes `take`, the first on a tie; -1 when none.
+template <class Take>
+int nearestBlock(const TEditorModel& m, std::uint32_t APos, Take take) {
+  int best = -1;
+  std::int64_t bestDistance = 0;
+  for (int i = 0; i < m.FBlockCount; ++i) {
+    const TSylBlock& b = m.FBlocks[std::size_t(i)];
+    if (!take(b.Kind)) continue;
+    const std::int64_t d = std::llabs(std::int64_t(b.Pos) - std::int64_t(APos));
+    if (best < 0 || d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
 
 }  // namespace
+
+// Read live: the tick's PlayerActiveState may be up to 100 ms old (Rec right after a stop would not start).
+int TFormKaraokeEditor::activityNow() { return ChannelIsActive(CurrentStream()); }
 
 void TFormKaraokeEditor::TimelineMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y) {
   TEditorModel& m = FModel;
@@ -171,18 +189,9 @@ void TFormKaraokeEditor::DragTo(float X) {
   FSnapTargetIdx = -1;
   TSylBlock& dragged = m.FBlocks[std::size_t(m.FSelectedIdx)];
   if (m.FSelection.isEmpty() && dragged.Kind == bkChord) {
-    int best = -1;
-    std::int64_t bestDistance = 0;
-    for (int i = 0; i < m.FBlockCount; ++i) {
-      const TSylBlock& b = m.FBlocks[std::size_t(i)];
-      if (b.Kind != bkSyllable) continue;
-      const std::int64_t d = std::llabs(std::int64_t(b.Pos) - std::int64_t(t));
-      if (best < 0 || d < bestDistance) {
-        best = i;
-        bestDistance = d;
-      }
-    }
-    if (best >= 0 && bestDistance <= std::int64_t(m.FChordSnapMs)) {
+    const int best = nearestBlock(m, t, [](TBlockKind k) { return k == bkSyllable; });
+    if (best >= 0 && std::llabs(std::int64_t(m.FBlocks[std::size_t(best)].Pos) - std::int64_t(t)) <=
+                         std::int64_t(m.FChordSnapMs)) {
       t = m.FBlocks[std::size_t(best)].Pos;
       FSnapTargetIdx = best;
     }
@@ -229,26 +238,6 @@ void TFormKaraokeEditor::TimelineDblClick() {
     EditSelectedText();
 }
 
-namespace {
-
-// The nearest block to APos whose kind passes `take`, the first on a tie; -1 when none.
-template <class Take>
-int nearestBlock(const TEditorModel& m, std::uint32_t APos, Take take) {
-  int best = -1;
-  std::int64_t bestDistance = 0;
-  for (int i = 0; i < m.FBlockCount; ++i) {
-    const TSylBlock& b = m.FBlocks[std::size_t(i)];
-    if (!take(b.Kind)) continue;
-    const std::int64_t d = std::llabs(std::int64_t(b.Pos) - std::int64_t(APos));
-    if (best < 0 || d < bestDistance) {
-      best = i;
-      bestDistance = d;
-    }
-  }
-  return best;
-}
-
-}  // namespace
 
 void TFormKaraokeEditor::PreviewSyllableClick(std::uint32_t APos) {
   const int i = nearestBlock(FModel, APos, [](TBlockKind k) { return k != bkChord; });

@@ -25,18 +25,22 @@ namespace {
 
 constexpr qint64 kMaxTextFileBytes = 1 << 20;  // no lyric is larger
 
-int activityNow() { return ChannelIsActive(CurrentStream()); }
-
 }  // namespace
 
+// A start button's question (default No); Yes prepares the recording.
+void TFormKaraokeEditor::askThenPrepare(const QString& Question, bool Chords, bool Append) {
+  AskYesNoLater(
+      this, Question,
+      [self = QPointer<TFormKaraokeEditor>(this), Chords, Append](bool yes) {
+        if (yes && self) self->PrepareSync(Chords, Append);
+      },
+      false);
+}
+
 void TFormKaraokeEditor::BtnNewSyncroLyricsClick() {
-  AskYesNoLater(this,
-                MessageOr(215, "Do you want to synchronize new lyrics for this song? The current lyrics will be "
-                               "overwritten."),
-                [self = QPointer<TFormKaraokeEditor>(this)](bool yes) {
-                  if (yes && self) self->PrepareSync(false, false);
-                },
-                false);
+  askThenPrepare(MessageOr(215, "Do you want to synchronize new lyrics for this song? The current lyrics will be "
+                                "overwritten."),
+                 false, false);
 }
 
 void TFormKaraokeEditor::BtnNewSyncroChordsClick() {
@@ -46,23 +50,15 @@ void TFormKaraokeEditor::BtnNewSyncroChordsClick() {
 }
 
 void TFormKaraokeEditor::BtnAddSyncroLyricsClick() {
-  AskYesNoLater(this,
-                MessageOr(217, "Do you want to add a new piece of text to synchronize? It will be merged with the "
-                               "existing lyrics."),
-                [self = QPointer<TFormKaraokeEditor>(this)](bool yes) {
-                  if (yes && self) self->PrepareSync(false, true);
-                },
-                false);
+  askThenPrepare(MessageOr(217, "Do you want to add a new piece of text to synchronize? It will be merged with the "
+                                "existing lyrics."),
+                 false, true);
 }
 
 void TFormKaraokeEditor::BtnAddSyncroChordsClick() {
-  AskYesNoLater(this,
-                MessageOr(218, "Do you want to add new chords to synchronize? They will be merged with the existing "
-                               "chords."),
-                [self = QPointer<TFormKaraokeEditor>(this)](bool yes) {
-                  if (yes && self) self->PrepareSync(true, true);
-                },
-                false);
+  askThenPrepare(MessageOr(218, "Do you want to add new chords to synchronize? They will be merged with the "
+                                "existing chords."),
+                 true, true);
 }
 
 void TFormKaraokeEditor::PrepareSync(bool Chords, bool Append) {

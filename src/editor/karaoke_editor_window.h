@@ -250,6 +250,9 @@ private:
   void SeekToX(float X);
   void MoveWithArrow(int Direction);
 
+  // The current stream's activity now (0 stopped, 1 playing, 3 paused).
+  static int activityNow();
+  void askThenPrepare(const QString& Question, bool Chords, bool Append);
   void PrepareSync(bool Chords, bool Append);
   TTapMode tapMode() const;
   QStringList memoLines() const;
