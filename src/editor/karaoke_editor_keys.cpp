@@ -36,13 +36,12 @@ bool isTextField(const QWidget* w) {
 }  // namespace
 
 bool TFormKaraokeEditor::eventFilter(QObject* watched, QEvent* event) {
+  // Installed on the application: every event passes here, so the cheap type test comes first.
   const QEvent::Type type = event->type();
-  auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || widget->window() != this) return QWidget::eventFilter(watched, event);
   if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
     // The map sees a key once, before the control that has the focus (or the window, when none has).
     QWidget* target = focusWidget() ? focusWidget() : this;
-    if (widget != target) return false;
+    if (watched != target || target->window() != this) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (type == QEvent::KeyRelease) {
       if (!key->isAutoRepeat()) FormKeyUp();

@@ -69,7 +69,7 @@ TFormKaraokeEditor::TFormKaraokeEditor(QWidget* AOwner) : QWidget(AOwner, Qt::Wi
   ApplyLanguageTexts();
   FSyncView = std::make_unique<TSyncTextView>();
   FSync.FSyncArmed = false;
-  qApp->installEventFilter(this);
+  qApp->installEventFilter(this);  // the key map sees a key before the control with the focus
   if (presenterUsers++ == 0)
     previousPresenter = SetInfoMessagePresenter([](const QString& text) {
       if (FormKaraokeEditor) showOver(FormKaraokeEditor, text);

@@ -279,6 +279,36 @@ TEST_F(KaraokeEditorWindow, KeysTypedIntoTheMemoChangeOnlyTheMemo) {
   EXPECT_EQ(main.calls, QStringList{QStringLiteral("stop")});
 }
 
+TEST_F(KaraokeEditorWindow, OpeningATextFileFillsTheMemoOrLeavesItAsItWas) {
+  TFormKaraokeEditor* e = open();
+  answer(TAnswer::Yes);
+  e->BtnNewSyncroLyricsClick();
+  const auto put = [this](const char* name, const QByteArray& bytes) {
+    const QString path = QString::fromStdString(dir.file(name));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+  };
+  QByteArray utf16("\xFF\xFE", 2);
+  for (QChar c : QStringLiteral("perch\u00E9\r\nno")) utf16 += QByteArray(reinterpret_cast<const char*>(&c), 2);
+  struct Case { const char* name; QString path; QString memo; bool message; };
+  const Case cases[] = {
+      {"UTF-16 with its mark", put("a.txt", utf16), QStringLiteral("perch\u00E9\nno"), false},
+      {"Windows-1252", put("b.txt", QByteArray("caf\xE9\n")), QStringLiteral("caf\u00E9\n"), false},
+      {"larger than 1 MiB: the memo stays", put("c.txt", QByteArray((1 << 20) + 1, 'x')), QStringLiteral("caf\u00E9\n"), true},
+      {"missing: the memo stays", QString::fromStdString(dir.file("none.txt")), QStringLiteral("caf\u00E9\n"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answer(TAnswer::Ok, c.path);
+    e->BtnOpenTxt->click();
+    EXPECT_EQ(asked.back().filter, QStringLiteral("Text files (*.txt)|*.txt|All files (*.*)|*.*"));
+    EXPECT_EQ(e->MemoLyricsInput->toPlainText(), c.memo);
+    EXPECT_EQ(boxes(e).size(), c.message ? 1 : 0);
+  }
+}
+
 // ---- painting ---------------------------------------------------------------------------------------
 
 QRgb px(const QImage& i, float x, float y) { return i.pixel(int(x), int(y)) | 0xFF000000u; }
