@@ -17,6 +17,17 @@ public:
   virtual void CloseFileBrowser() {}
   // Shows the main window again.
   virtual void ShowMainWindow() {}
+
+  // The main window's play/pause; Restart true starts a playing or paused song again from its start point.
+  virtual void PlayPause(bool /*restart*/) {}
+  // The main window's stop button: stop and interface reset.
+  virtual void ButtonStopClick() {}
+  // What the karaoke editor's transport mirrors: the image index of the main window's ButtonPlay, the
+  // texts of LabelTime and LabelMet and the value of ProgressSeekBottom.
+  virtual int PlayImageIndex() { return 0; }
+  virtual QString TimeText() { return QStringLiteral("00:00"); }
+  virtual QString MetText() { return QStringLiteral("0:0"); }
+  virtual int SeekBarValue() { return 0; }
 };
 
 EditorServices& Editor();

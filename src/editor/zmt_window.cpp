@@ -33,10 +33,7 @@ namespace {
 
 constexpr int kMaxTracks = 16;
 
-QString message(int n, const char* english) {
-  return Messages[std::size_t(n)].isEmpty() ? QString::fromUtf8(english) : Messages[std::size_t(n)];
-}
-QString noTrackHint() { return message(179, "{select a file in a folder and set as main zmt track}"); }
+QString noTrackHint() { return MessageOr(179, "{select a file in a folder and set as main zmt track}"); }
 
 }  // namespace
 
@@ -50,10 +47,10 @@ TFormZmt::TFormZmt(QWidget* parent) : QWidget(parent) {
 
 void TFormZmt::FormCreate() {
   ButtonRemoveExtraClick();
-  ButtonZmtMainTrack->setText(message(178, "Select main track"));
+  ButtonZmtMainTrack->setText(MessageOr(178, "Select main track"));
   LabelFileName->setText(noTrackHint());
-  Label8->setText(message(180, "Zmt file created"));
-  ButtonBrowse->setText(message(181, "BROWSE / IMPORT"));
+  Label8->setText(MessageOr(180, "Zmt file created"));
+  ButtonBrowse->setText(MessageOr(181, "BROWSE / IMPORT"));
 }
 
 void TFormZmt::FormShow() {

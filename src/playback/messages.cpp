@@ -54,4 +54,9 @@ QString GetOSLangID() {
   return languages.first();
 }
 
+QString MessageOr(int n, const char* english) {
+  if (n < 0 || n >= MessageCount || Messages[std::size_t(n)].isEmpty()) return QString::fromUtf8(english);
+  return Messages[std::size_t(n)];
+}
+
 }  // namespace zv

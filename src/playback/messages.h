@@ -21,6 +21,9 @@ inline QString SupportPhoneNumber;
 // case); messages the language does not cover keep their text; any other code changes nothing.
 void LoadLanguage(const QString& code);
 
+// Message n, or `english` while no language has given it a text.
+QString MessageOr(int n, const char* english);
+
 // The first of the user's preferred interface languages, such as "it-IT" or "en"; "en" when none is known.
 QString GetOSLangID();
 

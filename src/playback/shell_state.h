@@ -12,6 +12,9 @@ inline bool CloseOnShow = false;    // the main window closes itself when first 
 inline bool FileBrowserOpen = false;
 inline double PositionSec = 0.0;  // the current song's position, as the main tick last read it
 inline bool EventsEditorShown = false;  // the song-events editor is open: PDF events open no sheet
+// The tempo buttons (or the karaoke editor's Page Up / Page Down) are held: the main tick moves the tempo.
+inline bool TempoUpHeld = false;
+inline bool TempoDownHeld = false;
 
 // Why the file browser is shown (set by the window that opens it) and what it hands back.
 enum BrowserModeType {

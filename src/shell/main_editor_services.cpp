@@ -3,6 +3,11 @@
 #include "media/browser/browser_window.h"
 #include "shell/file_browser_openers.h"
 #include "shell/main_window.h"
+#include "shell/transport_buttons.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 
 namespace zv {
 
@@ -18,5 +23,16 @@ void TMainEditorServices::BrowseToFile(const QString& folder, const QString& fil
 void TMainEditorServices::CloseFileBrowser() {
   if (FormBrowserIos && FileBrowserOpen) FormBrowserIos->close();
 }
+void TMainEditorServices::PlayPause(bool restart) { zv::PlayPause(w_, restart); }
+
+void TMainEditorServices::ButtonStopClick() { zv::ButtonStopClick(w_); }
+
+int TMainEditorServices::PlayImageIndex() { return w_.ButtonPlay->property("imageIndex").toInt(); }
+
+QString TMainEditorServices::TimeText() { return w_.LabelTime->text(); }
+
+QString TMainEditorServices::MetText() { return w_.LabelMet->text(); }
+
+int TMainEditorServices::SeekBarValue() { return w_.ProgressSeekBottom->value(); }
 
 }  // namespace zv

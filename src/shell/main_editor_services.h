@@ -1,5 +1,6 @@
 // The shell's EditorServices: the main window shown again when an editor window gives it back, and the
-// file browser opened on a created package or closed.
+// file browser opened on a created package or closed, and the main window's transport and its texts for
+// the karaoke editor.
 #pragma once
 
 #include "editor/editor_services.h"
@@ -14,6 +15,12 @@ public:
   void ShowMainWindow() override;
   void BrowseToFile(const QString& folder, const QString& file) override;
   void CloseFileBrowser() override;
+  void PlayPause(bool restart) override;
+  void ButtonStopClick() override;
+  int PlayImageIndex() override;
+  QString TimeText() override;
+  QString MetText() override;
+  int SeekBarValue() override;
 
 private:
   TwMainW& w_;

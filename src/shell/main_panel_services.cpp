@@ -1,5 +1,6 @@
 #include "shell/main_panel_services.h"
 
+#include "editor/karaoke_editor_window.h"
 #include "media/video/video_control.h"
 #include "playback/forms.h"
 #include "playback/media_services.h"
@@ -77,5 +78,6 @@ void TMainPanelServices::ButtonPrePlayClick() { w_.CuePanel->ButtonPrePlayClick(
 void TMainPanelServices::ButtonPreSetClick() { w_.CuePanel->ButtonPreSetClick(); }
 void TMainPanelServices::ButtonCueFWClick() { w_.CuePanel->ButtonCueFWClick(); }
 void TMainPanelServices::ButtonCueRWClick() { w_.CuePanel->ButtonCueRWClick(); }
+void TMainPanelServices::OpenKaraokeEditor() { zv::OpenKaraokeEditor(&w_); }
 
 }  // namespace zv

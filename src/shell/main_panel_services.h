@@ -40,6 +40,7 @@ public:
   void ButtonPreSetClick() override;
   void ButtonCueFWClick() override;
   void ButtonCueRWClick() override;
+  void OpenKaraokeEditor() override;
 
 private:
   TwMainW& w_;

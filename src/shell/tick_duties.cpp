@@ -5,6 +5,7 @@
 #include "shell/song_search.h"
 #include "shell/main_window.h"
 
+#include "editor/karaoke_editor_window.h"
 #include "media/video/video_control.h"
 #include "playback/back_songs_player.h"
 #include "playback/backsongs_window.h"
@@ -36,5 +37,10 @@ void TMainTickDuties::ShowPlayerControls(bool shown) { w_.KaraokePanel->ShowPlay
 void TMainTickDuties::UpdateFunctionKeys(int tick) { w_.FnKeys->UpdateFunctionKeys(tick); }
 
 void TMainTickDuties::MirrorSearchChecks() { w_.SongSearch->MirrorSearchChecks(); }
+bool TMainTickDuties::KaraokeEditorVisible() { return FormKaraokeEditor && FormKaraokeEditor->isVisible(); }
+
+void TMainTickDuties::KaraokeEditorSetCurrentPos(std::uint32_t ms) {
+  if (FormKaraokeEditor) FormKaraokeEditor->SetCurrentPos(ms);
+}
 
 }  // namespace zv

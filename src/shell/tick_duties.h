@@ -36,6 +36,9 @@ public:
   // The mixer's strips and its width animation.
   void UpdateMixerStrips() override;
   void MixerAnimation(bool closing) override;
+  // The karaoke editor, while it is open and shown.
+  bool KaraokeEditorVisible() override;
+  void KaraokeEditorSetCurrentPos(std::uint32_t ms) override;
 
 private:
   [[maybe_unused]] TwMainW& w_;

@@ -10,11 +10,10 @@ namespace zv {
 inline std::uint32_t PositionMs = 0;  // Trunc(seconds x 1000) of the current song
 inline int DrawnLineIndex = -1;  // CurrentLineIndex at the last scroll of the karaoke rows
 
-// Transport buttons held down: the tick repeats their step every 100 ms.
+// Transport buttons held down: the tick repeats their step every 100 ms (the tempo flags are in
+// playback/shell_state.h, where the karaoke editor sets them too).
 inline bool FFHeld = false;
 inline bool RWHeld = false;
-inline bool TempoUpHeld = false;
-inline bool TempoDownHeld = false;
 inline bool NextTempoUpHeld = false;
 inline bool NextTempoDownHeld = false;
 inline bool ShowRemainingTime = false;  // the time label counts down to the end

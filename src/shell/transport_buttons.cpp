@@ -15,6 +15,7 @@
 #include "shell/mixer_panel.h"
 #include "shell/panel_services.h"
 #include "shell/song_screen.h"
+#include "playback/shell_state.h"
 #include "shell/tick_state.h"
 
 #include <QEvent>

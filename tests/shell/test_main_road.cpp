@@ -14,6 +14,7 @@
 #include "shell/close_form.h"
 #include "shell/next_song_start.h"
 #include "shell/song_grid.h"
+#include "playback/shell_state.h"
 #include "shell/tick_state.h"
 #include "shell/songlist_panel.h"
 #include "shell/transport_buttons.h"

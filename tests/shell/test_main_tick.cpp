@@ -17,6 +17,7 @@
 #include "shell/next_song_start.h"
 #include "shell/song_screen.h"
 #include "shell/tick_services.h"
+#include "playback/shell_state.h"
 #include "shell/tick_state.h"
 #include "shell/tick_texts.h"
 #include "test_support.h"

@@ -19,6 +19,7 @@
 #include "shell/song_grid.h"
 #include "shell/song_grid_state.h"
 #include "shell/songlist_panel.h"
+#include "playback/shell_state.h"
 #include "shell/tick_state.h"
 #include "shell/transport_buttons.h"
 #include "test_support.h"
