@@ -105,6 +105,8 @@ TFormDB::~TFormDB() { FormDestroy(); }
 void TFormDB::FormCreate() {
   // The grid's keys reach the window's key table first.
   GridDB->installEventFilter(this);
+  InstallGridPainters();
+  SpeedSelectAll->setCheckable(true);
   PanelFilter->hide();
   if (DMMain && !DMMain->Connected()) DMMain->OpenDatabase();
   static db::Database none;
@@ -123,6 +125,8 @@ void TFormDB::FormCreate() {
           });
   connect(GridDB->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormDB::GridDBHeaderClick);
   connect(GridDB, &QTableView::clicked, this, [this](const QModelIndex& i) { GridDBCellClick(i.column(), i.row()); });
+  connect(GridDB, &QTableView::doubleClicked, this,
+          [this](const QModelIndex& i) { GridDBCellDblClick(i.column(), i.row()); });
   connect(GridDB, &QTableView::customContextMenuRequested, this, [this](const QPoint& p) {
     DBPopupMenuPopup();
     DBPopupMenu->popup(GridDB->viewport()->mapToGlobal(p));
@@ -188,6 +192,7 @@ void TFormDB::FormCreate() {
       p.Visible = lc[i].Shown;
       columnProps_.append(p);
     }
+    ResetGridColumns(columnProps_);
   }
   ApplyGridStyle();
   UpdateComboSonglist();

@@ -3,6 +3,7 @@
 // songlist-editor windows. Logic here; the widgets are built in database_window_ui.cpp.
 #pragma once
 
+#include "library/column_prop.h"
 #include "library/file_search.h"
 #include "library/interface_utils.h"
 #include "library/song_view.h"
@@ -28,6 +29,9 @@ class QToolButton;
 namespace zv {
 
 class TColumnProp;
+class TDbexImport;
+class TOrphanCheck;
+class TOrphanRepair;
 
 // One row of a filter list: its caption and the stored clause ("|" for the quote; empty: none).
 struct TFilterRow {
@@ -79,6 +83,9 @@ public:
   void UpdateRecordsStatus();
   void ShowOperationPanel(bool Show, bool KeepFilterPanel, bool HideCancel);
   void StoreColumnWidths();
+  // The two halves of load and save after their dialogs (a chosen file).
+  void LoadDatabaseCopy(const QString& file);
+  bool SaveDatabaseCopy(const QString& file);
   QString FilterText() const { return filterText_; }
 
   // Handlers.
@@ -117,6 +124,8 @@ public:
   // The window's keys (also those pressed in the grid); true when the key is consumed.
   bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
   void FlowLayout1Resize();
+  // The window's text in the interface language (English, or Italian for "IT").
+  static QString Text(const QString& english);
   void FormVirtualKeyboardShown(bool shown);
 
   // State the batch windows and the web sync read.
@@ -133,6 +142,7 @@ public:
   QString FSortField;
   TZVSortOrder FSortOrder = TZVSortOrder::soAsc;
   TOrphansArray OrphanList;
+  std::vector<int> OrphanIds;  // the song of each OrphanList entry
   bool SearchTaskDone = true;
   bool WebExportRunning = false;  // a web export started by this window runs (set by the web sync)
   int GridFontSize() const { return gridFontSize_; }
@@ -201,6 +211,7 @@ protected:
 
 private:
   void CreateControls();  // database_window_ui.cpp
+  void InstallGridPainters();
   void ApplyTexts();      // the interface language's texts, database_window_ui.cpp
   void FormCreate();
   void FormShow();
@@ -218,9 +229,11 @@ private:
   void SetEditLock(bool editing);
   void SearchFinished(std::shared_ptr<TOrphansArray> found, std::shared_ptr<std::atomic<bool>> stop);
   void RepairOrphans();
-  void RunOrphanCheck();
   void AskOrphanSearch();
-  void ImportSlice(std::shared_ptr<class TDbexImport> import, ImportDone done);
+  void StartSearchTask(const QString& folder);
+  void CheckSlice(std::shared_ptr<TOrphanCheck> check);
+  void RepairSlice(std::shared_ptr<TOrphanRepair> repair);
+  void ImportSlice(std::shared_ptr<TDbexImport> import, ImportDone done);
 
   std::unique_ptr<TSongView> songs_;
   QList<TColumnProp> columnProps_;

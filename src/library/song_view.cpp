@@ -405,6 +405,16 @@ void TSongView::CancelBatch() {
   emit dataChanged(index(0, 0), index(std::max(0, RowCount() - 1), columnCount() - 1));
 }
 
+bool TSongView::ClearOrphanMarks() {
+  if (!Post()) return false;
+  if (db_.exec(QStringLiteral("Update SONGS set IS_ORPHAN = '' ")) < 0) return fail(db_.lastError());
+  const int f = fieldIndex(QStringLiteral("IS_ORPHAN"));
+  for (Record& r : records_) r[f] = QString();
+  for (auto it = sortIndexes_.begin(); it != sortIndexes_.end();)
+    it = it->first.first == u"IS_ORPHAN" ? sortIndexes_.erase(it) : std::next(it);
+  return true;
+}
+
 bool TSongView::DeleteRow(int row) {
   if (row < 0 || row >= RowCount()) return false;
   if (editRow_ == row) Cancel();

@@ -101,6 +101,9 @@ public:
   bool ApplyBatch();
   void CancelBatch();
 
+  // Empties IS_ORPHAN of every row of the table and of the view; false (LastError) on a database error.
+  bool ClearOrphanMarks();
+
   // Deletes the row at once.
   bool DeleteRow(int row);
 
