@@ -4,6 +4,8 @@
 #include "playback/forms.h"
 #include "playback/media_services.h"
 #include "shell/main_window.h"
+#include "library/songlist_editor_window.h"
+#include "shell/main_database_button.h"
 
 namespace zv {
 
@@ -14,6 +16,13 @@ void TMainPanelServices::ShowMonitorVideoRectangle(bool visible) { media::ShowMo
 void TMainPanelServices::ShowZmtCreator() {
   w_.hide();
   ShowFormByName(QStringLiteral("FormZmt"), true);
+}
+
+void TMainPanelServices::OpenSonglistEditor(int slot) {
+  auto* editor = TFormSonglistEditor::CreateEx(&w_, ControlsScaleFactor(), slot, true, false);
+  editor->move(w_.x() + (w_.width() - editor->width()) / 2, w_.y() + (w_.height() - editor->height()) / 2);
+  editor->setWindowModality(Qt::WindowModal);
+  editor->show();
 }
 
 }  // namespace zv

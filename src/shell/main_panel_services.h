@@ -17,6 +17,7 @@ public:
   int VideoMediaState() override;
   void ShowMonitorVideoRectangle(bool visible) override;
   void ShowZmtCreator() override;
+  void OpenSonglistEditor(int slot) override;
 
 private:
   TwMainW& w_;

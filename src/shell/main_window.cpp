@@ -14,6 +14,7 @@
 #include "shell/command_line.h"
 #include "shell/initialize_all.h"
 #include "shell/karaoke_monitor_button.h"
+#include "shell/main_database_button.h"
 #include "shell/interface_language.h"
 #include "shell/main_window_services.h"
 #include "shell/next_song_start.h"
@@ -47,6 +48,7 @@ TwMainW::TwMainW() : WindowFilters(new QObject(this)) {
   ConnectSongGrid(*this);
   ConnectSonglistPanel(*this);
   ConnectKaraokeMonitorButton(*this);
+  ConnectDatabaseButton(*this);
   NextSongStart = std::make_unique<TNextSongStart>(*this);
   KaraokeView->SetLyricClock([] { return LyricClockMs(); });
   services_ = std::make_unique<TMainWindowServices>(*this);
