@@ -242,6 +242,7 @@ private:
   QString yesNoField_ = QStringLiteral("KARAOKE");
   std::shared_ptr<std::atomic<bool>> searchStop_;
   bool closing_ = false;
+  const QKeyEvent* gridKey_ = nullptr;  // the grid's key the window's table already saw
   bool destroyed_ = false;
 };
 

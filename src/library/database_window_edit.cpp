@@ -188,6 +188,12 @@ bool TFormDB::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void TFormDB::keyPressEvent(QKeyEvent* event) {
+  // A key the grid left unused comes up to the window after the grid's filter already acted on it.
+  if (event == gridKey_) {
+    gridKey_ = nullptr;
+    QWidget::keyPressEvent(event);
+    return;
+  }
   if (FormKeyDown(event->key(), event->modifiers())) event->accept();
   else QWidget::keyPressEvent(event);
 }
@@ -196,8 +202,8 @@ bool TFormDB::eventFilter(QObject* watched, QEvent* event) {
   if (watched == GridDB && event->type() == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(event);
     // Keys typed into an open cell editor are the editor's.
-    if (GridDB->indexWidget(GridDB->currentIndex()) == nullptr && FormKeyDown(ke->key(), ke->modifiers()))
-      return true;
+    if (FormKeyDown(ke->key(), ke->modifiers())) return true;
+    gridKey_ = ke;
   }
   return QWidget::eventFilter(watched, event);
 }
