@@ -8,6 +8,7 @@
 #include "playback/delayed_call.h"
 #include "playback/log.h"
 #include "playback/messages.h"
+#include "playback/options.h"
 #include "playback/questions.h"
 #include "playback/shell_services.h"
 
