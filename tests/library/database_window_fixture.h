@@ -45,6 +45,7 @@ protected:
     LoadLanguage("en");
     DataFolder = path("");
     DatabaseFolder = path("Database");
+    QCoreApplication::processEvents();  // boxes queued by an earlier test go to its own presenter
     previousShell_ = InstallShellServices(&shell);
     previousPresenter_ = SetInfoMessagePresenter([this](const QString& t) { shown << t; });
     previousHook_ = SetQuestionHook([this](const TQuestion& q) -> std::optional<TQuestionReply> {
@@ -64,6 +65,7 @@ protected:
   void TearDown() override {
     delete FormDB;
     FormDB = nullptr;
+    QCoreApplication::processEvents();
     SetDelayedCaller(previousCaller_);
     SetQuestionHook(previousHook_);
     SetInfoMessagePresenter(previousPresenter_);
