@@ -180,18 +180,7 @@ void TFormDB::FormCreate() {
   CreateFilterColumns();
   LoadSortSettings();
   if (!LoadGridColumns(static_cast<int>(TSongView::LinkColumns().size()), columnProps_)) {
-    columnProps_.clear();
-    const auto& lc = TSongView::LinkColumns();
-    for (int i = 0; i < static_cast<int>(lc.size()); ++i) {
-      TColumnProp p;
-      p.Index = i;
-      p.Position = i;
-      p.Header = lc[i].Header;
-      p.MemberName = lc[i].Member;
-      p.Size = lc[i].Width;
-      p.Visible = lc[i].Shown;
-      columnProps_.append(p);
-    }
+    columnProps_ = PresentColumnProps();
     ResetGridColumns(columnProps_);
   }
   ApplyGridStyle();
@@ -204,6 +193,27 @@ void TFormDB::FormCreate() {
   zv::RefreshRowByID = [this](int id) { RefreshRowByID(id); };
   DatabaseWindowReInitAll = [this](bool a, bool b) { ReInitAll(a, b); };
   FlowLayout1Resize();
+}
+
+QList<TColumnProp> TFormDB::PresentColumnProps() const {
+  QList<TColumnProp> present;
+  const auto& lc = TSongView::LinkColumns();
+  const QRgb text = GridDB->palette().color(QPalette::Text).rgba();
+  for (int i = 0; i < static_cast<int>(lc.size()); ++i) {
+    TColumnProp p;
+    p.Index = i;
+    p.Position = i;
+    p.Header = lc[i].Header;
+    p.MemberName = lc[i].Member;
+    // Before the first layout the grid's widths are the link's.
+    const bool laidOut = GridDB->model() && !columnProps_.isEmpty();
+    p.Size = laidOut && !GridDB->isColumnHidden(i) ? GridDB->columnWidth(i) : lc[i].Width;
+    p.Visible = laidOut ? !GridDB->isColumnHidden(i) : lc[i].Shown;
+    p.BackColor = 0;
+    p.ForeColor = text;
+    present.append(p);
+  }
+  return present;
 }
 
 void TFormDB::FormDestroy() {

@@ -147,6 +147,8 @@ public:
   bool WebExportRunning = false;  // a web export started by this window runs (set by the web sync)
   int GridFontSize() const { return gridFontSize_; }
   QList<TColumnProp>& ColumnProps() { return columnProps_; }
+  // Properties of every column as the grid shows it now: no background, the style's text colour.
+  QList<TColumnProp> PresentColumnProps() const;
   // The busy text and the receive window's status line of the interchange import.
   QString ReceiveStatusText;
 

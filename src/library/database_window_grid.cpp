@@ -86,7 +86,8 @@ public:
       QStyledItemDelegate::paint(painter, option, index);
       return;
     }
-    painter->fillRect(option.rect, QColor::fromRgba(prop->BackColor));
+    // No background colour (alpha 0): the grid's own rows show through.
+    if (qAlpha(prop->BackColor) != 0) painter->fillRect(option.rect, QColor::fromRgba(prop->BackColor));
     painter->setPen(QColor::fromRgba(prop->ForeColor));
     QFont f = option.font;
     f.setPixelSize(form_.GridFontSize());

@@ -110,18 +110,7 @@ void TFormGridOptions::ButtonOkClick() {
 
 void TFormGridOptions::ButtonResetClick() {
   // Fresh properties from the grid as it is: no colours, the present widths and visibility.
-  QList<TColumnProp> present;
-  const auto& lc = TSongView::LinkColumns();
-  for (int i = 0; i < static_cast<int>(lc.size()); ++i) {
-    TColumnProp p;
-    p.Index = i;
-    p.Position = i;
-    p.Header = lc[i].Header;
-    p.MemberName = lc[i].Member;
-    p.Size = db_.GridDB->isColumnHidden(i) ? lc[i].Width : db_.GridDB->columnWidth(i);
-    p.Visible = !db_.GridDB->isColumnHidden(i);
-    present.append(p);
-  }
+  const QList<TColumnProp> present = db_.PresentColumnProps();
   ResetGridColumns(present);
   db_.ColumnProps() = present;
   db_.ApplyGridStyle();

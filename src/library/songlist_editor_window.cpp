@@ -169,9 +169,11 @@ void TFormSonglistEditor::SaveSonglistEdits() {
                           : QStringLiteral("UPDATE SONGLISTS SET MELODY = ?, STOP_AFTER = ?, RANDOM = ?, LOOP = ?, "
                                            "USE_DEFAULT = 'N', SORT_FIELD_1 = ?, SORT_ORDER_1 = ?, SORT_FIELD_2 = ?, "
                                            "SORT_ORDER_2 = ?, SORT_FIELD_3 = ?, SORT_ORDER_3 = ?, NAME = ? WHERE ID = ?");
+  // Empty keys are stored as empty texts, as the other writers of the table store them.
+  auto text = [](const QString& t) { return QVariant(t.isEmpty() ? QStringLiteral("") : t); };
   QVariantList values{BoolToYN(CheckMelody->isChecked()), BoolToYN(CheckStopAfter->isChecked()),
                       BoolToYN(CheckRandom->isChecked()), BoolToYN(CheckLoop->isChecked()),
-                      F[0], O[0], F[1], O[1], F[2], O[2]};
+                      text(F[0]), text(O[0]), text(F[1]), text(O[1]), text(F[2]), text(O[2])};
   if (FLastIndex != 0) values << name;
   values << id;
   if (DMMain->DB.exec(sql, values) < 0) ShowMessage(DMMain->DB.lastError());
