@@ -346,7 +346,7 @@ void TFormDB::ReInitAll(bool NoGridRefresh, bool NoRecordsRefresh) {
   if (LoadGridColumns(static_cast<int>(TSongView::LinkColumns().size()), loaded)) columnProps_ = loaded;
   if (!NoGridRefresh) {
     UpdateRecordsStatus();
-    RefreshGrid(true);
+    RefreshGrid(NoRecordsRefresh);  // rows read just above are not read a second time
   }
 }
 

@@ -120,6 +120,7 @@ bool TFormDB::SaveDatabaseCopy(const QString& chosen) {
   songs_->Post();
   if (DMMain && DMMain->TRMain.Active()) DMMain->TRMain.Commit();
   LogMsg(QStringLiteral("save db 1"));
+  songs_->Close();  // its statements go before the connection closes
   if (DMMain) DMMain->CloseDatabase();
   const QString why = copyDatabaseTo(target);
   if (DMMain) DMMain->OpenDatabase();

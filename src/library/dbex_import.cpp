@@ -126,7 +126,9 @@ bool TDbexImport::Step(int budgetMs) {
 
 bool TDbexImport::Finish() {
   if (failed_ || !store_) return false;
-  if (!store_->EndImport(true, false)) {
+  // The store is freed right after and the window re-reads its rows itself: its caches and the grid
+  // refresh would be read only to be thrown away.
+  if (!store_->EndImport(false, true)) {
     const QString e = store_->LastError();
     store_.reset();
     return fail(e);

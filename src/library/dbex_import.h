@@ -30,7 +30,7 @@ public:
   bool Start();
   // Imports lines for about budgetMs; true while lines remain. A bad line ends the import (Failed).
   bool Step(int budgetMs);
-  // Commits (the caches reloaded); false (Error) rolls back.
+  // Commits; false (Error) rolls back. The caller reloads what shows the songs.
   bool Finish();
   void Abort();
 

@@ -5,7 +5,9 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 
-#include <QCollator>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <numeric>
@@ -58,7 +60,21 @@ bool TSongView::ReadOnlyField(const QString& member) {
 TSongView::TSongView(db::Database& db, QObject* parent) : QAbstractTableModel(parent), db_(db) {}
 TSongView::~TSongView() = default;
 
-int TSongView::fieldIndex(const QString& member) const { return RecordFields().indexOf(member); }
+int TSongView::fieldIndex(const QString& member) const {
+  static const QHash<QString, int> index = [] {
+    QHash<QString, int> h;
+    for (int i = 0; i < RecordFields().size(); ++i) h.insert(RecordFields()[i], i);
+    return h;
+  }();
+  return index.value(member, -1);
+}
+
+QVariantMap TSongView::checkedFields(const Record& r) const {
+  // The range checks read these three fields only.
+  QVariantMap m;
+  for (const char* f : {"TRANSPOSE", "TEMPO_NEW", "GENERAL_VOLUME"}) m.insert(QLatin1String(f), r[fieldIndex(QLatin1String(f))]);
+  return m;
+}
 
 bool TSongView::fail(const QString& text) {
   lastError_ = text;
@@ -67,6 +83,7 @@ bool TSongView::fail(const QString& text) {
 
 bool TSongView::Open() {
   if (editRow_ >= 0) Cancel();
+  prepared_.clear();  // the connection may have been closed and opened again since
   std::vector<Record> rows;
   const QStringList& fields = RecordFields();
   QStringList cols;
@@ -92,6 +109,7 @@ bool TSongView::Open() {
 }
 
 void TSongView::Close() {
+  prepared_.clear();
   beginResetModel();
   records_.clear();
   view_.clear();
@@ -280,8 +298,17 @@ bool TSongView::writeChanges(int id, const std::map<QString, QVariant>& changes)
   }
   if (sets.isEmpty()) return true;
   values << id;
-  if (db_.exec(QStringLiteral("update SONGS set %1 where ID = ?").arg(sets.join(", ")), values) < 0)
-    return fail(db_.lastError());
+  // A batch writes the same columns row after row: each statement is prepared once.
+  const QString sql = QStringLiteral("update SONGS set %1 where ID = ?").arg(sets.join(", "));
+  auto it = prepared_.find(sql);
+  if (it == prepared_.end()) {
+    auto q = std::make_unique<QSqlQuery>(db_.handle());
+    if (!q->prepare(sql)) return fail(q->lastError().text());
+    it = prepared_.emplace(sql, std::move(q)).first;
+  }
+  QSqlQuery& q = *it->second;
+  for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+  if (!q.exec()) return fail(q.lastError().text());
   return true;
 }
 
@@ -341,8 +368,8 @@ bool TSongView::BatchSet(int row, const QString& member, const QVariant& value) 
   auto it = batchChanges_.find(rec);
   if (it != batchChanges_.end())
     for (const auto& [m, v] : it->second) cur[fieldIndex(m)] = v;
-  QVariantMap after = recordMap(cur), before = recordMap(cur);
-  after[member] = value;
+  QVariantMap after = checkedFields(cur), before = after;
+  if (after.contains(member)) after[member] = value;
   const QString refusal = QSongsBeforePost(after, before);
   if (!refusal.isEmpty()) return fail(refusal);
   batchChanges_[rec][member] = value;

@@ -10,9 +10,12 @@
 #include <QVariantMap>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
+
+class QSqlQuery;
 
 namespace zv {
 
@@ -127,6 +130,7 @@ private:
   using Record = std::vector<QVariant>;
   int fieldIndex(const QString& member) const;
   QVariantMap recordMap(const Record& r) const;
+  QVariantMap checkedFields(const Record& r) const;
   void rebuildView();
   const std::vector<int>& sortIndex(const QString& member, TZVSortOrder order);
   bool readRecord(int id, Record& out);
@@ -151,6 +155,7 @@ private:
   std::map<int, std::map<QString, QVariant>> batchChanges_;  // record index -> changes
   std::set<int> batchDeletes_;                               // record indexes
 
+  std::map<QString, std::unique_ptr<QSqlQuery>> prepared_;
   QString lastError_;
 };
 
