@@ -305,7 +305,7 @@ void TFormDB::SetFontSize(int size) {
   QFont hf = GridDB->horizontalHeader()->font();
   hf.setPixelSize(size);
   GridDB->horizontalHeader()->setFont(hf);
-  GridDB->horizontalHeader()->setFixedHeight(size + 6 + 8);
+  GridDB->horizontalHeader()->setFixedHeight(size + 6);
   GridDB->verticalHeader()->setDefaultSectionSize(size + 10);
   GridDB->viewport()->update();
 }
