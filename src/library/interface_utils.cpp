@@ -1,6 +1,7 @@
 #include "library/interface_utils.h"
 
 #include "playback/log.h"
+#include "playback/widget_scale.h"
 
 namespace zv {
 
@@ -60,6 +61,11 @@ double ScaleFactorValue(TZVScaleFactor factor) {
     case TZVScaleFactor::zsfXL: return 1.5;
   }
   return 1.0;
+}
+
+void ApplyScaleFactor(QWidget* control, TZVScaleFactor factor) {
+  const double v = ScaleFactorValue(factor);
+  ScaleWidget(control, v, v);
 }
 
 }  // namespace zv

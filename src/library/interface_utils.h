@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <exception>
 
+class QWidget;
+
 namespace zv {
 
 // The text without characters below 33 at either end.
@@ -37,5 +39,7 @@ inline bool IsRangeSelectKeyDown() { return false; }
 // Font scale of the batch windows.
 enum class TZVScaleFactor { zsfXS, zsfS, zsfM, zsfL, zsfXL };
 double ScaleFactorValue(TZVScaleFactor factor);
+// Scales the window's fonts and fixed sizes by the factor's value (both directions).
+void ApplyScaleFactor(QWidget* control, TZVScaleFactor factor);
 
 }  // namespace zv

@@ -14,6 +14,8 @@
 #include "shell/events_form.h"
 #include "shell/options_window.h"
 #include "shell/save_form.h"
+#include "library/songlist_editor_window.h"
+#include "shell/main_database_button.h"
 
 namespace zv {
 
@@ -79,5 +81,14 @@ void TMainPanelServices::ButtonPreSetClick() { w_.CuePanel->ButtonPreSetClick();
 void TMainPanelServices::ButtonCueFWClick() { w_.CuePanel->ButtonCueFWClick(); }
 void TMainPanelServices::ButtonCueRWClick() { w_.CuePanel->ButtonCueRWClick(); }
 void TMainPanelServices::OpenKaraokeEditor() { zv::OpenKaraokeEditor(&w_); }
+
+void TMainPanelServices::DBClick() { w_.DBClick(); }
+
+void TMainPanelServices::OpenSonglistEditor(int slot) {
+  auto* editor = TFormSonglistEditor::CreateEx(&w_, ControlsScaleFactor(), slot, true, false);
+  editor->move(w_.x() + (w_.width() - editor->width()) / 2, w_.y() + (w_.height() - editor->height()) / 2);
+  editor->setWindowModality(Qt::WindowModal);
+  editor->show();
+}
 
 }  // namespace zv

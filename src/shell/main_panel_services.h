@@ -41,6 +41,8 @@ public:
   void ButtonCueFWClick() override;
   void ButtonCueRWClick() override;
   void OpenKaraokeEditor() override;
+  void OpenSonglistEditor(int slot) override;
+  void DBClick() override;
 
 private:
   TwMainW& w_;

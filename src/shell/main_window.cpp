@@ -21,6 +21,7 @@
 #include "shell/keyboard_map.h"
 #include "shell/remote_link.h"
 #include "shell/song_search.h"
+#include "shell/main_database_button.h"
 #include "shell/interface_language.h"
 #include "shell/main_window_services.h"
 #include "shell/next_song_start.h"
@@ -64,6 +65,7 @@ TwMainW::TwMainW() : WindowFilters(new QObject(this)) {
   ConnectKeyboardMap(*this);
   ConnectSlotLongPress(*this);
   connect(ButtonOpen, &QPushButton::clicked, this, [this] { ButtonOpenClick(*this); });
+  ConnectDatabaseButton(*this);
   NextSongStart = std::make_unique<TNextSongStart>(*this);
   KaraokeView->SetLyricClock([] { return LyricClockMs(); });
   services_ = std::make_unique<TMainWindowServices>(*this);

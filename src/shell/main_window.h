@@ -75,6 +75,8 @@ public:
   void Button2Click();
   // Closes the main window (the close sequence decides what happens).
   void ButtonCloseAppClick();
+  // Opens the database window in this window's place (main_database_button.cpp).
+  void DBClick();
   // What the confirmation's "YES" leads to: saves, frees and ends the program.
   void ExitConfirmed();
   TCloseForm* CloseFormWindow() const { return CloseForm; }
@@ -113,6 +115,7 @@ public:
   QPushButton* ButtonKarEditor = nullptr;
   QPushButton* ButtonCloseApp = nullptr;
   QPushButton* ButtonOpen = nullptr;  // the file browser, to play files
+  QPushButton* DB = nullptr;  // the database window; none in the hosted mode
   QPushButton* Button1 = nullptr;  // hidden: starts the test recorder
   QPushButton* Button2 = nullptr;  // hidden: stops, saves and frees it
   QSlider* SongVolume = nullptr;
