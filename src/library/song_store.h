@@ -91,4 +91,12 @@ inline std::function<void()> RefreshDatabaseGrid;
 // Installed by the database window: redraws the grid row of one song after its settings were saved.
 inline std::function<void(int id)> RefreshRowByID;
 
+// True from the database window's show to its close.
+inline bool DatabaseWindowOpen = false;
+// Set by the file browser's import while the database window is hidden: the window reloads when shown.
+inline bool DatabaseWindowReInitPending = false;
+// Installed by the database window: its ReInitAll(NoGridRefresh, NoRecordsRefresh), for the file
+// browser's import.
+inline std::function<void(bool NoGridRefresh, bool NoRecordsRefresh)> DatabaseWindowReInitAll;
+
 }  // namespace zv
