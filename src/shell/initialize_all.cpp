@@ -10,6 +10,7 @@
 #include "playback/sound_remap.h"
 #include "library/data_module.h"
 #include "library/web_service_settings.h"
+#include "library/web_sync_commands.h"
 #include "shell/data_folders.h"
 #include "shell/startup_steps.h"
 
@@ -81,6 +82,7 @@ void InitializeAll(TwMainW& window) {
     if (!failed.isEmpty()) reportFailure(QStringLiteral("Folders"), QStringLiteral("cannot create ") + failed.join(", "));
     SetLogFilePath(DataFolder + QStringLiteral("/zonvale.log"));
     LoadWebServiceSettings(LocalPath);
+    InstallWebSyncCommands();
   });
   run(QStringLiteral("LOAD_OPTIONS"), [] {
     LOAD_OPTIONS();
