@@ -22,6 +22,8 @@ packages=(
   sox libsox-fmt-mp3 lame mpg123 ffmpeg fluidsynth timgm6mb-soundfont fluid-soundfont-gm sqlite3
   # the fake HTTPS service's certificates, the download benchmark's reference tool
   openssl curl
+  # the keyring round trip under a private D-Bus session
+  dbus gnome-keyring
   # the program's sound banks are made from these
   fluid-soundfont-gs
   # fuzzing (scripts/fuzz.sh)
