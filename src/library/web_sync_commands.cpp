@@ -1,6 +1,7 @@
 #include "library/web_sync_commands.h"
 
 #include "library/account_state.h"
+#include "library/account_window.h"
 #include "library/database_web_hooks.h"
 #include "library/database_window.h"
 #include "library/web_export.h"
@@ -9,6 +10,7 @@
 #include "playback/log.h"
 #include "playback/messages.h"
 #include "playback/questions.h"
+#include "playback/shell_services.h"
 
 #include <QPointer>
 #include <QThread>
@@ -68,6 +70,9 @@ void WebSettingsCommand(TFormDB& form) {
 }
 
 void InstallWebSyncCommands() {
+  StartWebReceive = [](std::function<void()> done) {
+    TFormMyAccount::DownloadWebList(Shell().DialogParent(), std::move(done));
+  };
   DatabaseWebHooks.Send = WebSendCommand;
   DatabaseWebHooks.Receive = WebReceiveCommand;
   DatabaseWebHooks.Settings = WebSettingsCommand;
