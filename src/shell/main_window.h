@@ -65,6 +65,8 @@ public:
   void Button2Click();
   // Closes the main window (the close sequence decides what happens).
   void ButtonCloseAppClick();
+  // The account window, made on first use and shown without waiting.
+  void ButtonMyAccountClick();
   // What the confirmation's "YES" leads to: saves, frees and ends the program.
   void ExitConfirmed();
   TCloseForm* CloseFormWindow() const { return CloseForm; }
@@ -90,6 +92,7 @@ public:
   QPushButton* ButtonPre = nullptr;
   QPushButton* ButtonKarEditor = nullptr;
   QPushButton* ButtonCloseApp = nullptr;
+  QPushButton* ButtonMyAccount = nullptr;  // none in the hosted mode
   QPushButton* Button1 = nullptr;  // hidden: starts the test recorder
   QPushButton* Button2 = nullptr;  // hidden: stops, saves and frees it
   QSlider* SongVolume = nullptr;

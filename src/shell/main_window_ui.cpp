@@ -3,6 +3,7 @@
 
 #include "lyrics/karaoke_screen_widget.h"
 #include "playback/named_widget.h"
+#include "playback/run_mode.h"
 #include "shell/elided_label.h"
 #include "lyrics/flat_progress_bar.h"
 
@@ -126,6 +127,10 @@ void TwMainW::CreateControls() {
   ButtonPre = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonPre"), QStringLiteral("Cue"));
   ButtonKarEditor = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonKarEditor"), QStringLiteral("Editor"));
   ButtonCloseApp = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonCloseApp"), QStringLiteral("Exit"));
+  if (!HostedMode) {
+    ButtonMyAccount = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonMyAccount"), QStringLiteral("My Account"));
+    ButtonMyAccount->setProperty("style", QStringLiteral("buttonstyleExtraFunctions2"));
+  }
   LabelCurrentMime = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelCurrentMime"));
   LabelNextMime = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelNextMime"));
   LabelTempo = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelTempo"), QStringLiteral("T:100"));
@@ -168,6 +173,7 @@ void TwMainW::CreateControls() {
                                                     ButtonToneMeno, ButtonTonePiu, ButtonTempoMeno, ButtonTempoPiu,
                                                     ButtonMute, TrackMainVolume})
     transportRow->addWidget(w);
+  if (ButtonMyAccount != nullptr) transportRow->addWidget(ButtonMyAccount);
   transportRow->addStretch(1);
   auto* songRow = new QHBoxLayout;
   songRow->setObjectName(QStringLiteral("LayoutSongRow"));
@@ -488,6 +494,8 @@ void TwMainW::CreateControls() {
           [this](const QVariant& x) { ListChords->move(int(x.toDouble()), ListChords->y()); });
   connect(SAnimationChord, &QVariantAnimation::finished, this, &TwMainW::SAnimationChordFinish);
   connect(ButtonCloseApp, &QPushButton::clicked, this, &TwMainW::ButtonCloseAppClick);
+  if (ButtonMyAccount != nullptr)
+    connect(ButtonMyAccount, &QPushButton::clicked, this, &TwMainW::ButtonMyAccountClick);
 
   // The test recorder's buttons: in no layout, never shown.
   Button1 = MakeNamed<QPushButton>(PanelBackGround, QStringLiteral("Button1"), QStringLiteral("Rec"));
