@@ -88,7 +88,8 @@ FakeReply FakeSyncService::sync(const FakeRequest& r) {
   bool hasFile = false;
   for (const FormPart& p : parts)
     if (p.isFile) fileData = p.data, hasFile = true;
-  auto used = [&] { return QByteArray::number(FolderBytes(space) / (1024 * 1024)); };
+  // The space's size is walked only where files went away; uploads add to it.
+  auto used = [&] { return QByteArray::number(usedBytes_[id] / (1024 * 1024)); };
   auto listLines = [&] {
     QList<QPair<QString, QString>> lines;  // local path, folder
     for (const QByteArray& line : fileData.split('\n')) {
@@ -104,13 +105,16 @@ FakeReply FakeSyncService::sync(const FakeRequest& r) {
     if (!hasFile || !SafeRelative(folder) || !SafeRelative(name)) return Text("ERR upload");
     QDir().mkpath(space + "/" + folder);
     QFile f(space + "/" + folder + "/" + name);
+    const qint64 before = QFileInfo(f.fileName()).size();
     if (!f.open(QIODevice::WriteOnly)) return Text("ERR write");
     f.write(fileData);
     f.close();
+    usedBytes_[id] += fileData.size() - before;
     return Text("OK |" + used());
   }
   if (action == "empty") {
     for (const QFileInfo& fi : QDir(space).entryInfoList(QDir::Files)) QFile::remove(fi.filePath());
+    usedBytes_[id] = FolderBytes(space);
     return Text("OK |" + used());
   }
   if (action == "used") return Text("OK |" + used());
@@ -124,6 +128,7 @@ FakeReply FakeSyncService::sync(const FakeRequest& r) {
       const QString path = it.next();
       if (!keep.contains(path.mid(space.size() + 1))) QFile::remove(path);
     }
+    usedBytes_[id] = FolderBytes(space);
     return Text("OK |cleaned");
   }
   if (action == "list") {

@@ -4,6 +4,7 @@
 
 #include "fake_https_server.h"
 
+#include <QHash>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -29,6 +30,7 @@ private:
   FakeReply answer(const FakeRequest& request);
   FakeReply sync(const FakeRequest& request);
   QTemporaryDir root_;
+  QHash<QString, qint64> usedBytes_;  // per space, on the server's thread
   FakeHttpsServer server_;
 };
 
