@@ -2,6 +2,8 @@
 // secrets kept out of the log and off the disk, the stored login, the support form and the list request.
 #include "web_sync_fixture.h"
 
+#include "event_wait.h"
+
 #include "../playback/log_capture.h"
 #include "library/account_window.h"
 #include "library/web_receive.h"
@@ -24,19 +26,6 @@ using namespace zv;
 using namespace zv::test;
 
 namespace {
-
-template <typename Pred>
-bool WaitFor(Pred done, int boundMs = 10000) {
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  poll.start(5);
-  QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
-  if (!done()) loop.exec();
-  return done();
-}
 
 const QString kPassword = "S3cret-Pa55";
 

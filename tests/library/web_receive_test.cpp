@@ -2,6 +2,8 @@
 // whole receives through the window against the fake service (a round trip from an export included).
 #include "web_sync_fixture.h"
 
+#include "event_wait.h"
+
 #include "library/songlist_slots.h"
 #include "library/web_receive.h"
 #include "library/web_receive_window.h"
@@ -21,19 +23,6 @@ using namespace zv::test;
 namespace {
 
 const QString kMd5 = "0123456789abcdef0123456789ABCDEF";
-
-template <typename Pred>
-bool WaitFor(Pred done, int boundMs = 15000) {
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  poll.start(5);
-  QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
-  if (!done()) loop.exec();
-  return done();
-}
 
 class WebReceiveTest : public WebSyncTest {
 protected:

@@ -1,6 +1,8 @@
 // The web-sync options window and the database window's upload command, offscreen against the fake.
 #include "web_sync_fixture.h"
 
+#include "event_wait.h"
+
 #include "library/database_window.h"
 #include "library/web_sync_commands.h"
 #include "library/web_sync_options_window.h"
@@ -19,19 +21,6 @@ using namespace zv;
 using namespace zv::test;
 
 namespace {
-
-template <typename Pred>
-bool WaitFor(Pred done, int boundMs = 10000) {
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  poll.start(5);
-  QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
-  if (!done()) loop.exec();
-  return done();
-}
 
 class WebSyncWindowsTest : public WebSyncTest {
 protected:

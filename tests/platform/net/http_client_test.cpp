@@ -2,6 +2,7 @@
 #include "platform/net/http_client.h"
 #include "platform/net/tcp_probe.h"
 
+#include "event_wait.h"
 #include "fake_https_server.h"
 
 #include <QEventLoop>
@@ -40,20 +41,6 @@ protected:
     return r;
   }
 };
-
-// Waits for an asynchronous answer with a bound, in the test's own event loop.
-template <typename Pred>
-bool WaitFor(Pred done, int boundMs = 10000) {
-  QEventLoop loop;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  poll.start(5);
-  QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
-  if (!done()) loop.exec();
-  return done();
-}
 
 }  // namespace
 
