@@ -206,3 +206,70 @@ TEST_F(WebReceiveTest, FailedListsAndDatabasesChangeNothing) {
     EXPECT_EQ(songCount(), 1) << c.what;
   }
 }
+
+TEST_F(WebReceiveTest, HostileEntriesStayOutAndAbortStopsBeforeTheNextEntry) {
+  Song a;
+  a.id = 1, a.list = 3, a.file = writeFile("A/songs/good.mid", "MThd good"), a.title = "Good";
+  addSong(a);
+  ASSERT_EQ(WebExportDatabase(1), "OK");
+  nameList();
+  QDir().mkpath(path("outside"));
+  ASSERT_TRUE(QFile::link(path("outside"), WSYNCROPATH + "/list09"));
+  const QByteArray md5 = MD5OfFile(a.file).toLatin1();
+  QByteArray list;
+  for (const char* hostile : {"..|x.mid", "list05/../..|x.mid", "/etc|x.mid", "a\\..\\b|x.mid", "list09|x.mid",
+                              "list01|../x.mid"})
+    list += QByteArray(hostile) + "|" + md5 + "\r\n";
+  list += "list03|good.mid|" + md5 + "\r\n";
+  service.override = [list](const FakeRequest& r) -> std::optional<FakeReply> {
+    if (r.path().endsWith("receive list.txt")) {
+      FakeReply reply;
+      reply.body = list;
+      return reply;
+    }
+    if (!r.path().endsWith("/good.mid")) {
+      if (r.path().contains("/_mobile_files_/") && !r.path().endsWith(".dbex") && !r.path().endsWith(".cfg")) {
+        FakeReply reply;
+        reply.body = "hostile bytes";
+        return reply;
+      }
+    }
+    return std::nullopt;
+  };
+  const QString root = QDir::cleanPath(path(""));
+  const QStringList outsideBefore = tree(root);
+  receive();
+  EXPECT_TRUE(QFileInfo::exists(WSYNCROPATH + "/list03/good.mid"));
+  EXPECT_TRUE(tree(path("outside")).isEmpty());
+  QStringList added = tree(root);
+  for (const QString& f : outsideBefore) added.removeAll(f);
+  for (const QString& f : added)
+    EXPECT_TRUE(f.startsWith("received/") || f.startsWith("dataB/") || f.startsWith("temp/") ||
+                f.startsWith("Database/") || f == "settings.config")
+        << f.toStdString();
+
+  // Twenty slow downloads; Abort during the first stops before the next, the window closes after.
+  QByteArray many;
+  for (int i = 0; i < 20; ++i) many += "list04|song" + QByteArray::number(i) + ".mid|" + md5 + "\r\n";
+  std::atomic<int> served{0};
+  service.override = [many, &served](const FakeRequest& r) -> std::optional<FakeReply> {
+    FakeReply reply;
+    if (r.path().endsWith("receive list.txt")) {
+      reply.body = many;
+      return reply;
+    }
+    if (r.path().contains("/list04/")) {
+      ++served;
+      reply.body = "slow";
+      reply.delayMs = 200;
+      return reply;
+    }
+    return std::nullopt;
+  };
+  QPointer<TformDownloadGeneric> w = new TformDownloadGeneric(nullptr, "web_db_download", WSYNCROPATH, false);
+  ASSERT_TRUE(WaitFor([&] { return served.load() >= 1; }));
+  w->ButtonAbortClick();
+  ASSERT_TRUE(WaitFor([&] { return w.isNull(); }));
+  EXPECT_LE(served.load(), 2);
+  EXPECT_LE(tree(WSYNCROPATH + "/list04").size(), 2);
+}
