@@ -146,7 +146,9 @@ TEST_F(AccountWindowTest, LoginRepliesAsATable) {
       EXPECT_TRUE(window->LabelSyncroInfo->isEnabled());
       EXPECT_FALSE(window->PanelLogin->isVisibleTo(window));
     }
-    if (c.ai) EXPECT_EQ(window->LabelAiInfo->text(), Messages[150] + "2026-12-31\r\n" + Messages[151] + "45");
+    if (c.ai) {
+      EXPECT_EQ(window->LabelAiInfo->text(), Messages[150] + "2026-12-31\r\n" + Messages[151] + "45");
+    }
   }
   open();
   asked.clear();

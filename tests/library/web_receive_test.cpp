@@ -201,7 +201,9 @@ TEST_F(WebReceiveTest, FailedListsAndDatabasesChangeNothing) {
     service.override = c.answer;
     receive();
     EXPECT_EQ(shown.size(), 1) << c.what;
-    if (std::string(c.what) != "dbex cut") EXPECT_EQ(shown.value(0), "Abort: Online Syncro is empty") << c.what;
+    if (std::string(c.what) != "dbex cut") {
+      EXPECT_EQ(shown.value(0), "Abort: Online Syncro is empty") << c.what;
+    }
     EXPECT_EQ(tree(WSYNCROPATH), before) << c.what;
     EXPECT_EQ(songCount(), 1) << c.what;
   }
