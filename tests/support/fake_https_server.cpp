@@ -17,7 +17,10 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <future>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <QEventLoop>
 
 namespace zv::test {
 
@@ -125,8 +128,14 @@ QUrlQuery FakeRequest::query() const {
   return QUrlQuery(q < 0 ? QString() : QString::fromLatin1(target.mid(q + 1)));
 }
 
-struct FakeHttpsServer::Impl : QObject {
-  QThread thread;
+// The server's objects live only on its own thread, made and freed there; the test's thread hands over
+// nothing but the handler and reads the records, both under the lock.
+struct FakeHttpsServer::Impl {
+  QThread* thread = nullptr;
+  std::atomic<bool> stop{false};
+  std::mutex startMutex;
+  std::condition_variable started;
+  bool ready = false;
   QSslServer* server = nullptr;
   CertKind cert = CertKind::Good;
   quint16 port = 0;
@@ -134,8 +143,8 @@ struct FakeHttpsServer::Impl : QObject {
   std::function<FakeReply(const FakeRequest&)> handler;
   QList<FakeRequest> records;
 
-  void listen(std::promise<quint16>* ready) {
-    server = new QSslServer(this);
+  quint16 listen(QObject* host) {
+    server = new QSslServer(host);
     const TestCertificates& c = Certificates();
     QString certPath = c.goodCert, keyPath = c.goodKey;
     if (cert == CertKind::WrongHost) certPath = c.wrongHostCert, keyPath = c.wrongHostKey;
@@ -145,10 +154,30 @@ struct FakeHttpsServer::Impl : QObject {
     config.setPrivateKey(QSslKey(ReadAll(keyPath), QSsl::Ec));
     config.setPeerVerifyMode(QSslSocket::VerifyNone);  // the server asks no client certificate
     server->setSslConfiguration(config);
-    QObject::connect(server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+    QObject::connect(server, &QTcpServer::pendingConnectionAvailable, server, [this] {
       while (QTcpSocket* s = server->nextPendingConnection()) serve(s);
     });
-    ready->set_value(server->listen(QHostAddress::LocalHost, 0) ? server->serverPort() : 0);
+    return server->listen(QHostAddress::LocalHost, 0) ? server->serverPort() : 0;
+  }
+
+  // The whole life of the server on its thread: listen, answer until stopped, free everything.
+  void run() {
+    QObject host;
+    const quint16 p = listen(&host);
+    {
+      std::lock_guard lock(startMutex);
+      port = p;
+      ready = true;
+      started.notify_all();
+    }
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop] {
+      if (stop.load()) loop.quit();
+    });
+    poll.start(10);
+    loop.exec();
+    server = nullptr;  // freed with the host, the connections with it
   }
 
   void serve(QTcpSocket* socket) {
@@ -229,28 +258,18 @@ struct FakeHttpsServer::Impl : QObject {
 
 FakeHttpsServer::FakeHttpsServer(CertKind cert) : impl_(std::make_unique<Impl>()) {
   impl_->cert = cert;
-  impl_->thread.setObjectName("fake-https");
-  impl_->thread.start();
-  impl_->moveToThread(&impl_->thread);
-  std::promise<quint16> ready;
-  auto port = ready.get_future();
-  QMetaObject::invokeMethod(impl_.get(), [this, &ready] { impl_->listen(&ready); }, Qt::QueuedConnection);
-  impl_->port = port.get();
+  Impl* impl = impl_.get();
+  impl->thread = QThread::create([impl] { impl->run(); });
+  impl->thread->setObjectName("fake-https");
+  impl->thread->start();
+  std::unique_lock lock(impl->startMutex);
+  impl->started.wait(lock, [impl] { return impl->ready; });
 }
 
 FakeHttpsServer::~FakeHttpsServer() {
-  Impl* impl = impl_.get();
-  QMetaObject::invokeMethod(
-      impl,
-      [impl] {
-        const auto children = impl->children();
-        for (QObject* child : children) delete child;
-        impl->server = nullptr;
-        impl->moveToThread(QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr);
-      },
-      Qt::BlockingQueuedConnection);
-  impl_->thread.quit();
-  impl_->thread.wait();
+  impl_->stop.store(true);
+  impl_->thread->wait();
+  delete impl_->thread;
 }
 
 bool FakeHttpsServer::listening() const { return impl_->port != 0; }
