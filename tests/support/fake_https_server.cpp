@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
 #include <QSslCertificate>
@@ -55,13 +56,18 @@ bool MakeLeaf(const QString& dir, const QString& ca, const QString& name, const 
 }
 
 TestCertificates MakeCertificates() {
-  static QTemporaryDir dir(QDir::tempPath() + "/zv-test-certs-XXXXXX");
   TestCertificates c;
-  const QString d = dir.path();
-  if (!dir.isValid() || !MakeCa(d, "ca") || !MakeCa(d, "otherca") ||
+  QString d;
+#ifdef ZV_TEST_CERTS
+  if (QFileInfo::exists(QStringLiteral(ZV_TEST_CERTS "/stamp"))) d = QStringLiteral(ZV_TEST_CERTS);
+#endif
+  static QTemporaryDir dir(QDir::tempPath() + "/zv-test-certs-XXXXXX");
+  if (d.isEmpty()) d = dir.path();  // made here when the build's are missing
+  const bool made = d != dir.path();
+  if (!made && (!dir.isValid() || !MakeCa(d, "ca") || !MakeCa(d, "otherca") ||
       !MakeLeaf(d, "ca", "good", "IP:127.0.0.1,DNS:localhost") ||
       !MakeLeaf(d, "ca", "wronghost", "DNS:other.invalid") ||
-      !MakeLeaf(d, "otherca", "untrusted", "IP:127.0.0.1,DNS:localhost"))
+      !MakeLeaf(d, "otherca", "untrusted", "IP:127.0.0.1,DNS:localhost")))
     return c;
   c.caCert = d + "/ca.pem";
   c.goodCert = d + "/good.pem";
