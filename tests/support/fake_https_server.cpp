@@ -184,6 +184,8 @@ struct FakeHttpsServer::Impl {
     poll.start(10);
     loop.exec();
     server = nullptr;  // freed with the host, the connections with it
+    std::lock_guard lock(startMutex);  // the destructor takes it after the join: it sees all of the above
+    ready = false;
   }
 
   void serve(QTcpSocket* socket) {
@@ -275,6 +277,7 @@ FakeHttpsServer::FakeHttpsServer(CertKind cert) : impl_(std::make_unique<Impl>()
 FakeHttpsServer::~FakeHttpsServer() {
   impl_->stop.store(true);
   impl_->thread->wait();
+  std::lock_guard lock(impl_->startMutex);
   delete impl_->thread;
 }
 
