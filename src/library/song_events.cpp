@@ -102,7 +102,7 @@ bool SaveEvents(const QString& FileName) {
   return true;
 }
 
-bool LoadEvents(const QString& FileName) {
+bool ReadEventsFile(const QString& FileName, std::vector<TZonvaleEvent>& Events) {
   QFile f(FileName);
   if (!f.open(QIODevice::ReadOnly)) return false;
   std::uint32_t n = 0;
@@ -112,7 +112,12 @@ bool LoadEvents(const QString& FileName) {
   if (f.size() < needed) return false;
   std::vector<TZonvaleEvent> events(n);
   if (f.read(reinterpret_cast<char*>(events.data()), qint64(n) * kEventSize) != qint64(n) * kEventSize) return false;
-  SongEvents = std::move(events);
+  Events = std::move(events);
+  return true;
+}
+
+bool LoadEvents(const QString& FileName) {
+  if (!ReadEventsFile(FileName, SongEvents)) return false;
   FirstFiredEvent = -1;
   LastFiredEvent = -1;
   return true;

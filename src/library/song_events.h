@@ -55,6 +55,8 @@ void Sort_Events();
 bool SaveEvents(const QString& FileName);
 // False (timeline unchanged) for a missing, empty, short or unreadable file.
 bool LoadEvents(const QString& FileName);
+// The same into a timeline of the caller's own (worker threads); the current song's is untouched.
+bool ReadEventsFile(const QString& FileName, std::vector<TZonvaleEvent>& Events);
 
 // The clock step: fires, in order, the events the position passed since the last step.
 void FireEventsUpTo(std::uint32_t Position);

@@ -74,6 +74,14 @@ void SaveSongSettingsFile(const QString& Path) { ReplaceFileContents(Path, recor
 
 void SaveSongSettingsCompatFile(const QString& Path) { ReplaceFileContents(Path, recordBytes(SongSettingsCompat)); }
 
+void SaveSongSettingsFile(const QString& Path, const Tzvsongsettings& Record) {
+  ReplaceFileContents(Path, recordBytes(Record));
+}
+
+void SaveSongSettingsCompatFile(const QString& Path, const TzvsongsettingsCompat& Record) {
+  ReplaceFileContents(Path, recordBytes(Record));
+}
+
 void LoadSongSettingsFile(const QString& Path) {
   const QByteArray bytes = ReadFileRange(Path, 0, qint64(sizeof(Tzvsongsettings)));
   if (bytes.size() < qsizetype(sizeof(Tzvsongsettings)))

@@ -62,6 +62,9 @@ void CaptureSongSettings();
 // temporary file; raise FileError when it cannot be written (the old file stays whole).
 void SaveSongSettingsFile(const QString& Path);
 void SaveSongSettingsCompatFile(const QString& Path);
+// The same for a record of the caller's own (worker threads).
+void SaveSongSettingsFile(const QString& Path, const Tzvsongsettings& Record);
+void SaveSongSettingsCompatFile(const QString& Path, const TzvsongsettingsCompat& Record);
 
 // Reads one full record into SongSettings; raises FileError for a shorter or unreadable file.
 void LoadSongSettingsFile(const QString& Path);

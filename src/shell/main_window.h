@@ -77,6 +77,8 @@ public:
   void ButtonCloseAppClick();
   // Opens the database window in this window's place (main_database_button.cpp).
   void DBClick();
+  // The account window, made on first use and shown without waiting.
+  void ButtonMyAccountClick();
   // What the confirmation's "YES" leads to: saves, frees and ends the program.
   void ExitConfirmed();
   TCloseForm* CloseFormWindow() const { return CloseForm; }
@@ -116,6 +118,7 @@ public:
   QPushButton* ButtonCloseApp = nullptr;
   QPushButton* ButtonOpen = nullptr;  // the file browser, to play files
   QPushButton* DB = nullptr;  // the database window; none in the hosted mode
+  QPushButton* ButtonMyAccount = nullptr;  // none in the hosted mode
   QPushButton* Button1 = nullptr;  // hidden: starts the test recorder
   QPushButton* Button2 = nullptr;  // hidden: stops, saves and frees it
   QSlider* SongVolume = nullptr;

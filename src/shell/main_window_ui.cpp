@@ -4,6 +4,7 @@
 #include "lyrics/karaoke_screen_widget.h"
 #include "lyrics/picture_view.h"
 #include "playback/named_widget.h"
+#include "playback/run_mode.h"
 #include "shell/elided_label.h"
 #include "shell/cue_panel.h"
 #include "shell/main_menus.h"
@@ -125,6 +126,10 @@ void TwMainW::CreateControls() {
   ButtonCloseApp = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonCloseApp"), QStringLiteral("Exit"));
   ButtonOpen = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonOpen"), QStringLiteral("Open"));
   ButtonOpen->setProperty("imageIndex", 17);
+  if (!HostedMode) {
+    ButtonMyAccount = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonMyAccount"), QStringLiteral("My Account"));
+    ButtonMyAccount->setProperty("style", QStringLiteral("buttonstyleExtraFunctions2"));
+  }
   LabelCurrentMime = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelCurrentMime"));
   LabelNextMime = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelNextMime"));
   LabelTempo = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelTempo"), QStringLiteral("T:100"));
@@ -167,6 +172,7 @@ void TwMainW::CreateControls() {
                                                     ButtonToneMeno, ButtonTonePiu, ButtonTempoMeno, ButtonTempoPiu,
                                                     ButtonMute, TrackMainVolume})
     transportRow->addWidget(w);
+  if (ButtonMyAccount != nullptr) transportRow->addWidget(ButtonMyAccount);
   transportRow->addStretch(1);
   transportRow->addWidget(ButtonOpen);  // the song row has no room left for it
   auto* songRow = new QHBoxLayout;
@@ -484,6 +490,8 @@ void TwMainW::CreateControls() {
           [this](const QVariant& x) { ListChords->move(int(x.toDouble()), ListChords->y()); });
   connect(SAnimationChord, &QVariantAnimation::finished, this, &TwMainW::SAnimationChordFinish);
   connect(ButtonCloseApp, &QPushButton::clicked, this, &TwMainW::ButtonCloseAppClick);
+  if (ButtonMyAccount != nullptr)
+    connect(ButtonMyAccount, &QPushButton::clicked, this, &TwMainW::ButtonMyAccountClick);
 
   // The test recorder's buttons: in no layout, never shown.
   Button1 = MakeNamed<QPushButton>(PanelBackGround, QStringLiteral("Button1"), QStringLiteral("Rec"));

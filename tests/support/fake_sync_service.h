@@ -1,0 +1,37 @@
+// The web service as the sync tests need it, over the fake HTTPS server: the sync script's actions with
+// the account spaces on disk, GET of their files, and hooks for the account, name and mail scripts.
+#pragma once
+
+#include "fake_https_server.h"
+
+#include <QHash>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
+
+namespace zv::test {
+
+class FakeSyncService {
+public:
+  FakeSyncService();
+  // Installs this service's address as the web service's base and name addresses (the test's settings).
+  void install(int timeoutSec = 5) const;
+
+  FakeHttpsServer& server() { return server_; }
+  QString spaceFolder(const QString& id) const;  // the account's folder ("zvsync/<id>")
+  QString storedPath(const QString& id, const QString& relative) const;
+
+  // Answered first when it returns a reply (bad answers, the account scripts).
+  std::function<std::optional<FakeReply>(const FakeRequest&)> override;
+
+private:
+  FakeReply answer(const FakeRequest& request);
+  FakeReply sync(const FakeRequest& request);
+  QTemporaryDir root_;
+  QHash<QString, qint64> usedBytes_;  // per space, on the server's thread
+  FakeHttpsServer server_;
+};
+
+}  // namespace zv::test
