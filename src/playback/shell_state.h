@@ -12,6 +12,8 @@ inline bool CloseOnShow = false;    // the main window closes itself when first 
 inline bool FileBrowserOpen = false;
 inline double PositionSec = 0.0;  // the current song's position, as the main tick last read it
 inline bool EventsEditorShown = false;  // the song-events editor is open: PDF events open no sheet
+inline bool PdfSheetShown = false;      // the PDF sheet window is shown (it sets and clears this)
+inline int PdfModeIndex = 0;            // the PDF sheet's display mode 0..3, kept for the whole run
 
 // Why the file browser is shown (set by the window that opens it) and what it hands back.
 enum BrowserModeType {

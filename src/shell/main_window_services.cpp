@@ -9,6 +9,7 @@
 #include "playback/song_type_labels.h"
 #include "shell/song_grid.h"
 #include "shell/song_screen.h"
+#include "shell/song_sheets_pdf.h"
 #include "shell/startup_steps.h"
 
 #include <QLabel>
@@ -161,5 +162,9 @@ void TMainWindowServices::PaintSongTypeLabels() {
 void TMainWindowServices::SetCueButtonEnabled(bool enabled) { w_.ButtonPre->setEnabled(enabled); }
 
 bool TMainWindowServices::CuePanelVisible() const { return w_.PanelPreascolto->isVisible(); }
+
+void TMainWindowServices::OpenPdfSheet(const QString& fileName) { zv::OpenPdfSheet(w_, fileName); }
+
+void TMainWindowServices::ClosePdfSheet() { zv::ClosePdfSheet(); }
 
 }  // namespace zv

@@ -56,6 +56,9 @@ public:
   void PaintSongTypeLabels() override;
   void SetCueButtonEnabled(bool enabled) override;
   bool CuePanelVisible() const override;
+  // The PDF sheet.
+  void OpenPdfSheet(const QString& fileName) override;
+  void ClosePdfSheet() override;
 
 private:
   TwMainW& w_;
