@@ -17,11 +17,15 @@ packages=(
   qt6-webengine-dev qt6-pdf-dev
   # zip archives, external MIDI
   libzip-dev librtmidi-dev
+  # the web service: the password in the desktop's keyring
+  qtkeychain-qt6-dev libsecret-1-0
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   sox libsox-fmt-mp3 lame mpg123 ffmpeg fluidsynth timgm6mb-soundfont fluid-soundfont-gm sqlite3
   # PDF fixtures and the PDF benchmark (a locked copy, a reference renderer); the web engine's test trust
   qpdf poppler-utils libnss3-tools
+  # the fake HTTPS service's certificates, the download benchmark's reference tool
+  openssl curl
   # the program's sound banks are made from these
   fluid-soundfont-gs
   # fuzzing (scripts/fuzz.sh)

@@ -9,6 +9,7 @@
 #include "playback/shell_state.h"
 #include "playback/sound_remap.h"
 #include "library/data_module.h"
+#include "library/web_service_settings.h"
 #include "shell/data_folders.h"
 #include "shell/startup_steps.h"
 
@@ -79,6 +80,7 @@ void InitializeAll(TwMainW& window) {
     const QStringList failed = CreateDataFolders();
     if (!failed.isEmpty()) reportFailure(QStringLiteral("Folders"), QStringLiteral("cannot create ") + failed.join(", "));
     SetLogFilePath(DataFolder + QStringLiteral("/zonvale.log"));
+    LoadWebServiceSettings(LocalPath);
   });
   run(QStringLiteral("LOAD_OPTIONS"), [] {
     LOAD_OPTIONS();
