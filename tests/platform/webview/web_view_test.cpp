@@ -1,0 +1,52 @@
+// The embedded browser over the real web engine, offscreen, on local pages only: the engine starts at the
+// first navigation; a script's result comes back as text; a script added to all frames runs in a subframe
+// too; the browser's picture of itself is not empty.
+#include "platform/webview/web_view.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace zv {
+namespace {
+
+QString evaluate(TWebView& view, const QString& script) {
+  QString answer;
+  bool done = false;
+  view.ExecuteJavaScript(script, [&](const QString& r) {
+    answer = r;
+    done = true;
+  });
+  QTest::qWaitFor([&] { return done; }, 10000);
+  return done ? answer : QStringLiteral("<no answer>");
+}
+
+TEST(WebView, RunsScriptsInEveryFrameOfALocalPage) {
+  QWidget parent;
+  parent.resize(320, 240);
+  TWebView view(&parent);
+  view.FillParent();
+  EXPECT_EQ(view.geometry(), parent.rect());
+  EXPECT_FALSE(view.EngineStarted());
+  view.ExecuteJavaScript(QStringLiteral("1"), [](const QString&) { FAIL() << "no page, no answer"; });
+  view.AddScriptToAllFrames(QStringLiteral("mark"), QStringLiteral("window.zvMark = 'marked';"));
+  parent.show();
+  QSignalSpy loaded(&view, &TWebView::LoadFinished);
+  const QString page = QStringLiteral(
+      "<html><body style='background:#ff0000'>top<iframe id='f' srcdoc='<p>inner</p>'></iframe></body></html>");
+  view.Navigate(QStringLiteral("data:text/html;charset=utf-8,") + QString::fromLatin1(QUrl::toPercentEncoding(page)));
+  EXPECT_TRUE(view.EngineStarted());
+  ASSERT_TRUE(loaded.wait(20000) || loaded.count() > 0);
+  EXPECT_EQ(evaluate(view, QStringLiteral("6 * 7")), QStringLiteral("42"));
+  EXPECT_EQ(evaluate(view, QStringLiteral("'ytb_stat|' + (-1)")), QStringLiteral("ytb_stat|-1"));
+  EXPECT_EQ(evaluate(view, QStringLiteral("window.zvMark")), QStringLiteral("marked"));
+  QTest::qWaitFor([&] { return evaluate(view, "document.getElementById('f').contentDocument.readyState") == "complete"; }, 5000);
+  EXPECT_EQ(evaluate(view, QStringLiteral("document.getElementById('f').contentWindow.zvMark")), QStringLiteral("marked"));
+  QTest::qWait(50);  // a frame painted after the load
+  const QImage shot = view.CaptureScreenShot();
+  EXPECT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.size(), parent.size() * shot.devicePixelRatio());
+}
+
+}  // namespace
+}  // namespace zv
