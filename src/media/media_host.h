@@ -6,9 +6,22 @@
 
 namespace zv {
 
+class WebBrowser;
+
 class MediaHost {
 public:
   virtual ~MediaHost() = default;
+  // The YouTube window's needs: the browser that plays, the time and seek bar, the song lists, the start
+  // button, the search text, and closing the program without the question.
+  virtual WebBrowser* MainWebBrowser() { return nullptr; }
+  virtual void SetLabelTime(const QString& /*text*/) {}
+  virtual void SetProgressSeekBottom(double /*percent*/) {}
+  virtual void SlistSpButtonClick(int /*slot*/) {}
+  virtual void ButtonSongListClick() {}
+  virtual void ShowButtonReturnVideo() {}
+  virtual void ButtonStartPlayClick() {}
+  virtual QString EditSearchText() const { return {}; }
+  virtual void CloseWithoutQuestion() {}
 };
 
 MediaHost& Host();

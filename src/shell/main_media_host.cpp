@@ -1,5 +1,41 @@
 #include "shell/main_media_host.h"
 
+#include "platform/webview/web_view.h"
+#include "playback/shell_state.h"
 #include "shell/main_window.h"
+#include "shell/songlist_panel.h"
+#include "shell/transport_buttons.h"
 
-namespace zv {}  // namespace zv
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace zv {
+
+WebBrowser* TMainMediaHost::MainWebBrowser() { return dynamic_cast<TWebView*>(w_.TMSFNCWebBrowserMain); }
+
+void TMainMediaHost::SetLabelTime(const QString& text) { w_.LabelTime->setText(text); }
+
+void TMainMediaHost::SetProgressSeekBottom(double percent) {
+  w_.ProgressSeekBottom->setValue(static_cast<int>(std::lround(percent * w_.ProgressSeekBottom->maximum() / 100.0)));
+}
+
+void TMainMediaHost::SlistSpButtonClick(int slot) { zv::SlistSpButtonClick(w_, slot); }
+
+void TMainMediaHost::ButtonSongListClick() { zv::ButtonSongListClick(w_); }
+
+void TMainMediaHost::ShowButtonReturnVideo() { w_.ButtonReturnVideo->show(); }
+
+void TMainMediaHost::ButtonStartPlayClick() { zv::ButtonStartPlayClick(w_); }
+
+QString TMainMediaHost::EditSearchText() const { return w_.EditSearch->text(); }
+
+void TMainMediaHost::CloseWithoutQuestion() {
+  ConfirmExit = false;
+  w_.close();
+}
+
+}  // namespace zv

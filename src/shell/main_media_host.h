@@ -10,9 +10,18 @@ class TwMainW;
 class TMainMediaHost : public MediaHost {
 public:
   explicit TMainMediaHost(TwMainW& window) : w_(window) {}
+  WebBrowser* MainWebBrowser() override;
+  void SetLabelTime(const QString& text) override;
+  void SetProgressSeekBottom(double percent) override;
+  void SlistSpButtonClick(int slot) override;
+  void ButtonSongListClick() override;
+  void ShowButtonReturnVideo() override;
+  void ButtonStartPlayClick() override;
+  QString EditSearchText() const override;
+  void CloseWithoutQuestion() override;
 
 private:
-  [[maybe_unused]] TwMainW& w_;
+  TwMainW& w_;
 };
 
 }  // namespace zv

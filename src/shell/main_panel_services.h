@@ -17,6 +17,10 @@ public:
   int VideoMediaState() override;
   void ShowMonitorVideoRectangle(bool visible) override;
   void ShowZmtCreator() override;
+  // The YouTube window (youtube_duties.cpp).
+  void YoutubePlayClick() override;
+  void YoutubeStopClick() override;
+  void YoutubeToneSet(int semitones) override;
 
 private:
   TwMainW& w_;

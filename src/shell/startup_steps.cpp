@@ -17,6 +17,9 @@
 #include "lyrics/songbook.h"
 #include "lyrics/visual_options.h"
 #include "platform/audio/audio.h"
+#include "media/youtube/youtube_player.h"
+#include "media/youtube/youtube_window.h"
+#include "platform/webview/web_view.h"
 #include "playback/instrument_names.h"
 #include "playback/log.h"
 #include "playback/media_services.h"
@@ -96,7 +99,15 @@ void StartHistorySession() { zv::StartHistorySession(); }
 
 // ---- creation and first show of the main window ----------------------------------------------
 void SetInKaraokeScreenMode(TwMainW&) {}  // remote-control link
-void CreateMainWebBrowser(TwMainW&) {}    // YouTube window
+void CreateMainWebBrowser(TwMainW& window) {
+  // The browser takes the placeholder's place; its engine starts with the first YouTube song.
+  QWidget* placeholder = window.TMSFNCWebBrowserMain;
+  auto* browser = new TWebView(window.PanelKaraoke);
+  browser->setObjectName(QStringLiteral("TMSFNCWebBrowserMain"));
+  browser->hide();
+  window.TMSFNCWebBrowserMain = browser;
+  delete placeholder;
+}
 void ResetCurrentSonglist() { CurrentSonglist = 0; }
 void CreateMainWindowMenu(TwMainW&) {}    // main menus
 bool ConnectRemoteLink(TwMainW&, int port) {  // remote-control link
@@ -124,7 +135,7 @@ QWidget* CreateFileBrowser() { return nullptr; }
 QWidget* CreateMetronomeWindow() { return new TFormMetronome; }
 QWidget* CreateSaveWindow() { return nullptr; }
 QWidget* CreateSonglistEditor() { return nullptr; }
-QWidget* CreateYoutubeWindow() { return nullptr; }
+QWidget* CreateYoutubeWindow() { return &EnsureYoutubeWindow(); }
 QWidget* CreateZmtWindow() { return new TFormZmt; }
 QWidget* CreateBackSongsWindow() {
   FormBackSongs = new TFormBackSongs;

@@ -28,6 +28,9 @@ public:
   void MonitorShowLogo() override;
   void MonitorHideLogo() override;
   void MonitorHideVideo() override;
+  // The YouTube player (youtube_duties.cpp).
+  double YtbCurrentTime() override;
+  void DisableYoutubeTimer() override;
 
 private:
   [[maybe_unused]] TwMainW& w_;
