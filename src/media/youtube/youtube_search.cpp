@@ -32,6 +32,21 @@ namespace zv {
 namespace {
 
 constexpr int kMaxHits = 255;
+
+// The titles in the search's compact form, made once per catalogue rather than on every search.
+QStringList& compactTitles() {
+  static QStringList titles;
+  return titles;
+}
+const QStringList& compactTitlesOf(const QStringList& titles) {
+  QStringList& compact = compactTitles();
+  if (compact.size() != titles.size()) {
+    compact.clear();
+    compact.reserve(titles.size());
+    for (const QString& t : titles) compact << StripAccents(t, false);
+  }
+  return compact;
+}
 const QString kInternal = QStringLiteral("(internal searched)");
 const QString kMore = QStringLiteral("more");
 
@@ -102,6 +117,7 @@ bool ParseYtbCatalog() {
   YtbCatalogLoaded = true;
   YtbCatalog.clear();
   YtbCatalogTitles.clear();
+  compactTitles().clear();
   QFile file(YoutubeCatalogue[2]);
   if (!file.open(QIODevice::ReadOnly)) {
     YtbCatalogLoaded = false;
@@ -131,8 +147,9 @@ QList<int> SearchYtbCatalogHits(const QString& query) {
   const qsizetype k = longWords.size();
   std::array<QList<int>, 4> groups;
   int hits = 0;
-  for (qsizetype i = 0; i < YtbCatalogTitles.size() && hits < kMaxHits; ++i) {
-    const QString title = StripAccents(YtbCatalogTitles[i], false);
+  const QStringList& titles = compactTitlesOf(YtbCatalogTitles);
+  for (qsizetype i = 0; i < titles.size() && hits < kMaxHits; ++i) {
+    const QString& title = titles[i];
     int j = 0;
     for (const QString& w : longWords)
       if (title.contains(w, Qt::CaseInsensitive)) ++j;
