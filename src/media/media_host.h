@@ -2,6 +2,7 @@
 // seam with do-nothing defaults; the shell installs the real one, tests install fakes.
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 namespace zv {
@@ -22,6 +23,8 @@ public:
   virtual void ButtonStartPlayClick() {}
   virtual QString EditSearchText() const { return {}; }
   virtual void CloseWithoutQuestion() {}
+  // The main browser's picture of itself, for the karaoke monitor.
+  virtual void TMSFNCWebBrowserMainCaptureScreenShot(const QImage& /*picture*/) {}
 };
 
 MediaHost& Host();

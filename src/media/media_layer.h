@@ -26,6 +26,7 @@ public:
   void YoutubeStop() override;
   void YoutubeVolumeSet(int percent) override;
   QString ReadYtbLink(const QString& path) override;
+  void YoutubeCaptureScreenshot() override;
 };
 
 // Installs one media layer for the life of the program (the main window calls it once) and returns it.

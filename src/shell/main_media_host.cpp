@@ -1,5 +1,7 @@
 #include "shell/main_media_host.h"
 
+#include "lyrics/karaoke_monitor.h"
+#include "lyrics/karaoke_screen.h"
 #include "platform/webview/web_view.h"
 #include "playback/shell_state.h"
 #include "shell/main_window.h"
@@ -8,6 +10,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -36,6 +39,12 @@ QString TMainMediaHost::EditSearchText() const { return w_.EditSearch->text(); }
 void TMainMediaHost::CloseWithoutQuestion() {
   ConfirmExit = false;
   w_.close();
+}
+
+void TMainMediaHost::TMSFNCWebBrowserMainCaptureScreenShot(const QImage& picture) {
+  if (!KaraokeMonitorOn || !FormKaraokeMonitor || picture.isNull()) return;
+  QLabel* image = FormKaraokeMonitor->ImageYtb;
+  image->setPixmap(QPixmap::fromImage(picture).scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 }  // namespace zv

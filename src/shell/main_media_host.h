@@ -19,6 +19,7 @@ public:
   void ButtonStartPlayClick() override;
   QString EditSearchText() const override;
   void CloseWithoutQuestion() override;
+  void TMSFNCWebBrowserMainCaptureScreenShot(const QImage& picture) override;
 
 private:
   TwMainW& w_;

@@ -104,6 +104,7 @@ void CreateMainWebBrowser(TwMainW& window) {
   QWidget* placeholder = window.TMSFNCWebBrowserMain;
   auto* browser = new TWebView(window.PanelKaraoke);
   browser->setObjectName(QStringLiteral("TMSFNCWebBrowserMain"));
+  browser->setGeometry(0, 0, 30, placeholder->height());
   browser->hide();
   window.TMSFNCWebBrowserMain = browser;
   delete placeholder;

@@ -13,6 +13,10 @@
 #include "playback/text_helpers.h"
 #include "playback/transport.h"
 #include "shell/main_tick.h"
+#include "shell/karaoke_monitor_button.h"
+#include "lyrics/karaoke_monitor.h"
+#include "lyrics/karaoke_screen.h"
+#include "playback/media_services.h"
 
 #include "fake_https_server.h"
 #include "qt_file_fixtures.h"
@@ -128,6 +132,18 @@ TEST_F(YoutubeSongsTest, AStopLeavesThePagePausedAtTheStartSecond) {
   EXPECT_EQ(page.takeCommands(), (QStringList{"pauseVideo()", "seekVideo(12)"}));
   EXPECT_FALSE(FormYoutube->TimerEvent->isActive());
   EXPECT_FALSE(page.BrowserVisible());
+}
+
+TEST_F(YoutubeSongsTest, TheMonitorGetsTheBrowsersPicture) {
+  TFormKaraokeMonitor& monitor = EnsureKaraokeMonitor(*wMainW);
+  wMainW->TMSFNCWebBrowserMain->resize(64, 48);
+  KaraokeMonitorOn = false;
+  Media().YoutubeCaptureScreenshot();
+  EXPECT_TRUE(monitor.ImageYtb->pixmap().isNull());
+  KaraokeMonitorOn = true;
+  Media().YoutubeCaptureScreenshot();
+  EXPECT_FALSE(monitor.ImageYtb->pixmap().isNull());
+  KaraokeMonitorOn = false;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The player core's YouTube calls, served by the YouTube player and its window.
+#include "media/media_host.h"
 #include "media/media_layer.h"
+#include "platform/webview/web_browser.h"
 #include "media/youtube/youtube_link.h"
 #include "media/youtube/youtube_player.h"
 #include "media/youtube/youtube_state.h"
@@ -19,5 +21,8 @@ void TMediaLayer::YoutubeVolumeSet(int percent) {
   if (FormYoutube) FormYoutube->VolumeSet(percent);
 }
 QString TMediaLayer::ReadYtbLink(const QString& path) { return zv::ReadYtbLink(path); }
+void TMediaLayer::YoutubeCaptureScreenshot() {
+  if (WebBrowser* browser = Host().MainWebBrowser()) Host().TMSFNCWebBrowserMainCaptureScreenShot(browser->CaptureScreenShot());
+}
 
 }  // namespace zv
