@@ -7,6 +7,8 @@
 #include "test_support.h"
 
 #include <QFile>
+#include "web_eval.h"
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -14,17 +16,6 @@
 
 namespace zv::test {
 namespace {
-
-QString evaluate(TWebView& view, const QString& script) {
-  QString answer;
-  bool done = false;
-  view.ExecuteJavaScript(script, [&](const QString& r) {
-    answer = r;
-    done = true;
-  });
-  QTest::qWaitFor([&] { return done; }, 10000);
-  return answer;
-}
 
 TEST(YoutubePitchScript, ReachesSubframesAndShiftsATone) {
   TempDir dir;

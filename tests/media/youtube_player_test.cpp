@@ -26,6 +26,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -459,6 +460,21 @@ TEST_F(YoutubeTest, ControlsSizeScalesTheFourControls) {
                      static_cast<QWidget*>(form->ButtonSTOPSimple)})
     EXPECT_DOUBLE_EQ(ScaleFactorsOf(w).vertical, 1.125) << w->objectName().toStdString();
   EXPECT_EQ(form->PanelBottom->height(), 102);  // 91 x 1.125
+}
+
+TEST_F(YoutubeTest, StoppingASearchResultLeavesTheWindowClosedWithItsList) {
+  playing();
+  CurrentSong.tipo = mftYTBS;
+  form->FillYTBGrid(0, true);
+  form->show();
+  LogCapture log;
+  form->ButtonYtbStop->click();
+  EXPECT_TRUE(browser.takeCommands().contains(QStringLiteral("pauseVideo()")));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return log.lines().contains(QStringLiteral(" log: stop mftYTBS")); }, 2000));
+  QTest::qWait(50);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_EQ(form->ListBox1->count(), 1);
+  EXPECT_TRUE(form->PanelYTB->isHidden());
 }
 
 TEST_F(YoutubeTest, LabelNextClickEndsTheListAndTimeLabelsToggle) {

@@ -9,7 +9,7 @@
 #include "platform/webview/web_browser.h"
 #include "platform/webview/web_view.h"
 #include "playback/log.h"
-#include "playback/messages.h"
+#include "media/youtube/youtube_texts.h"
 #include "playback/options.h"
 #include "playback/paths.h"
 #include "playback/questions.h"
@@ -30,10 +30,6 @@ namespace {
 
 // Each start and each stop: a version answer for an older one is dropped.
 int startGeneration = 0;
-
-QString message(int index, const char* english) {
-  return Messages[std::size_t(index)].isEmpty() ? QString::fromUtf8(english) : Messages[std::size_t(index)];
-}
 
 void playChecked(const QString& code) {
   YtbVersionOk = true;
@@ -99,15 +95,14 @@ bool CheckServerVersion(const QString& answer) {
     YtbVersionCheckFailed = false;
     return announced <= own;
   } catch (const WebHelperError&) {
-    ShowInfoMessage(message(68, "INTERNET ERROR : Check your internet connection\r\nIf YOUTUBE SEARCH do not work, "
-                                "could be clogged. Retry later"));
+    ShowInfoMessage(YtbInternetError());
     YtbVersionCheckFailed = true;
     return false;
   }
 }
 
 void AskUpdateQuestion() {
-  AskYesNoLater(Shell().DialogParent(), message(67, "To use the YouTube service it is necessary to update the software"),
+  AskYesNoLater(Shell().DialogParent(), YtbMessage(67, "To use the YouTube service it is necessary to update the software"),
                 [](bool yes) {
                   if (!yes) return;
                   TURL::Open(WebServiceUrl(QStringLiteral("/download_new.php?code=")) +

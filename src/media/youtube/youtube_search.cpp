@@ -8,7 +8,7 @@
 #include "media/youtube/youtube_window.h"
 #include "platform/net/http_client.h"
 #include "playback/log.h"
-#include "playback/messages.h"
+#include "media/youtube/youtube_texts.h"
 #include "playback/paths.h"
 #include "playback/player_state.h"
 #include "playback/shell_services.h"
@@ -49,15 +49,6 @@ const QStringList& compactTitlesOf(const QStringList& titles) {
 }
 const QString kInternal = QStringLiteral("(internal searched)");
 const QString kMore = QStringLiteral("more");
-
-QString message(int index, const char* english) {
-  return Messages[std::size_t(index)].isEmpty() ? QString::fromUtf8(english) : Messages[std::size_t(index)];
-}
-
-QString internetError() {
-  return message(68, "INTERNET ERROR : Check your internet connection\r\nIf YOUTUBE SEARCH do not work, could be "
-                     "clogged. Retry later");
-}
 
 net::HttpRequest requestFor(const QString& url) {
   net::HttpRequest r;
@@ -184,7 +175,7 @@ void LoadYtbCatalog(bool show, std::function<void(bool)> done) {
     if (r.ok())
       ParseYtbCatalog();
     else
-      ShowInfoMessage(internetError() + QStringLiteral("\r\n\r\nRead YTB List failed"));
+      ShowInfoMessage(YtbInternetError() + QStringLiteral("\r\n\r\nRead YTB List failed"));
     finish();
   });
 }
@@ -256,7 +247,7 @@ void SearchYtbOnline(TFormYoutube& form, std::function<void(int)> done) {
     if (self) self->PanelLoading->hide();
     QStringList thumbs;
     if (!ParseYtbSearchAnswer(answer, thumbs)) {
-      ShowInfoMessage(internetError());
+      ShowInfoMessage(YtbInternetError());
       if (done) done(YtbResultCount);
       return;
     }
@@ -338,7 +329,7 @@ void TFormYoutube::FillYTBGrid(int nItems, bool showSearchMore) {
     item->setSizeHint(QSize(0, 80));
   }
   if (showSearchMore) {
-    auto* more = new QListWidgetItem(message(168, "Search more..."), ListBox1);
+    auto* more = new QListWidgetItem(YtbMessage(168, "Search more..."), ListBox1);
     more->setData(Qt::UserRole, kMore);
     more->setForeground(Qt::blue);
     more->setFont(font);

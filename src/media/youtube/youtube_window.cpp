@@ -8,7 +8,7 @@
 #include "platform/desktop/url_open.h"
 #include "platform/webview/web_view.h"
 #include "playback/log.h"
-#include "playback/messages.h"
+#include "media/youtube/youtube_texts.h"
 #include "playback/options.h"
 #include "playback/player_state.h"
 #include "playback/shell_services.h"
@@ -31,10 +31,6 @@
 
 namespace zv {
 namespace {
-
-QString message(int index, const char* english) {
-  return Messages[std::size_t(index)].isEmpty() ? QString::fromUtf8(english) : Messages[std::size_t(index)];
-}
 
 // The number from the 10th character on, 0 when it is not a whole number.
 int answerNumber(const QString& s) {
@@ -193,12 +189,12 @@ void TFormYoutube::SET_SIZE() {
 }
 
 void TFormYoutube::LoadLanguages() {
-  ButtonSearch->setText(message(16, "Search"));
-  LabelYTBinfo->setText(message(69, "The use of your YOUTUBE streaming media is subject to the acceptance of YOUTUBE SERVICE TERMS."));
-  LabelQuestion->setText(message(70, "Do you accept YOUTUBE's Terms of Service?"));
-  LabelreadTerms->setText(message(72, "READ YOUTUBE SERVICE TERMS"));
-  ButtonAgree->setText(message(71, "I 've read YouTube Terms of Service and I agree."));
-  ButtonYTBcreate->setText(message(75, "Add to 'My songs'"));
+  ButtonSearch->setText(YtbMessage(16, "Search"));
+  LabelYTBinfo->setText(YtbMessage(69, "The use of your YOUTUBE streaming media is subject to the acceptance of YOUTUBE SERVICE TERMS."));
+  LabelQuestion->setText(YtbMessage(70, "Do you accept YOUTUBE's Terms of Service?"));
+  LabelreadTerms->setText(YtbMessage(72, "READ YOUTUBE SERVICE TERMS"));
+  ButtonAgree->setText(YtbMessage(71, "I 've read YouTube Terms of Service and I agree."));
+  ButtonYTBcreate->setText(YtbMessage(75, "Add to 'My songs'"));
 }
 
 void TFormYoutube::FormShow() {

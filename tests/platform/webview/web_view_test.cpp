@@ -3,6 +3,8 @@
 // too; the browser's picture of itself is not empty.
 #include "platform/webview/web_view.h"
 
+#include "web_eval.h"
+
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -10,16 +12,7 @@
 namespace zv {
 namespace {
 
-QString evaluate(TWebView& view, const QString& script) {
-  QString answer;
-  bool done = false;
-  view.ExecuteJavaScript(script, [&](const QString& r) {
-    answer = r;
-    done = true;
-  });
-  QTest::qWaitFor([&] { return done; }, 10000);
-  return done ? answer : QStringLiteral("<no answer>");
-}
+using test::evaluate;
 
 TEST(WebView, RunsScriptsInEveryFrameOfALocalPage) {
   QWidget parent;
