@@ -26,7 +26,8 @@ void TWebView::startEngine() {
   if (view_) return;
   view_ = new QWebEngineView(this);
   if (noCache_) {
-    auto* profile = new QWebEngineProfile(view_);  // off the record: nothing on disk
+    // Off the record: nothing on disk. A child made after the view, so it goes after the view's page.
+    auto* profile = new QWebEngineProfile(this);
     profile->setHttpCacheType(QWebEngineProfile::NoCache);
     view_->setPage(new QWebEnginePage(profile, view_));
   }
