@@ -294,7 +294,9 @@ TEST_F(YoutubeTest, EndsAsATable) {
     EXPECT_EQ(browser.takeCommands(), c.sent) << c.name;
     EXPECT_EQ(bool(PlayNextRequested), c.plays) << c.name;
     EXPECT_EQ(form->TimerEvent->isActive(), c.timerRuns) << c.name;
-    if (!c.loop) EXPECT_EQ(shell.resets, QList<bool>{c.stopNext || c.waitAlways}) << c.name;
+    if (!c.loop) {
+      EXPECT_EQ(shell.resets, QList<bool>{c.stopNext || c.waitAlways}) << c.name;
+    }
   }
   SaveWindowOpen = false;
   WAIT_ALWAYS = false;

@@ -15,7 +15,7 @@ inline QString evaluate(TWebView& view, const QString& script) {
     answer = r;
     done = true;
   });
-  QTest::qWaitFor([&] { return done; }, 10000);
+  (void)QTest::qWaitFor([&] { return done; }, 10000);
   return answer;
 }
 

@@ -33,7 +33,7 @@ TEST(WebView, RunsScriptsInEveryFrameOfALocalPage) {
   EXPECT_EQ(evaluate(view, QStringLiteral("6 * 7")), QStringLiteral("42"));
   EXPECT_EQ(evaluate(view, QStringLiteral("'ytb_stat|' + (-1)")), QStringLiteral("ytb_stat|-1"));
   EXPECT_EQ(evaluate(view, QStringLiteral("window.zvMark")), QStringLiteral("marked"));
-  QTest::qWaitFor([&] { return evaluate(view, "document.getElementById('f').contentDocument.readyState") == "complete"; }, 5000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return evaluate(view, "document.getElementById('f').contentDocument.readyState") == "complete"; }, 5000));
   EXPECT_EQ(evaluate(view, QStringLiteral("document.getElementById('f').contentWindow.zvMark")), QStringLiteral("marked"));
   QTest::qWait(50);  // a frame painted after the load
   const QImage shot = view.CaptureScreenShot();
