@@ -46,6 +46,7 @@ public:
 };
 
 TEST(YoutubeEngine, AFakePlayerPageFromTheServicePlaysToItsEnd) {
+  ZV_SKIP_WEB_ENGINE_UNDER_SANITIZERS();
   if (!haveTool("certutil")) GTEST_SKIP() << "certutil (libnss3-tools) is missing";
   ASSERT_TRUE(Certificates().ok);
   TrustTestCa();

@@ -18,6 +18,7 @@ namespace zv::test {
 namespace {
 
 TEST(YoutubePitchScript, ReachesSubframesAndShiftsATone) {
+  ZV_SKIP_WEB_ENGINE_UNDER_SANITIZERS();
   TempDir dir;
   const QString pagePath = QString::fromStdString(dir.file("page.html"));
   {

@@ -15,6 +15,7 @@ namespace {
 using test::evaluate;
 
 TEST(WebView, RunsScriptsInEveryFrameOfALocalPage) {
+  ZV_SKIP_WEB_ENGINE_UNDER_SANITIZERS();
   QWidget parent;
   parent.resize(320, 240);
   TWebView view(&parent);
