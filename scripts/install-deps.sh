@@ -13,6 +13,8 @@ packages=(
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev libsamplerate0-dev
   # video engine outputs and the legacy video mode (Qt Multimedia with its FFmpeg backend)
   qt6-multimedia-dev
+  # the embedded web browser and the PDF sheets (QtWebEngine, QtPdf)
+  qt6-webengine-dev qt6-pdf-dev
   # zip archives, external MIDI
   libzip-dev librtmidi-dev
   # the web service: the password in the desktop's keyring
@@ -20,6 +22,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   sox libsox-fmt-mp3 lame mpg123 ffmpeg fluidsynth timgm6mb-soundfont fluid-soundfont-gm sqlite3
+  # PDF fixtures and the PDF benchmark (a locked copy, a reference renderer); the web engine's test trust
+  qpdf poppler-utils libnss3-tools
   # the fake HTTPS service's certificates, the download benchmark's reference tool
   openssl curl
   # the keyring round trip under a private D-Bus session

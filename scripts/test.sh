@@ -22,6 +22,7 @@ dir=$(bash scripts/build.sh "${build_args[@]}" "${targets[@]}" | tail -n 1)
 
 export QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp ${TSAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp ${LSAN_OPTIONS:-}"
 cd "$dir"
 select=()
 if [ ${#programs[@]} -gt 0 ]; then

@@ -2,9 +2,12 @@
 // seam with do-nothing defaults; the shell installs the real one, tests install fakes.
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 namespace zv {
+
+class WebBrowser;
 
 class MediaHost {
 public:
@@ -21,6 +24,19 @@ public:
   virtual void RectangleNextClick() {}
   // The main window made visible again.
   virtual void ShowMainWindow() {}
+  // The YouTube window's needs: the browser that plays, the time and seek bar, the song lists, the start
+  // button, the search text, and closing the program without the question.
+  virtual WebBrowser* MainWebBrowser() { return nullptr; }
+  virtual void SetLabelTime(const QString& /*text*/) {}
+  virtual void SetProgressSeekBottom(double /*percent*/) {}
+  virtual void SlistSpButtonClick(int /*slot*/) {}
+  virtual void ButtonSongListClick() {}
+  virtual void ShowButtonReturnVideo() {}
+  virtual void ButtonStartPlayClick() {}
+  virtual QString EditSearchText() const { return {}; }
+  virtual void CloseWithoutQuestion() {}
+  // The main browser's picture of itself, for the karaoke monitor.
+  virtual void TMSFNCWebBrowserMainCaptureScreenShot(const QImage& /*picture*/) {}
 };
 
 MediaHost& Host();

@@ -1,5 +1,5 @@
 // The media windows as the player core sees them: its MediaServices seam served by the video control
-// and the AAC extraction.
+// and the AAC extraction, and by the YouTube player.
 #pragma once
 
 #include "playback/media_services.h"
@@ -17,6 +17,16 @@ public:
   void VideoInit() override;
   void VideoDone() override;
   bool ExtractAacToStream(const QString& file, std::vector<std::uint8_t>& dest) override;
+  // The YouTube player (youtube/youtube_services.cpp).
+  bool YoutubeWindowExists() override;
+  void YoutubePlay(const QString& code) override;
+  void YoutubeSeekBy(int seconds) override;
+  void YoutubeSeekTo(int seconds) override;
+  void YoutubeSeekPercent(float percent) override;
+  void YoutubeStop() override;
+  void YoutubeVolumeSet(int percent) override;
+  QString ReadYtbLink(const QString& path) override;
+  void YoutubeCaptureScreenshot() override;
 };
 
 // Installs one media layer for the life of the program (the main window calls it once) and returns it.

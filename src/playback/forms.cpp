@@ -9,7 +9,7 @@ namespace {
 QWidget* findForm(const QString& name) {
   if (name.isEmpty() || !qApp) return nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isWindow() && w->objectName() == name) return w;
+    if (w->isWindow() && w->objectName().compare(name, Qt::CaseInsensitive) == 0) return w;
   return nullptr;
 }
 

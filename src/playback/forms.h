@@ -1,4 +1,5 @@
-// Windows looked up by their object name, for modules that must not know the window classes.
+// Windows looked up by their object name (case ignored, as controls are found by name), for modules that
+// must not know the window classes.
 #pragma once
 
 #include <QString>

@@ -11,10 +11,14 @@ inline bool ConfirmExit = false;    // closing the main window asks first
 inline bool CloseOnShow = false;    // the main window closes itself when first shown
 inline bool FileBrowserOpen = false;
 inline double PositionSec = 0.0;  // the current song's position, as the main tick last read it
+inline bool ShowRemainingTime = false;  // the time labels count down to the end
+inline bool SeekBarHover = false;       // the pointer is on a seek bar: the tick leaves the main one alone
 inline bool EventsEditorShown = false;  // the song-events editor is open: PDF events open no sheet
 // The tempo buttons (or the karaoke editor's Page Up / Page Down) are held: the main tick moves the tempo.
 inline bool TempoUpHeld = false;
 inline bool TempoDownHeld = false;
+inline bool PdfSheetShown = false;      // the PDF sheet window is shown (it sets and clears this)
+inline int PdfModeIndex = 0;            // the PDF sheet's display mode 0..3, kept for the whole run
 
 // Why the file browser is shown (set by the window that opens it) and what it hands back.
 enum BrowserModeType {

@@ -1,6 +1,7 @@
 // The program block: names the application, creates the splash window (which creates everything else)
 // and runs the event loop.
 #include "platform/audio/audio.h"
+#include "platform/webview/web_view.h"
 #include "playback/run_mode.h"
 #include "playback/shell_state.h"
 #include "shell/command_line.h"
@@ -38,6 +39,7 @@ void startedHooks(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zv::PrepareWebEngine();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZonvaleGold"));
   // The splash window stays the application's first window, hidden: the main window ends the program itself.

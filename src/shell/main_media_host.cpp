@@ -1,8 +1,22 @@
 #include "shell/main_media_host.h"
 
+#include "lyrics/karaoke_monitor.h"
+#include "lyrics/karaoke_screen.h"
 #include "shell/events_form.h"
-#include "shell/main_window.h"
 #include "shell/options_window.h"
+#include "platform/webview/web_view.h"
+#include "playback/shell_state.h"
+#include "shell/main_window.h"
+#include "shell/songlist_panel.h"
+#include "shell/transport_buttons.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <cmath>
 
 namespace zv {
 
@@ -23,5 +37,35 @@ void TMainMediaHost::CycleMixTypes(int mode) { w_.CycleMixTypes(mode); }
 void TMainMediaHost::RectangleNextClick() { w_.RectangleNextClick(); }
 
 void TMainMediaHost::ShowMainWindow() { w_.show(); }
+
+
+WebBrowser* TMainMediaHost::MainWebBrowser() { return dynamic_cast<TWebView*>(w_.TMSFNCWebBrowserMain); }
+
+void TMainMediaHost::SetLabelTime(const QString& text) { w_.LabelTime->setText(text); }
+
+void TMainMediaHost::SetProgressSeekBottom(double percent) {
+  w_.ProgressSeekBottom->setValue(static_cast<int>(std::lround(percent * w_.ProgressSeekBottom->maximum() / 100.0)));
+}
+
+void TMainMediaHost::SlistSpButtonClick(int slot) { zv::SlistSpButtonClick(w_, slot); }
+
+void TMainMediaHost::ButtonSongListClick() { zv::ButtonSongListClick(w_); }
+
+void TMainMediaHost::ShowButtonReturnVideo() { w_.ButtonReturnVideo->show(); }
+
+void TMainMediaHost::ButtonStartPlayClick() { zv::ButtonStartPlayClick(w_); }
+
+QString TMainMediaHost::EditSearchText() const { return w_.EditSearch->text(); }
+
+void TMainMediaHost::CloseWithoutQuestion() {
+  ConfirmExit = false;
+  w_.close();
+}
+
+void TMainMediaHost::TMSFNCWebBrowserMainCaptureScreenShot(const QImage& picture) {
+  if (!KaraokeMonitorOn || !FormKaraokeMonitor || picture.isNull()) return;
+  QLabel* image = FormKaraokeMonitor->ImageYtb;
+  image->setPixmap(QPixmap::fromImage(picture).scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
 
 }  // namespace zv

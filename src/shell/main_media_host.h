@@ -16,6 +16,16 @@ public:
   void CycleMixTypes(int mode) override;
   void RectangleNextClick() override;
   void ShowMainWindow() override;
+  WebBrowser* MainWebBrowser() override;
+  void SetLabelTime(const QString& text) override;
+  void SetProgressSeekBottom(double percent) override;
+  void SlistSpButtonClick(int slot) override;
+  void ButtonSongListClick() override;
+  void ShowButtonReturnVideo() override;
+  void ButtonStartPlayClick() override;
+  QString EditSearchText() const override;
+  void CloseWithoutQuestion() override;
+  void TMSFNCWebBrowserMainCaptureScreenShot(const QImage& picture) override;
 
 private:
   TwMainW& w_;

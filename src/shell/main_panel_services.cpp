@@ -1,21 +1,23 @@
 #include "shell/main_panel_services.h"
 
 #include "editor/karaoke_editor_window.h"
+#include "library/songlist_editor_window.h"
 #include "media/video/video_control.h"
 #include "playback/forms.h"
 #include "playback/media_services.h"
+#include "playback/shell_state.h"
+#include "shell/cue_panel.h"
+#include "shell/events_form.h"
+#include "shell/file_browser_openers.h"
 #include "shell/function_keys.h"
 #include "shell/karaoke_panel.h"
-#include "shell/file_browser_openers.h"
-#include "shell/cue_panel.h"
+#include "shell/main_database_button.h"
 #include "shell/main_window.h"
 #include "shell/mixer_detail.h"
 #include "shell/mixer_panel.h"
-#include "shell/events_form.h"
 #include "shell/options_window.h"
 #include "shell/save_form.h"
-#include "library/songlist_editor_window.h"
-#include "shell/main_database_button.h"
+#include "shell/song_sheets_pdf.h"
 
 namespace zv {
 
@@ -83,6 +85,11 @@ void TMainPanelServices::ButtonCueRWClick() { w_.CuePanel->ButtonCueRWClick(); }
 void TMainPanelServices::OpenKaraokeEditor() { zv::OpenKaraokeEditor(&w_); }
 
 void TMainPanelServices::DBClick() { w_.DBClick(); }
+
+bool TMainPanelServices::PdfSheetShown() { return zv::PdfSheetShown; }
+void TMainPanelServices::ReopenPdfSheet() { zv::ReopenPdfSheet(); }
+void TMainPanelServices::PdfSheetNextPage() { zv::PdfSheetNextPage(); }
+void TMainPanelServices::PdfSheetPrevPage() { zv::PdfSheetPrevPage(); }
 
 void TMainPanelServices::OpenSonglistEditor(int slot) {
   auto* editor = TFormSonglistEditor::CreateEx(&w_, ControlsScaleFactor(), slot, true, false);

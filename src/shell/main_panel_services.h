@@ -43,6 +43,14 @@ public:
   void OpenKaraokeEditor() override;
   void OpenSonglistEditor(int slot) override;
   void DBClick() override;
+  bool PdfSheetShown() override;
+  void ReopenPdfSheet() override;
+  void PdfSheetNextPage() override;
+  void PdfSheetPrevPage() override;
+  // The YouTube window (youtube_duties.cpp).
+  void YoutubePlayClick() override;
+  void YoutubeStopClick() override;
+  void YoutubeToneSet(int semitones) override;
 
 private:
   TwMainW& w_;

@@ -13,6 +13,7 @@
 #include "playback/song_type_labels.h"
 #include "shell/song_grid.h"
 #include "shell/song_screen.h"
+#include "shell/song_sheets_pdf.h"
 #include "shell/startup_steps.h"
 
 #include <QLabel>
@@ -183,5 +184,12 @@ void TMainWindowServices::RefreshCuePanel() { w_.CuePanel->RefreshCuePanel(); }
 void TMainWindowServices::SetInstrumentCaption(int channel, const QString& text) {
   if (channel >= 0 && channel < int(w_.LabelInst.size())) w_.LabelInst[std::size_t(channel)]->setText(text);
 }
+void TMainWindowServices::OpenPdfSheet(const QString& fileName) { zv::OpenPdfSheet(w_, fileName); }
+
+void TMainWindowServices::ClosePdfSheet() { zv::ClosePdfSheet(); }
+
+void TMainWindowServices::SetPdfPage(int page) { zv::SetPdfPage(page); }
+
+void TMainWindowServices::CloseTextAndPdf() { zv::CloseTextAndPdf(w_); }
 
 }  // namespace zv

@@ -63,6 +63,11 @@ public:
   void SetNextFullScreenCaption(const QString& text) override;
   void RefreshCuePanel() override;
   void SetInstrumentCaption(int channel, const QString& text) override;
+  // The PDF sheet.
+  void OpenPdfSheet(const QString& fileName) override;
+  void ClosePdfSheet() override;
+  void SetPdfPage(int page) override;
+  void CloseTextAndPdf() override;
 
 private:
   TwMainW& w_;

@@ -18,6 +18,9 @@
 #include "lyrics/visual_options.h"
 #include "media/browser/browser_window.h"
 #include "platform/audio/audio.h"
+#include "media/youtube/youtube_player.h"
+#include "media/youtube/youtube_window.h"
+#include "platform/webview/web_view.h"
 #include "playback/instrument_names.h"
 #include "playback/log.h"
 #include "playback/media_services.h"
@@ -110,7 +113,16 @@ void SetInKaraokeScreenMode(TwMainW& window) {
   window.ImageLogo->clear();
   window.setWindowTitle(QStringLiteral("ZonvaleSpinra Karaoke window"));
 }
-void CreateMainWebBrowser(TwMainW&) {}    // YouTube window
+void CreateMainWebBrowser(TwMainW& window) {
+  // The browser takes the placeholder's place; its engine starts with the first YouTube song.
+  QWidget* placeholder = window.TMSFNCWebBrowserMain;
+  auto* browser = new TWebView(window.PanelKaraoke);
+  browser->setObjectName(QStringLiteral("TMSFNCWebBrowserMain"));
+  browser->setGeometry(0, 0, 30, placeholder->height());
+  browser->hide();
+  window.TMSFNCWebBrowserMain = browser;
+  delete placeholder;
+}
 void ResetCurrentSonglist() { CurrentSonglist = 0; }
 void CreateMainWindowMenu(TwMainW& window) { window.Menus->create_mainWindowMenu(); }
 bool ConnectRemoteLink(TwMainW& window, int port) {
@@ -145,7 +157,7 @@ QWidget* CreateFileBrowser() { return new TFormBrowserIos; }
 QWidget* CreateMetronomeWindow() { return new TFormMetronome; }
 QWidget* CreateSaveWindow() { return new TFormSave; }
 QWidget* CreateSonglistEditor() { return nullptr; }
-QWidget* CreateYoutubeWindow() { return nullptr; }
+QWidget* CreateYoutubeWindow() { return &EnsureYoutubeWindow(); }
 QWidget* CreateZmtWindow() { return new TFormZmt; }
 QWidget* CreateBackSongsWindow() {
   FormBackSongs = new TFormBackSongs;

@@ -39,6 +39,9 @@ public:
   // The karaoke editor, while it is open and shown.
   bool KaraokeEditorVisible() override;
   void KaraokeEditorSetCurrentPos(std::uint32_t ms) override;
+  // The YouTube player (youtube_duties.cpp).
+  double YtbCurrentTime() override;
+  void DisableYoutubeTimer() override;
 
 private:
   [[maybe_unused]] TwMainW& w_;

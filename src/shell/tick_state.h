@@ -3,6 +3,8 @@
 // GUI thread only.
 #pragma once
 
+#include "playback/shell_state.h"  // ShowRemainingTime, SeekBarHover
+
 #include <cstdint>
 
 namespace zv {
@@ -16,8 +18,6 @@ inline bool FFHeld = false;
 inline bool RWHeld = false;
 inline bool NextTempoUpHeld = false;
 inline bool NextTempoDownHeld = false;
-inline bool ShowRemainingTime = false;  // the time label counts down to the end
-inline bool SeekBarHover = false;       // the pointer is on the seek bar: the tick leaves it alone
 
 // The pointer is over the songlist panel / the function-key row; the row hides itself when set.
 inline bool ListsPanelHover = false;

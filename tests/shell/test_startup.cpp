@@ -55,7 +55,7 @@ QStringList without(QStringList list, const QStringList& drop) {
 TEST_F(StartupTest, AFirstStartMakesTheDataFoldersAndEveryWindowInOrder) {
   start();
   ASSERT_TRUE(splash->SequenceDone());
-  EXPECT_EQ(splash->CreatedWindows(), (QStringList{"TDMMain", "Form1", "Form2", "FormBrowser", "FormMetronome", "FormSave", "FormDebug", "TFormZmt", "TFormBackSongs"}));
+  EXPECT_EQ(splash->CreatedWindows(), (QStringList{"TDMMain", "Form1", "Form2", "FormBrowser", "FormMetronome", "FormSave", "FormDebug", "TFormYoutube", "TFormZmt", "TFormBackSongs"}));
   EXPECT_EQ(splash->ProgressSteps(), (std::vector<int>{10, 20, 30, 40, 60, 70, 84, 90, 94, 96, 98}));
   EXPECT_EQ(steps, kNormalSteps);
 
