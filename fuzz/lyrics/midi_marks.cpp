@@ -1,6 +1,7 @@
 // The karaoke marks of a MIDI song (lyric and text events, "%" chords) as song start reads them from the
-// player stream, on the engine's manual "no sound" device without fonts. Opening a stream builds the whole
-// song, so this target runs some thousands of inputs a second, not ten thousand.
+// player stream, on the engine's manual "no sound" device without fonts. Opening a stream makes its synth,
+// so this target runs about ten inputs a second: the marks' reading and the file reader beneath it are
+// fuzzed at speed by smf_reader and midi_events.
 #include "fuzz_file.h"
 #include "lyrics/lyric_lines.h"
 #include "lyrics/lyric_queries.h"

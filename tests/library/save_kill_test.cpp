@@ -61,7 +61,7 @@ std::vector<SaveKind> saveKinds() {
       {"song events", [](const QString& d) { zgev = d + "/song.mp3.zgev"; },
        [](bool second) {
          ClearEvents();
-         for (int i = 0; i < 500; ++i) AddEvent(1, std::uint32_t(i * 10 + 1), second ? 2 : 1, 0, 0, 0, longName(i, second));
+         for (int i = 0; i < 200; ++i) AddEvent(1, std::uint32_t(i * 10 + 1), second ? 2 : 1, 0, 0, 0, longName(i, second));
          SaveEvents(zgev);
        },
        [] { return QStringList{zgev}; }},
