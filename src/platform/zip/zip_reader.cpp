@@ -17,8 +17,27 @@ QString storedName(zip_t* za, zip_uint64_t index) {
 }
 
 // Opens one member for reading; null with `error` set (the archive's text, e.g. "Wrong password provided").
+// A method libzip cannot decode is refused before opening: libzip 1.7 leaks the archive's source when it
+// fails to open a member for an unknown encryption method.
 zip_file_t* openMember(zip_t* za, zip_uint64_t index, const QString& password, const QString& name,
                        QString& error) {
+  zip_stat_t st;
+  if (zip_stat_index(za, index, 0, &st) != 0) {
+    error = QStringLiteral("Cannot read zip member %1: %2").arg(name, detail::archiveError(za));
+    return nullptr;
+  }
+  const bool methodKnown = !(st.valid & ZIP_STAT_COMP_METHOD) || zip_compression_method_supported(st.comp_method, 0);
+  if (!methodKnown) {
+    error = QStringLiteral("Cannot read zip member %1: Compression method not supported").arg(name);
+    return nullptr;
+  }
+  const bool encryptionKnown = !(st.valid & ZIP_STAT_ENCRYPTION_METHOD) ||
+                               (st.encryption_method == ZIP_EM_NONE ||
+                                zip_encryption_method_supported(st.encryption_method, 0));
+  if (!encryptionKnown) {
+    error = QStringLiteral("Cannot read zip member %1: Encryption method not supported").arg(name);
+    return nullptr;
+  }
   const QByteArray pw = password.toUtf8();
   zip_file_t* zf = zip_fopen_index_encrypted(za, index, 0, pw.isEmpty() ? nullptr : pw.constData());
   if (!zf) error = QStringLiteral("Cannot read zip member %1: %2").arg(name, detail::archiveError(za));

@@ -191,3 +191,29 @@ TEST(ZipArchive, DamagedArchivesGiveAClearError) {
   EXPECT_FALSE(zip::listEntries(notZip, entries, error));
   EXPECT_TRUE(error.contains("not.zip")) << error.toStdString();
 }
+
+// A member flagged with a strong encryption libzip cannot decode (found by fuzzing the package reader): a
+// clear error, and nothing of the archive left behind (libzip 1.7 leaked it when asked to open the member).
+TEST(ZipArchive, UnknownEncryptionIsRefusedWithoutALeak) {
+  TempDir dir;
+  const QString src = makeFile(dir, "_zmtheader.h", compressible());
+  const QString archive = q(dir.file("strong.zmt"));
+  QString error;
+  ASSERT_TRUE(zip::writeArchive(archive, "secret", {src}, false, error));
+  QByteArray bytes = slurp(archive);
+  const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+  ASSERT_GT(central, 0);
+  bytes[central + 8] = char(bytes[central + 8] | 0x40);  // general purpose flags: strong encryption
+  makeFile(dir, "strong.zmt", bytes);
+
+  QByteArray data;
+  error.clear();
+  EXPECT_FALSE(zip::readEntry(archive, "_zmtheader.h", "secret", data, error));
+  EXPECT_TRUE(error.contains("Encryption method not supported")) << error.toStdString();
+  EXPECT_TRUE(data.isEmpty());
+  const QString target = q(dir.file("out"));
+  QDir().mkpath(target);
+  zip::ExtractReport report;
+  EXPECT_FALSE(zip::extractAll(archive, "secret", target, {}, report, error));
+  EXPECT_TRUE(QDir(target).isEmpty());
+}

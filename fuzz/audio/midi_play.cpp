@@ -1,27 +1,16 @@
-// libFuzzer target: the MIDI file reader (strict and lenient), the song built from what it read,
-// and the sequencer playing, jumping in and ending that song. Built and run by scripts/fuzz.sh.
+// The sequencer playing, jumping in and ending a song read by the MIDI file reader. Slow by nature (a
+// synth is made for one input in four, a few hundred inputs a second): smf_reader.cpp is the fast target.
 #include "platform/audio/engine_internal.h"
 #include "platform/audio/midi_sequencer.h"
 #include "platform/audio/smf_reader.h"
 
 #include <vector>
 
-namespace zv::audio::detail {
-// The fuzzer links the MIDI modules without the engine core: fonts never get handles here.
-Handle nextHandle() { return 1; }
-}  // namespace zv::audio::detail
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zv;
-  const smf::Result strict = smf::read(data, size, {true});
-  const smf::Result lenient = smf::read(data, size);
-  if (strict.ok() && !lenient.ok()) __builtin_trap();  // lenient reading accepts whatever strict does
-  if (!lenient.ok()) return 0;
-  auto song = std::make_shared<const audio::MidiSong>(audio::midiSongFromFile(lenient.file));
-  if (song->tempo.frameAt(song->lengthTick) < 0) __builtin_trap();
-  for (const auto& list : song->marks)
-    for (std::size_t i = 1; i < list.size(); ++i)
-      if (list[i].tick < list[i - 1].tick || list[i].pos < list[i - 1].pos) __builtin_trap();
+  const smf::Result read = smf::read(data, size);
+  if (!read.ok()) return 0;
+  auto song = std::make_shared<const audio::MidiSong>(audio::midiSongFromFile(read.file));
 
   // Making a synth costs far more than reading: play one input in four (chosen by its bytes).
   std::uint32_t hash = 2166136261u;

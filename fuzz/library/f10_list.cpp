@@ -1,0 +1,11 @@
+// The F10 list files: the working list and the named lists in both formats, as the list window loads them.
+#include "fuzz_file.h"
+#include "library/f10_lists.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zv;
+  const QString file = fuzz::writeInput(".f10", data, size);
+  LOAD_F10(file, false);
+  LOAD_F10(file, true);
+  return 0;
+}

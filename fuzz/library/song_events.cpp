@@ -1,0 +1,12 @@
+// The per-song events file (.zgev): the timeline read, sorted and its texts decoded.
+#include "fuzz_file.h"
+#include "library/song_events.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zv;
+  ClearEvents();
+  if (!LoadEvents(fuzz::writeInput(".zgev", data, size))) return 0;
+  Sort_Events();
+  for (const TZonvaleEvent& e : SongEvents) (void)e.Text();
+  return 0;
+}
