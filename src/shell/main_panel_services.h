@@ -51,6 +51,8 @@ public:
   void YoutubePlayClick() override;
   void YoutubeStopClick() override;
   void YoutubeToneSet(int semitones) override;
+  void ShowYoutubeSearch(bool create) override;
+  void OpenYoutubeCatalog() override;
 
 private:
   TwMainW& w_;

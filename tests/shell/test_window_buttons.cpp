@@ -3,6 +3,8 @@
 #include "shell_fixture.h"
 
 #include "library/settings_config.h"
+#include "media/youtube/youtube_state.h"
+#include "media/youtube/youtube_window.h"
 #include "platform/desktop/url_open.h"
 #include "playback/backsongs_window.h"
 #include "playback/back_songs_player.h"
@@ -278,6 +280,24 @@ TEST_F(WindowButtonsTest, TheWindowButtonsAndTheWebSearch) {
   EXPECT_EQ(opened[0].query(QUrl::FullyEncoded), "q=my+song.mid&gws_rd=ssl");
   desktop::setUrlOpener(oldOpener);
   SettingsConfigPath.clear();
+}
+
+// The YouTube search button makes the window on first use and shows its search panel, not the player view;
+// the unbound handler shows it only once it exists.
+TEST_F(WindowButtonsTest, TheYoutubeSearchButtonShowsTheSearchPanel) {
+  delete FormYoutube;
+  ASSERT_EQ(FormYoutube, nullptr);
+  ButtonYoutubeClick(*w);
+  EXPECT_EQ(FormYoutube, nullptr);
+  w->ButtonYTBSEARCH->click();
+  ASSERT_NE(FormYoutube, nullptr);
+  EXPECT_TRUE(FormYoutube->isVisible());
+  EXPECT_TRUE(FormYoutube->PanelYTB->isHidden());
+  // The window brings its search panel in as it first paints.
+  EXPECT_TRUE(QTest::qWaitFor([] { return !FormYoutube->PanelSearch->isHidden(); }, 2000));
+  FormYoutube->hide();
+  ButtonYoutubeClick(*w);
+  EXPECT_TRUE(FormYoutube->isVisible());
 }
 
 }  // namespace
