@@ -282,13 +282,11 @@ TEST_F(WindowButtonsTest, TheWindowButtonsAndTheWebSearch) {
   SettingsConfigPath.clear();
 }
 
-// The YouTube search button makes the window on first use and shows its search panel, not the player view;
-// the unbound handler shows it only once it exists.
+// The YouTube search button shows the window (made at start-up, kept by the splash) with its search panel,
+// not the player view; the unbound handler shows it again.
 TEST_F(WindowButtonsTest, TheYoutubeSearchButtonShowsTheSearchPanel) {
-  delete FormYoutube;
-  ASSERT_EQ(FormYoutube, nullptr);
-  ButtonYoutubeClick(*w);
-  EXPECT_EQ(FormYoutube, nullptr);
+  ASSERT_NE(FormYoutube, nullptr);
+  FormYoutube->hide();
   w->ButtonYTBSEARCH->click();
   ASSERT_NE(FormYoutube, nullptr);
   EXPECT_TRUE(FormYoutube->isVisible());
