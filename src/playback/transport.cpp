@@ -21,8 +21,6 @@ namespace zv {
 
 namespace {
 
-bool isYoutube(TMediaFileType t) { return t == mftYTB || t == mftYTBS || t == mftYTBC; }
-
 // The current song sounds on the external MIDI output.
 bool externalMidi() { return !USE_ZSE && CurrentSong.tipo == mftMidi; }
 
@@ -149,7 +147,7 @@ void stop() {
 void SeekToMs(int ms, bool quick) {
   resetCursors();
   if (CurrentSong.KarType == ktCDG) Lyrics().CdgResetAndRewind();
-  if (isYoutube(CurrentSong.tipo)) {
+  if (IsYoutubeKind(CurrentSong.tipo)) {
     Media().YoutubeSeekTo(ms / 1000);
   } else {
     jumpTo(ms / 1000.0, quick);
@@ -158,7 +156,7 @@ void SeekToMs(int ms, bool quick) {
 
 void SeekBySeconds(int delta) {
   const auto kind = CurrentSong.tipo;
-  if (isYoutube(kind)) {
+  if (IsYoutubeKind(kind)) {
     Media().YoutubeSeekBy(delta);
     return;
   }
@@ -187,7 +185,7 @@ void SeekBySeconds(int delta) {
 void SeekToPercent(bool quick, float percent) {
   resetCursors();
   if (CurrentSong.KarType == ktCDG) Lyrics().CdgResetAndRewind();
-  if (isYoutube(CurrentSong.tipo)) {
+  if (IsYoutubeKind(CurrentSong.tipo)) {
     Media().YoutubeSeekPercent(percent);
   } else {
     jumpTo(SongLengthSec * double(percent) / 100.0, quick);
@@ -246,7 +244,7 @@ void SetCueKeyShift(int semitones) {
 void SetSongVolume(float percent) {
   const float main = MAIN_VOLUME / 100.0f;
   const auto kind = CurrentSong.tipo;
-  if (isYoutube(kind)) {
+  if (IsYoutubeKind(kind)) {
     Media().YoutubeVolumeSet(int(percent / 100.0f * float(MAIN_VOLUME)));
   } else if (kind == mftZMT) {
     audio::channelSetAttribute(CurrentStream(), audio::Attrib::Volume, percent / 100.0f * main * ChannelVolume[0] / 100.0f);
@@ -291,7 +289,7 @@ void FadeOutAndNext() {
     Shell().NormalStart();  // the output has one song's channels: no fade across two
     return;
   }
-  if (kind == mftPdf || kind == mftImg || isYoutube(kind) || kind == mftnone || kind == mftZMT || NextSong.tipo == mftZMT) {
+  if (kind == mftPdf || kind == mftImg || IsYoutubeKind(kind) || kind == mftnone || kind == mftZMT || NextSong.tipo == mftZMT) {
     Shell().NormalStart();
     return;
   }

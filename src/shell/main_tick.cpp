@@ -47,8 +47,6 @@ void setImageIndex(QWidget* button, int index) {
   if (button->property("imageIndex").toInt() != index) button->setProperty("imageIndex", index);
 }
 
-bool isYoutubeKind(TMediaFileType kind) { return kind == mftYTB || kind == mftYTBS || kind == mftYTBC; }
-
 // A count-down of the melody or the chords: 1 hides the bar, 1000..120000 starts it, any other value
 // leaves it as it is.
 template <class Show>
@@ -137,7 +135,7 @@ void TwMainW::TimerEventTimer() {
       }
     }
     // The YouTube player keeps its own clock; the caption and the song events follow it.
-    if (isYoutubeKind(CurrentSong.tipo)) {
+    if (IsYoutubeKind(CurrentSong.tipo)) {
       PositionSec = TickDuties().YtbCurrentTime();
       PositionMs = std::uint32_t(std::trunc(std::max(0.0, PositionSec) * 1000));
     }

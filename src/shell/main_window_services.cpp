@@ -3,6 +3,7 @@
 #include "lyrics/karaoke_monitor.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"
+#include "media/video/video_control.h"
 #include "shell/karaoke_panel.h"
 #include "shell/file_browser_openers.h"
 #include "shell/cue_panel.h"
@@ -121,13 +122,15 @@ void TMainWindowServices::ResetSongGridDrag() { zv::ResetSongGridDrag(w_); }
 
 void TMainWindowServices::ShowSongList(const TSongListView& view) { ShowSongListView(w_, view); }
 
-void TMainWindowServices::HideSongListPanels(bool) {
-  // The legacy video control of the full-screen list comes with the video window.
+void TMainWindowServices::HideSongListPanels(bool showVideoControl) {
   for (QWidget* panel : {w_.PanelSongList, w_.PanelLists, w_.PanelGridFn}) panel->hide();
   if (!FullScreenView) {
     w_.PanelTop->show();
     w_.StatusBar1->show();
   }
+  // The platform player's picture, hidden while the list filled the window.
+  if (showVideoControl)
+    if (QWidget* video = media::LegacyPlayerControlMain()) video->show();
 }
 
 void TMainWindowServices::SetSonglistFlags(const QString& marks) { w_.ButtonSlistInfo->setText(marks); }

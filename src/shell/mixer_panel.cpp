@@ -2,6 +2,7 @@
 // detail's place, and the strips' tick duty.
 #include "shell/mixer_panel.h"
 
+#include "media/video/video_control.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/midi.h"
 #include "playback/channel_sends.h"
@@ -14,12 +15,15 @@
 #include "playback/widget_scale.h"
 #include "shell/main_window.h"
 #include "shell/mixer_detail.h"
+#include "shell/tick_texts.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QStatusBar>
 #include <QVariantAnimation>
 
@@ -129,11 +133,15 @@ void TMixerPanel::ButtonMixerClick() {
     w_.PanelMixer->setFixedWidth(scaled(kNarrow));
   }
   w_.PanelMixer->setVisible(!wasVisible);
+  // The platform player's picture would stay on top of the mixer that fills the window.
+  if (VIDEO_LEGACY_MODE && FULLSCREEN_MIXER)
+    if (QWidget* video = media::LegacyPlayerControlMain()) video->setVisible(wasVisible);
   if (CurrentSong.tipo == mftMidi) PaintMetronomeButton();
   w_.EditStartPoint->setEnabled(false);
   w_.EditStartPoint->setEnabled(true);
   w_.FMixerInstrumentMode = false;
   LayoutColumns();
+  if (!wasVisible) ShowSongSettings();  // right at once, not a tick later
 }
 
 void TMixerPanel::ButtonMixFunc(int tag) {
@@ -225,6 +233,21 @@ void TMixerPanel::PaintMetronomeButton() {
   ButtonMetronome->setStyleSheet(on ? QStringLiteral("color: #00CED1;") : QString());
 }
 
+void TMixerPanel::ShowSongSettings() {
+  const bool midi = CurrentSong.tipo == mftMidi;
+  const int volume = SongVolume;
+  setTextIfDifferent(LabelMixerTone, QStringLiteral("Key ") + QString::number(KeyShift));
+  setTextIfDifferent(LabelMixerTempo, TempoLabelText(midi, TempoFactor, CurrentBpm));
+  setTextIfDifferent(LabelMixerTimeSig, midi ? TimeSignatureText.get() : QStringLiteral("-"));
+  setTextIfDifferent(LabelMixerSongVolume, QStringLiteral("Vol ") + QString::number(volume));
+  // Not under the performer's finger: the slider follows what the song's settings, its events, the
+  // remote link or the top bar set.
+  if (!MixerSongVolume->isSliderDown() && MixerSongVolume->value() != volume) {
+    const QSignalBlocker block(MixerSongVolume);
+    MixerSongVolume->setValue(volume);
+  }
+}
+
 // ---- the strips' tick duty ------------------------------------------------------------------------
 void TMixerPanel::setMuteLook(int ch) {
   const bool muted = ChannelVolume[at(ch)] == 0;
@@ -276,6 +299,7 @@ void TMixerPanel::UpdateMixerStrips() {
   showLevels(ProgressMeterL, ProgressMeterR, CurrentStream());
   setTextIfDifferent(LabelExtraFile,
                      ExtraFilePath.isEmpty() ? QStringLiteral("(none)") : QFileInfo(ExtraFilePath).fileName());
+  ShowSongSettings();
 }
 
 }  // namespace zv

@@ -10,6 +10,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QSlider;
 class QVariantAnimation;
 class QWidget;
 
@@ -38,6 +39,9 @@ public:
   void UpdateMixerStrips();
   void ButtonMetronomeClick();
   void PaintMetronomeButton();
+  // The song's own settings in the top column, from the player's values: key, tempo, time signature
+  // and volume. The column's volume slider moves the window's song volume and follows the player's.
+  void ShowSongSettings();
   // Both close buttons of the detail and a click on the mixer itself.
   void ButtonCloseDetailClick();
   // The selection bar moves behind the strip of `channel`; the detail column is placed and shown.
@@ -58,6 +62,11 @@ public:
   QPushButton* ButtonMixerSave = nullptr;
   QPushButton* ButtonMetronome = nullptr;
   QPushButton* ButtonClose = nullptr;
+  QLabel* LabelMixerTone = nullptr;
+  QLabel* LabelMixerTempo = nullptr;
+  QLabel* LabelMixerTimeSig = nullptr;
+  QLabel* LabelMixerSongVolume = nullptr;
+  QSlider* MixerSongVolume = nullptr;
   QProgressBar* ProgressMeterL = nullptr;
   QProgressBar* ProgressMeterR = nullptr;
   QProgressBar* ProgressMetrOut2L = nullptr;

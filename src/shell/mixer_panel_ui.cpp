@@ -4,6 +4,7 @@
 #include "lyrics/flat_progress_bar.h"
 #include "playback/log.h"
 #include "playback/named_widget.h"
+#include "playback/transport.h"
 #include "shell/event_hook.h"
 #include "shell/main_window.h"
 #include "shell/mixer_detail.h"
@@ -15,6 +16,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QSwipeGesture>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -45,6 +48,15 @@ void TMixerPanel::CreateControls() {
   LabelMixerInstrumentMode =
       MakeNamed<QLabel>(LayoutTop, QStringLiteral("LabelMixerInstrumentMode"), QStringLiteral("Instrument mode"));
   LabelMixerInstrumentMode->hide();
+  LabelMixerSongVolume = MakeNamed<QLabel>(LayoutTop, QStringLiteral("LabelMixerSongVolume"), QStringLiteral("Vol 100"));
+  MixerSongVolume = MakeNamed<QSlider>(LayoutTop, QStringLiteral("MixerSongVolume"), Qt::Horizontal);
+  MixerSongVolume->setRange(w_.SongVolume->minimum(), w_.SongVolume->maximum());
+  MixerSongVolume->setValue(w_.SongVolume->value());
+  MixerSongVolume->setToolTip(QStringLiteral("Song volume"));
+  MixerSongVolume->setAccessibleName(QStringLiteral("Song volume"));
+  LabelMixerTone = MakeNamed<QLabel>(LayoutTop, QStringLiteral("LabelMixerTone"), QStringLiteral("Key 0"));
+  LabelMixerTempo = MakeNamed<QLabel>(LayoutTop, QStringLiteral("LabelMixerTempo"), QStringLiteral("T:100"));
+  LabelMixerTimeSig = MakeNamed<QLabel>(LayoutTop, QStringLiteral("LabelMixerTimeSig"), QStringLiteral("-"));
   PanelSecondTrack->hide();
   {
     auto* second = new QVBoxLayout(PanelSecondTrack);
@@ -61,8 +73,13 @@ void TMixerPanel::CreateControls() {
     top->addWidget(ProgressMeterL, 3, 0, 1, 3);
     top->addWidget(ProgressMeterR, 4, 0, 1, 3);
     top->addWidget(PanelSecondTrack, 5, 0, 1, 3);
-    top->addWidget(ButtonMetronome, 6, 0);
-    top->addWidget(LabelMixerInstrumentMode, 6, 1, 1, 2);
+    top->addWidget(LabelMixerSongVolume, 6, 0);
+    top->addWidget(MixerSongVolume, 6, 1, 1, 2);
+    top->addWidget(ButtonMetronome, 7, 0);
+    top->addWidget(LabelMixerInstrumentMode, 7, 1, 1, 2);
+    top->addWidget(LabelMixerTone, 8, 0);
+    top->addWidget(LabelMixerTempo, 8, 1);
+    top->addWidget(LabelMixerTimeSig, 8, 2);
   }
 
   PanelMidiCtls = MakeNamed<QWidget>(VertScrollBox1, QStringLiteral("PanelMidiCtls"));
@@ -151,6 +168,15 @@ void TMixerPanel::ConnectControls() {
   for (QPushButton* b : MixFuncButtons)
     connect(b, &QPushButton::clicked, this, [this, b] { ButtonMixFunc(b->property("Tag").toInt()); });
   connect(ButtonMetronome, &QPushButton::clicked, this, &TMixerPanel::ButtonMetronomeClick);
+  // The song volume, as the top bar's slider sets it; that slider shows the new value too.
+  connect(MixerSongVolume, &QSlider::valueChanged, this, [this](int v) {
+    {
+      const QSignalBlocker block(w_.SongVolume);
+      w_.SongVolume->setValue(v);
+    }
+    SetSongVolume(float(v));
+    ShowSongSettings();
+  });
   connect(Detail->ButtonCloseDetail1, &QPushButton::clicked, this, &TMixerPanel::ButtonCloseDetailClick);
   connect(Detail->ButtonCloseDetail2, &QPushButton::clicked, this, &TMixerPanel::ButtonCloseDetailClick);
   connect(MixerOpeningAnimation, &QVariantAnimation::valueChanged, this,

@@ -5,6 +5,7 @@
 #include "library/save_song_order.h"
 #include "library/song_selection.h"
 #include "library/song_store.h"
+#include "media/video/video_control.h"
 #include "playback/log.h"
 #include "playback/messages.h"
 #include "playback/options.h"
@@ -414,6 +415,9 @@ void ShowSongListView(TwMainW& w, const TSongListView& view) {
   w.ButtonDelSong->setVisible(view.deleteSongButton);
   w.LabelSongListInfo->setText(view.info);
   SetSongListPosition(w);
+  // The platform player's picture would stay on top of the list that fills the window.
+  if (FULLSCREEN_SONGLIST && VIDEO_LEGACY_MODE)
+    if (QWidget* video = media::LegacyPlayerControlMain()) video->hide();
   BuildPlaylistGrid(w, GridSelColumn, GridSelRow, GridSelVisibleColumn);
   w.SongListSearchBar->show();
   if (LettersPanelShown) w.SongSearch->ShowLettersPanel();

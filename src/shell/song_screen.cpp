@@ -35,8 +35,6 @@ namespace zv {
 
 namespace {
 
-bool isYoutubeKind(TMediaFileType kind) { return kind == mftYTB || kind == mftYTBS || kind == mftYTBC; }
-
 // The kinds whose performance is recorded.
 bool isPlayedKind(TMediaFileType kind) {
   return kind == mftMidi || kind == mftAudio || kind == mftVideo || kind == mftZMT;
@@ -154,7 +152,7 @@ void PrepareSongScreen(TwMainW& w) {
   w.PanelKaraoke->hide();  // the next tick shows it again, with the new song
   if (!DONT_HIDE_SONGLIST) Library().HideSongList();
   HideFunctionKeyPanel(w);
-  if (!isYoutubeKind(CurrentSong.tipo)) TickDuties().DisableYoutubeTimer();
+  if (!IsYoutubeKind(CurrentSong.tipo)) TickDuties().DisableYoutubeTimer();
   w.ImageLogo->hide();
   if (KaraokeMonitorOn) TickDuties().MonitorHideLogo();
 

@@ -16,13 +16,8 @@ namespace zv {
 
 namespace {
 
-bool youtubeKind() {
-  const TMediaFileType kind = CurrentSong.tipo;
-  return kind == mftYTB || kind == mftYTBS || kind == mftYTBC;
-}
-
-int nudgeStep() { return youtubeKind() ? 1000 : 50; }
-int wheelStep() { return youtubeKind() ? 1000 : 10; }
+int nudgeStep() { return IsYoutubeKind(CurrentSong.tipo) ? 1000 : 50; }
+int wheelStep() { return IsYoutubeKind(CurrentSong.tipo) ? 1000 : 10; }
 
 }  // namespace
 
@@ -33,7 +28,7 @@ int StartPointValue(const QString& text) {
 }
 
 int TStartPointEditor::MaxMs() {
-  const std::int64_t seconds = youtubeKind() ? TickDuties().YtbDuration() : SongLengthSec;
+  const std::int64_t seconds = IsYoutubeKind(CurrentSong.tipo) ? TickDuties().YtbDuration() : SongLengthSec;
   return int(std::max<std::int64_t>(0, seconds * 1000 - 1000));
 }
 
@@ -133,7 +128,7 @@ void TStartPointEditor::ButtonPointFWClick() {
 }
 
 void TStartPointEditor::ButtonRecordStartPointMouseDown() {
-  const std::int64_t now = youtubeKind() ? std::int64_t(TickDuties().YtbCurrentTime() * 1000) : PositionMs;
+  const std::int64_t now = IsYoutubeKind(CurrentSong.tipo) ? std::int64_t(TickDuties().YtbCurrentTime() * 1000) : PositionMs;
   StartPositionMs = int(std::max<std::int64_t>(0, std::min<std::int64_t>(now, MaxMs())));
   show(StartPositionMs);
 }

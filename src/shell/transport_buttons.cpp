@@ -32,7 +32,6 @@ namespace zv {
 
 namespace {
 
-bool isYoutube(TMediaFileType t) { return t == mftYTB || t == mftYTBS || t == mftYTBC; }
 bool isSheet(TMediaFileType t) { return t == mftPdf || t == mftTxt || t == mftImg; }
 bool isPlayable(TMediaFileType t) { return t == mftMidi || t == mftAudio || t == mftVideo || t == mftZMT; }
 
@@ -149,7 +148,7 @@ void ButtonStartPlayClick(TwMainW& w) {
 }
 
 void ButtonStopClick(TwMainW& w) {
-  if (isYoutube(CurrentSong.tipo)) Panels().YoutubeStopClick();
+  if (IsYoutubeKind(CurrentSong.tipo)) Panels().YoutubeStopClick();
   stop();
   RESET_INTERFACE(w, 1);
 }
@@ -165,7 +164,7 @@ void PlayPause(TwMainW& w, bool restart) {
     restartSameSong();
     return;
   }
-  if (isYoutube(kind)) {
+  if (IsYoutubeKind(kind)) {
     Panels().YoutubePlayClick();
     return;
   }
@@ -197,7 +196,7 @@ void ChangeKey(int step) {
     KeyShift += step;
     SetKeyShift(KeyShift);
     TransposeChords(step);
-  } else if (isYoutube(kind)) {
+  } else if (IsYoutubeKind(kind)) {
     KeyShift += step;
     Panels().YoutubeToneSet(KeyShift);
   }

@@ -5,6 +5,7 @@
 #include "library/song_selection.h"
 #include "lyrics/karaoke_monitor.h"
 #include "lyrics/karaoke_screen.h"
+#include "lyrics/karaoke_screen_widget.h"
 #include "playback/back_songs_player.h"
 #include "playback/backsongs_window.h"
 #include "playback/delayed_call.h"
@@ -163,6 +164,13 @@ void ButtonRemoveExtraClick(TwMainW& w) {
 void ButtonYTBSEARCHClick(TwMainW&) { Panels().ShowYoutubeSearch(true); }
 
 void ButtonYoutubeClick(TwMainW&) { Panels().ShowYoutubeSearch(false); }
+
+void Button6Click(TwMainW& w) {
+  TKaraokeScreenWidget& panel = *w.KaraokeView;
+  panel.Animation().Start();
+  // The panel runs its frames while the slide moves; it learns of the slide as of any change of rows.
+  if (panel.Screen().OnChanged) panel.Screen().OnChanged();
+}
 
 void ButtonYTBLISTClick(TwMainW& w) {
   // The wait panel shows first; the catalogue is built on the next turn of the event loop, so no click

@@ -36,6 +36,8 @@ void ButtonRemoveExtraClick(TwMainW& window);
 void ButtonYTBSEARCHClick(TwMainW& window);
 void ButtonYTBLISTClick(TwMainW& window);
 void ButtonYoutubeClick(TwMainW& window);
+// Starts the karaoke panel's scroll slide, as a change of line does (bound to no control).
+void Button6Click(TwMainW& window);
 // The hidden browser's picture into the monitor's YouTube image while the monitor is on.
 void TMSFNCWebBrowserMainCaptureScreenShot(const QImage& picture);
 void TMSFNCWebBrowserMainAfterDraw();

@@ -2,20 +2,29 @@
 // "no sound" device: what a change sends to the synth stream is read back from the stream.
 #include "shell_fixture.h"
 
+#include "library/song_selection.h"
+#include "library/song_settings_file.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/panel_styles.h"
 #include "lyrics/songbook.h"
+#include "media/video/legacy_player.h"
+#include "media/video/video_control.h"
 #include "platform/audio/midi.h"
 #include "playback/audio_routing.h"
 #include "playback/instrument_names.h"
 #include "playback/messages.h"
 #include "playback/paths.h"
 #include "playback/questions.h"
+#include "playback/shell_services.h"
+#include "playback/song_start.h"
+#include "playback/transport.h"
 #include "playback/widget_scale.h"
 #include "shell/main_menus.h"
 #include "shell/mixer_detail.h"
 #include "shell/mixer_panel.h"
+#include "shell/song_grid.h"
 #include "shell/visual_presets.h"
+#include "test_support.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -31,6 +40,27 @@
 
 namespace zv::test {
 namespace {
+
+// The platform player of the legacy video path, reduced to its display control.
+class ControlOnlyPlayer : public media::LegacyPlayer {
+public:
+  explicit ControlOnlyPlayer(QWidget* host) : control_(new QWidget(host)) {}
+  ~ControlOnlyPlayer() override { delete control_.data(); }
+  QWidget* Control() override { return control_; }
+  void Clear() override {}
+  void SetFileName(const QString&) override {}
+  bool HasMedia() override { return false; }
+  void Play() override {}
+  void Pause() override {}
+  void SetCurrentTime(std::int64_t) override {}
+  std::int64_t CurrentTime() override { return 0; }
+  std::int64_t Duration() override { return 0; }
+  int State() override { return 2; }
+  void SetVolume(float) override {}
+
+private:
+  QPointer<QWidget> control_;
+};
 
 class MixerMenusTest : public ShellTest {
 protected:
@@ -228,6 +258,94 @@ TEST_F(MixerMenusTest, TheMixerOpensDockedAndFullScreenAndWidensForTheDetail) {
   QTest::mouseClick(w->ButtonMixer, Qt::LeftButton);
   EXPECT_TRUE(w->PanelTop->isVisible());
   EXPECT_TRUE(w->StatusBar1->isVisible());
+}
+
+TEST_F(MixerMenusTest, TheLegacyVideoControlHidesBehindTheMixerOrTheListThatFillsTheWindow) {
+  media::SetLegacyPlayerFactory([](QWidget* host) { return std::make_unique<ControlOnlyPlayer>(host); });
+  VIDEO_LEGACY_MODE = true;
+  media::VideoInit();
+  QWidget* video = media::LegacyPlayerControlMain();
+  ASSERT_NE(video, nullptr);
+  ASSERT_EQ(video->parentWidget(), w->RectangleVideo);
+  struct Case {
+    bool legacy, fullWindow, shownWhileOpen;
+  };
+  for (const Case& c : {Case{true, true, false}, Case{true, false, true}, Case{false, true, true}}) {
+    VIDEO_LEGACY_MODE = c.legacy;
+    FULLSCREEN_MIXER = c.fullWindow;
+    video->show();
+    QTest::mouseClick(w->ButtonMixer, Qt::LeftButton);
+    ASSERT_TRUE(w->PanelMixer->isVisible());
+    EXPECT_EQ(video->isVisibleTo(w->RectangleVideo), c.shownWhileOpen) << c.legacy << c.fullWindow;
+    QTest::mouseClick(w->ButtonMixer, Qt::LeftButton);
+    ASSERT_FALSE(w->PanelMixer->isVisible());
+    EXPECT_TRUE(video->isVisibleTo(w->RectangleVideo)) << "back when the mixer closes " << c.legacy << c.fullWindow;
+  }
+
+  // The song list that fills the window hides it too; hiding the list while a video plays shows it again.
+  VIDEO_LEGACY_MODE = true;
+  FULLSCREEN_SONGLIST = true;
+  ShowSongListView(*w, TSongListView{});
+  EXPECT_FALSE(video->isVisibleTo(w->RectangleVideo));
+  CurrentSong.tipo = mftVideo;
+  HideSongList();
+  EXPECT_TRUE(video->isVisibleTo(w->RectangleVideo));
+  FULLSCREEN_SONGLIST = false;
+  ShowSongListView(*w, TSongListView{});
+  EXPECT_TRUE(video->isVisibleTo(w->RectangleVideo)) << "a docked list leaves the picture";
+
+  media::VideoDone();
+  media::SetLegacyPlayerFactory(media::MakeQtLegacyPlayer);
+  VIDEO_LEGACY_MODE = false;
+}
+
+TEST_F(MixerMenusTest, TheTopColumnShowsTheSongsSettingsAndMovesItsVolume) {
+  TempDir dir;
+  const QString wav = QString::fromStdString(dir.file("song.wav"));
+  writeWav16(wav.toStdString(), sine16(440, 0.3, 44100, 44100, 2), 44100, 2);
+  SongVolume = 60;
+  KeyShift = 2;
+  TempoFactor = 1.1;
+  CaptureSongSettings();
+  SaveSongSettingsFile(PlainSongSettingsPath(wav));
+  SongVolume = 100;
+  KeyShift = 0;
+  TempoFactor = 1.0;
+
+  QTest::mouseClick(w->ButtonMixer, Qt::LeftButton);
+  ASSERT_TRUE(w->PanelMixer->isVisible());
+  START_SONG(0, wav, false, false, false);
+  ASSERT_EQ(CurrentSong.tipo, mftAudio);
+  w->TimerEventTimer();
+  EXPECT_EQ(mixer->LabelMixerTone->text(), "Key 2");
+  EXPECT_EQ(mixer->LabelMixerTempo->text(), "T:110");
+  EXPECT_EQ(mixer->LabelMixerTimeSig->text(), "-");
+  EXPECT_EQ(mixer->LabelMixerSongVolume->text(), "Vol 60");
+  EXPECT_EQ(mixer->MixerSongVolume->value(), 60);
+
+  // The column's slider sets the song volume: the player, its stream and the top bar's slider follow.
+  MAIN_VOLUME = 100;
+  mixer->MixerSongVolume->setValue(35);
+  EXPECT_EQ(SongVolume, 35);
+  EXPECT_EQ(w->SongVolume->value(), 35);
+  float volume = 0;
+  ASSERT_TRUE(audio::channelGetAttribute(CurrentStream(), audio::Attrib::Volume, volume));
+  EXPECT_NEAR(volume, 0.35, 1e-4);
+  EXPECT_EQ(mixer->LabelMixerSongVolume->text(), "Vol 35");
+  // The top bar's slider: the column follows at the next tick.
+  w->SongVolume->setValue(80);
+  w->TimerEventTimer();
+  EXPECT_EQ(mixer->MixerSongVolume->value(), 80);
+  EXPECT_EQ(SongVolume, 80);
+
+  // A MIDI song shows its tempo in BPM and its time signature.
+  CurrentSong.tipo = mftMidi;
+  CurrentBpm = 96;
+  TimeSignatureText.set(QStringLiteral("3/4"));
+  w->TimerEventTimer();
+  EXPECT_EQ(mixer->LabelMixerTempo->text(), "T:96");
+  EXPECT_EQ(mixer->LabelMixerTimeSig->text(), "3/4");
+  TempoFactor = 1.0;
 }
 
 TEST_F(MixerMenusTest, TheMenusAndTheOutputList) {

@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 
 #include "library/settings_config.h"
+#include "lyrics/karaoke_screen_widget.h"
 #include "media/youtube/youtube_state.h"
 #include "media/youtube/youtube_window.h"
 #include "platform/desktop/url_open.h"
@@ -296,6 +297,19 @@ TEST_F(WindowButtonsTest, TheYoutubeSearchButtonShowsTheSearchPanel) {
   FormYoutube->hide();
   ButtonYoutubeClick(*w);
   EXPECT_TRUE(FormYoutube->isVisible());
+}
+
+TEST_F(WindowButtonsTest, Button6SlidesTheKaraokeRowsAsAChangeOfLineDoes) {
+  w->show();
+  w->PanelKaraoke->show();
+  TKaraokeScreenWidget& panel = *w->KaraokeView;
+  ASSERT_TRUE(panel.isVisible());
+  panel.Layout().PositionY = 37;
+  Button6Click(*w);
+  EXPECT_TRUE(panel.Animation().Running());
+  EXPECT_EQ(panel.Layout().PositionY, panel.Animation().StartValue);
+  ASSERT_TRUE(processUntil([&] { return !panel.Animation().Running(); })) << "the panel's frames run the slide";
+  EXPECT_EQ(panel.Layout().PositionY, panel.Animation().StopValue);
 }
 
 }  // namespace
