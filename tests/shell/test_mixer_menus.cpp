@@ -10,9 +10,11 @@
 #include "media/video/legacy_player.h"
 #include "media/video/video_control.h"
 #include "platform/audio/midi.h"
+#include "platform/midiout/fake_port.h"
 #include "playback/audio_routing.h"
 #include "playback/instrument_names.h"
 #include "playback/messages.h"
+#include "playback/midi_out.h"
 #include "playback/paths.h"
 #include "playback/questions.h"
 #include "playback/shell_services.h"
@@ -37,6 +39,8 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
+
+#include <functional>
 
 namespace zv::test {
 namespace {
@@ -192,6 +196,72 @@ TEST_F(MixerMenusTest, TheMixerSendsAndShowsWhatTheUserChanges) {
   EXPECT_EQ(int(ChannelPanLock[4]), 1);
   EXPECT_EQ(played(4, audio::kMidiEventPan), 20);
   EXPECT_EQ(detail->LabelTrMidiPan->text(), "Pan :20");
+}
+
+// The same window with the external MIDI output on a recording port.
+class MixerExternalOutputTest : public MixerMenusTest {
+protected:
+  void SetUp() override {
+    port = midiout::installFakePort();
+    MixerMenusTest::SetUp();
+  }
+  void TearDown() override {
+    MidiOutClose();
+    midiout::setPortFactory(nullptr);
+    MixerMenusTest::TearDown();
+  }
+  // What reached the output since the last call.
+  std::vector<std::vector<std::uint8_t>> sent() {
+    EXPECT_TRUE(MidiOutPort.flush(5000));
+    auto m = port->messages();
+    port->clear();
+    return m;
+  }
+  std::shared_ptr<midiout::FakePortLog> port;
+};
+
+TEST_F(MixerExternalOutputTest, WithoutTheBuiltInSynthTheDetailSendsControlChangesToTheOutput) {
+  ASSERT_TRUE(MidiOutAvailable);
+  USE_ZSE = false;
+  MIDIOUTINDEX = 0;
+  CurrentSong.tipo = mftMidi;
+  SongVolume = 100;
+  MAIN_VOLUME = 100;
+  ChannelFileVolume[4] = 100;
+  UnmuteAllChannels();
+  detail->ShowMixerStripInfo(4);
+  ASSERT_EQ(detail->ComboBoxPC->count(), 128);
+  sent();
+  using Messages = std::vector<std::vector<std::uint8_t>>;
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    Messages messages;
+  };
+  const Case cases[] = {
+      {"pan", [&] { detail->TrackPan->setValue(20); }, {{0xB4, 10, 20}}},
+      {"reverb", [&] { detail->TrackRev->setValue(30); }, {{0xB4, 91, 30}}},
+      {"chorus", [&] { detail->TrackCho->setValue(40); }, {{0xB4, 93, 40}}},
+      {"volume 50", [&] { detail->TrackVol->setValue(50); }, {{0xB4, 7, 50}}},
+      {"volume 150 (at most 127)", [&] { detail->TrackVol->setValue(150); }, {{0xB4, 7, 127}}},
+      {"mute", [&] { detail->ButtonTrackMuteSw->click(); }, {{0xB4, 7, 0}}},
+      {"program",
+       [&] {
+         detail->ComboBoxPC->setCurrentIndex(12);
+         detail->ComboBoxPCClosePopup();
+       },
+       {{0xB4, 0, 0}, {0xB4, 32, 0}, {0xC4, 12}}},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    EXPECT_EQ(sent(), c.messages) << c.what;
+  }
+
+  // With the built-in synth the stream's events do it all: nothing goes out.
+  USE_ZSE = true;
+  detail->TrackPan->setValue(90);
+  detail->ButtonTrackMuteSw->click();
+  EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(MixerMenusTest, QuickMixesOfAPackageAndTheStripsTickDuty) {
