@@ -227,8 +227,8 @@ TEST_F(MixerExternalOutputTest, WithoutTheBuiltInSynthTheDetailSendsControlChang
   CurrentSong.tipo = mftMidi;
   SongVolume = 100;
   MAIN_VOLUME = 100;
+  ResetChannelMixer();  // the mixer arrays as a fresh song has them, whatever ran before
   ChannelFileVolume[4] = 100;
-  UnmuteAllChannels();
   detail->ShowMixerStripInfo(4);
   ASSERT_EQ(detail->ComboBoxPC->count(), 128);
   sent();
@@ -409,6 +409,8 @@ TEST_F(MixerMenusTest, TheTopColumnShowsTheSongsSettingsAndMovesItsVolume) {
   EXPECT_EQ(SongVolume, 80);
 
   // A MIDI song shows its tempo in BPM and its time signature.
+  const int oldBpm = CurrentBpm;
+  const QString oldSignature = TimeSignatureText.get();
   CurrentSong.tipo = mftMidi;
   CurrentBpm = 96;
   TimeSignatureText.set(QStringLiteral("3/4"));
@@ -416,6 +418,8 @@ TEST_F(MixerMenusTest, TheTopColumnShowsTheSongsSettingsAndMovesItsVolume) {
   EXPECT_EQ(mixer->LabelMixerTempo->text(), "T:96");
   EXPECT_EQ(mixer->LabelMixerTimeSig->text(), "3/4");
   TempoFactor = 1.0;
+  CurrentBpm = oldBpm;
+  TimeSignatureText.set(oldSignature);
 }
 
 TEST_F(MixerMenusTest, TheMenusAndTheOutputList) {
