@@ -12,6 +12,8 @@
 #include "platform/audio/engine_state.h"
 #include "platform/audio/midi.h"
 #include "platform/zip/zip_archive.h"
+#include "playback/log.h"
+#include "playback/lyrics_services.h"
 #include "playback/options.h"
 #include "playback/paths.h"
 #include "playback/player_state.h"
@@ -25,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -43,7 +46,6 @@ namespace {
 
 using namespace zv;
 
-constexpr int kCopies = 8;         // files of each kind, so that the list is not six songs over and over
 constexpr int kReportEvery = 50;
 constexpr double kFlatMb = 5.0;
 
@@ -66,6 +68,12 @@ int openFiles() {
     --n;  // the listing's own descriptor
   }
   return n;
+}
+
+void listOpenFiles() {
+  const QDir fds(QStringLiteral("/proc/self/fd"));
+  for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+    std::printf("    fd %s -> %s\n", qPrintable(fd), qPrintable(QFileInfo(fds.filePath(fd)).symLinkTarget()));
 }
 
 // Streams, syncs and effects in the engine's handle table.
@@ -100,7 +108,8 @@ void writeMidi(const QString& path, bool karaoke, int seconds) {
   for (std::uint32_t beat = 0; beat < std::uint32_t(seconds * 2); ++beat) {
     const std::uint32_t at = beat * 480;
     t.note(at, 400, 0, 60 + int(beat % 12)).note(at, 440, 1, 36 + int(beat % 5)).note(at, 100, 9, 36 + int(beat % 2) * 2);
-    if (karaoke) t.meta(at, 1, (beat % 8 == 0 ? "/la" : "la") + std::to_string(beat));
+    if (karaoke)
+      t.meta(at, 1, (beat % 4 == 0 ? "/la" : "la") + std::to_string(beat)).meta(at + 240, 1, "-ri");
   }
   test::writeSmf(path.toStdString(), 0, 480, {t});
 }
@@ -126,8 +135,8 @@ void writeCdg(const QString& path, int seconds) {
   w.Save(path.toStdString());
 }
 
-// Every kind kCopies times in `folder`; the list plays them in turn. Empty when a fixture cannot be made.
-QStringList makeSongs(const QString& folder, int seconds) {
+// Every kind `copies` times in `folder`; the list plays them in turn. Empty when a fixture cannot be made.
+QStringList makeSongs(const QString& folder, int seconds, int copies) {
   const QString tmp = folder + "/tmp";
   QDir().mkpath(tmp);
   const QString wav = tmp + "/tone.wav", mp3 = tmp + "/tone.mp3", cdg = tmp + "/tone.cdg";
@@ -146,7 +155,7 @@ QStringList makeSongs(const QString& folder, int seconds) {
   QFile::copy(mp3, tmp + "/Drums.mp3");
 
   QStringList kinds[6];
-  for (int c = 0; c < kCopies; ++c) {
+  for (int c = 0; c < copies; ++c) {
     const QString base = folder + QStringLiteral("/%1 ").arg(c);
     writeMidi(base + "karaoke.kar", true, seconds);
     writeMidi(base + "plain.mid", false, seconds);
@@ -169,7 +178,7 @@ QStringList makeSongs(const QString& folder, int seconds) {
     kinds[5] << base + "package.zmt";
   }
   QStringList list;
-  for (int c = 0; c < kCopies; ++c)
+  for (int c = 0; c < copies; ++c)
     for (const QStringList& k : kinds) list << k[c];
   return list;
 }
@@ -199,10 +208,12 @@ Reading now() { return {residentMb(), openFiles(), engineHandles()}; }
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  int songs = 300, seconds = 12;
+  // Files of each kind, so that the list is not six songs over and over.
+  int songs = 300, seconds = 12, copies = 8;
   if (argc > 1 && std::strcmp(argv[1], "--short") == 0) {
-    songs = 24;
+    songs = 36;
     seconds = 3;
+    copies = 2;
   } else {
     if (argc > 1 && std::atoi(argv[1]) > 0) songs = std::atoi(argv[1]);
     if (argc > 2 && std::atoi(argv[2]) > 0) seconds = std::atoi(argv[2]);
@@ -212,24 +223,30 @@ int main(int argc, char** argv) {
   LocalPath = dir.path() + "/local/";
   StoreFolder = dir.path() + "/STORE";
   for (const QString& f : {TempFolder, LocalPath, StoreFolder}) QDir().mkpath(f);
-  const QStringList list = makeSongs(dir.path() + "/songs", seconds + 2);
+  const QStringList list = makeSongs(dir.path() + "/songs", seconds + 2, copies);
   if (list.isEmpty()) return 1;
 
   audio::init(0, audio::kSampleRate, audio::kDeviceManual);
   SET_DEFAULT_OPTIONS();
   PLAYNEXT_MODE = pnMix1;
   InstallLyricsLayer();
+  SetInfoMessagePresenter([](const QString& text) { std::printf("  message: %s\n", qPrintable(text)); });
   const audio::Handle font = audio::midiFontInit(test::testSoundFont(), 0);
   if (font) audio::midiStreamSetFonts(0, {{font, -1, 0}});
 
   const Reading start = now();
-  std::printf("soak: %d songs of %d s, %d kinds x %d files\n", songs, seconds, 6, kCopies);
+  std::printf("soak: %d songs of %d s, %d kinds x %d files\n", songs, seconds, 6, copies);
   std::printf("%6s %10s %6s %8s\n", "songs", "resident", "files", "handles");
   std::printf("%6d %7.1f MB %6d %8d\n", 0, start.mb, start.files, start.handles);
 
   const int blocks = seconds * 10;
   bool startedByFade = false;
   Reading firstRound{}, worst{};
+  // Held after the stop of a song, by its place in the list, as in the second round (the first after the
+  // same songs before it): a stopped song keeps its streams until the next start frees them, so later
+  // rounds may hold as much, never more.
+  std::vector<Reading> held(std::size_t(list.size()), Reading{-1, -1, -1});
+  int overHeld = 0, silent = 0;
   for (int i = 0; i < songs; ++i) {
     const QString song = list[i % list.size()], next = list[(i + 1) % list.size()];
     if (!startedByFade) {
@@ -241,6 +258,10 @@ int main(int argc, char** argv) {
     startedByFade = false;
     PlaybackEnded = false;
     render(blocks / 5);
+    if (CurrentPositionSec() <= 0.0) {
+      ++silent;
+      std::printf("  song %d (%s) does not play\n", i + 1, qPrintable(QFileInfo(song).fileName()));
+    }
     SetKeyShift(i % 7 - 3);
     render(blocks / 5);
     SetTempoFactor(i % 2 ? 1.2 : 0.85);
@@ -261,6 +282,16 @@ int main(int argc, char** argv) {
     } else {
       render(blocks / 5);
       stop();
+      render(2);
+      Reading& h = held[std::size_t(i % list.size())];
+      const Reading r = now();
+      if (i / list.size() == 1) {
+        h = r;
+      } else if (h.handles >= 0 && (r.handles > h.handles || r.files > h.files)) {
+        ++overHeld;
+        std::printf("  song %d (%s) holds %d handles, %d files; the first time %d, %d\n", i + 1,
+                    qPrintable(QFileInfo(song).fileName()), r.handles, r.files, h.handles, h.files);
+      }
     }
     const int played = i + 1;
     if (played % kReportEvery == 0 || played == songs) {
@@ -272,17 +303,24 @@ int main(int argc, char** argv) {
     }
   }
   stop();
-  render(40);  // what the last stop and fade left to the syncs
+  render(40);
+  // What the last song holds until the next start: its streams, syncs and effects, and a CD+G disc's
+  // graphics file.
+  audio::freeAll();
+  Lyrics().CloseCdg();
+  QCoreApplication::processEvents();
   const Reading end = now();
   const double growth = worst.mb - firstRound.mb;
-  const bool flat = growth <= kFlatMb, handlesBack = end.handles <= start.handles, filesBack = end.files <= start.files;
-  std::printf("after the night: %.1f MB, %d files, %d handles\n", end.mb, end.files, end.handles);
+  const bool flat = growth <= kFlatMb && silent == 0, handlesBack = end.handles == 0 && overHeld == 0,
+             filesBack = end.files <= start.files;
+  std::printf("after the night and the engine's end: %.1f MB, %d files, %d handles\n", end.mb, end.files, end.handles);
+  std::printf("  songs that did not play         %d\n", silent);
   std::printf("  memory after the first round   +%.1f MB (goal %.1f MB) %s\n", growth, kFlatMb, flat ? "ok" : "OVER GOAL");
-  std::printf("  engine handles                 %d at the start, %d at the end %s\n", start.handles, end.handles,
-              handlesBack ? "ok" : "LEFT OPEN");
+  std::printf("  engine handles                 %d left, %d songs holding more than the first time %s\n",
+              end.handles, overHeld, handlesBack ? "ok" : "LEFT OPEN");
   std::printf("  open files                     %d at the start, %d at the end %s\n", start.files, end.files,
               filesBack ? "ok" : "LEFT OPEN");
-  audio::freeAll();
+  if (!filesBack) listOpenFiles();
   if (font) audio::midiFontFree(font);
   return flat && handlesBack && filesBack ? 0 : 1;
 }
