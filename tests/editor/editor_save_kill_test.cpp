@@ -78,6 +78,21 @@ void writePackageTracks(const QString& d) {
   ReplaceFileContents(tracks + "/Drums.mp3", fakeAudio(200000));
 }
 
+// An MP3 or WAV song saved in place, as the editor saves the song it has open.
+SaveKind audioKind(const char* name, const char* file, const QByteArray& bytes) {
+  return {name,
+          [file, bytes](const QString& d) {
+            song = d + '/' + QLatin1String(file);
+            ReplaceFileContents(song, bytes);
+            CurrentSong.filename = song;
+          },
+          [](bool second) {
+            edit(second);
+            SaveAudioText(song);
+          },
+          FilesState([] { return QStringList{song}; })};
+}
+
 std::vector<SaveKind> saveKinds() {
   std::vector<SaveKind> kinds = {
       {"MIDI song",
@@ -94,28 +109,8 @@ std::vector<SaveKind> saveKinds() {
          SaveMidiText(song);
        },
        FilesState([] { return QStringList{song}; })},
-      {"MP3 song",
-       [](const QString& d) {
-         song = d + "/song.mp3";
-         ReplaceFileContents(song, fakeAudio(300000));
-         CurrentSong.filename = song;
-       },
-       [](bool second) {
-         edit(second);
-         SaveAudioText(song);
-       },
-       FilesState([] { return QStringList{song}; })},
-      {"WAV song",
-       [](const QString& d) {
-         song = d + "/song.wav";
-         ReplaceFileContents(song, "RIFF" + QByteArray(300000, '\x01'));
-         CurrentSong.filename = song;
-       },
-       [](bool second) {
-         edit(second);
-         SaveAudioText(song);
-       },
-       FilesState([] { return QStringList{song}; })},
+      audioKind("MP3 song", "song.mp3", fakeAudio(300000)),
+      audioKind("WAV song", "song.wav", "RIFF" + QByteArray(300000, '\x01')),
       {"editor's package",
        [](const QString& d) {
          writePackageTracks(d);
