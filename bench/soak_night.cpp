@@ -2,7 +2,8 @@
 // MIDI, MP3 with LRC lyrics, WAV, CD+G zip, multitrack package) played as fast as the engine renders,
 // with fade-ins, cross-fades, key and tempo changes and jumps. Every 50 songs it prints the resident
 // memory, the open files and the engine's live handles. Goal: memory flat within 5 MB after the first
-// round, and as many handles and files open at the end as before the first song.
+// round; no stopped song holding more handles or files than the same song did a round before; none left
+// once the engine ends.
 // `bench_soak_night [songs] [seconds per song]` (default 300 songs, 12 s); `--short` is the night
 // scripts/test.sh --asan runs under LeakSanitizer. Exit code 1 when a goal is missed.
 #include "cdg_writer.h"
@@ -37,7 +38,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -76,7 +76,8 @@ void listOpenFiles() {
     std::printf("    fd %s -> %s\n", qPrintable(fd), qPrintable(QFileInfo(fds.filePath(fd)).symLinkTarget()));
 }
 
-// Streams, syncs and effects in the engine's handle table.
+// Streams, syncs and effects in the engine's handle table (read from the engine's own state: the
+// program has no call that counts them).
 int engineHandles() {
   std::lock_guard lock(audio::detail::engineLock());
   const auto& s = audio::detail::state();
