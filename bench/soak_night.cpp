@@ -317,7 +317,7 @@ int main(int argc, char** argv) {
   std::printf("after the night and the engine's end: %.1f MB, %d files, %d handles\n", end.mb, end.files, end.handles);
   std::printf("  songs that did not play         %d\n", silent);
   std::printf("  memory after the first round   +%.1f MB (goal %.1f MB) %s\n", growth, kFlatMb, flat ? "ok" : "OVER GOAL");
-  std::printf("  engine handles                 %d left, %d songs holding more than the first time %s\n",
+  std::printf("  engine handles                 %d left, %d songs holding more than a round before %s\n",
               end.handles, overHeld, handlesBack ? "ok" : "LEFT OPEN");
   std::printf("  open files                     %d at the start, %d at the end %s\n", start.files, end.files,
               filesBack ? "ok" : "LEFT OPEN");
