@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. --asan builds with AddressSanitizer and UBSan, --tsan with
 # ThreadSanitizer. --threaded takes only the test programs of the layers that run threads (the audio
-# engine, the player core) and of the shell, which starts the whole program.
+# engine, the player core) and of the shell, which starts the whole program. --asan then plays a short
+# night of songs (bench/soak_night.cpp) under LeakSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build_args=()
 programs=()
+asan=false
 for a in "$@"; do
   case "$a" in
     --threaded) programs=(platform_audio playback shell) ;;
+    --asan) asan=true; build_args+=("$a") ;;
     *) build_args+=("$a") ;;
   esac
 done
 targets=()
 for p in "${programs[@]}"; do targets+=("test_$p"); done
 [ ${#targets[@]} -gt 0 ] && targets+=(sound_banks)
+$asan && [ ${#targets[@]} -gt 0 ] && targets+=(bench_soak_night)
 
 bash scripts/install-deps.sh
 dir=$(bash scripts/build.sh "${build_args[@]}" "${targets[@]}" | tail -n 1)
@@ -29,3 +33,5 @@ if [ ${#programs[@]} -gt 0 ]; then
   select=(-L "^($(IFS='|'; echo "${programs[*]}"))\$")
 fi
 ctest --output-on-failure -j"$(nproc)" --timeout 600 "${select[@]}"
+# A short night of every kind of song under LeakSanitizer: what playing leaks shows at its exit.
+if $asan; then ./bench/bench_soak_night --short; fi

@@ -561,6 +561,9 @@ void START_SONG(int mode, const QString& path, bool keepSettings, bool fadeIn, b
   if (audio::channelIsActive(CurrentStream()) != audio::kStopped) stop();
   freeStream(PlayerStreams[std::size_t(CurrentPlayerSlot)]);
   freeStream(PlayerStreams[2]);
+  // A package's further tracks go with it: left for the next package, they would hold their files and
+  // decoders open through every other song in between.
+  for (int k = 0; k < 15; ++k) freeStream(TrackStreams[std::size_t(k)]);
   FreeCompanionMp3();
   clearTimedLyrics();
   LogMsg("Startfile");

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <filesystem>
 
 namespace zv {
@@ -28,6 +29,24 @@ void DeleteTempFolder() {
   std::filesystem::remove_all(path, ec);
   if (ec)
     LogMsg(QStringLiteral("Errore durante la cancellazione della directory: ") + QString::fromStdString(ec.message()));
+}
+
+int DeleteLeftoverSaves(const QStringList& folders) {
+  static const QRegularExpression leftover(
+      QStringLiteral("^.+(\\.part-[0-9A-Za-z]{6}|\\.part-[0-9a-f]{8}(\\.[0-9A-Za-z]{6})?|\\.[Zz][Vv][Mm][Dd][Bb]\\.part)$"));
+  int removed = 0;
+  for (const QString& folder : folders) {
+    if (folder.isEmpty()) continue;
+    const auto entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& fi : entries) {
+      if (!leftover.match(fi.fileName()).hasMatch()) continue;
+      const bool gone = QFile::remove(fi.absoluteFilePath());
+      LogTag(QStringLiteral("Leftover save"), (gone ? QStringLiteral("deleted ") : QStringLiteral("cannot delete ")) +
+                                                  fi.absoluteFilePath());
+      removed += gone;
+    }
+  }
+  return removed;
 }
 
 }  // namespace zv

@@ -57,7 +57,7 @@ QByteArray ReadFileRange(const QString& fileName, qint64 from, qint64 length) {
 // Plain system calls, so that the error of the very call that failed reaches the caller.
 void ReplaceFileContents(const QString& fileName, const QByteArray& bytes) {
   const QByteArray target = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
-  QByteArray temp = target + ".XXXXXX";
+  QByteArray temp = target + ".part-XXXXXX";  // the name DeleteLeftoverSaves knows
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) writeFailed(fileName, errno);
   struct stat old {};
@@ -82,6 +82,8 @@ void ReplaceFileContents(const QString& fileName, const QByteArray& bytes) {
     left -= n;
   }
   if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
+  // On disk before the rename: after a power cut the name holds the old bytes or the new, never a hole.
+  if (error == 0 && ::fdatasync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temp.constData(), target.constData()) != 0) error = errno;
   if (error != 0) {

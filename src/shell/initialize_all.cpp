@@ -8,6 +8,8 @@
 #include "playback/run_mode.h"
 #include "playback/shell_state.h"
 #include "playback/sound_remap.h"
+#include "playback/temp_files.h"
+#include "playback/zmt_package.h"
 #include "library/data_module.h"
 #include "library/web_service_settings.h"
 #include "library/web_sync_commands.h"
@@ -81,6 +83,8 @@ void InitializeAll(TwMainW& window) {
     const QStringList failed = CreateDataFolders();
     if (!failed.isEmpty()) reportFailure(QStringLiteral("Folders"), QStringLiteral("cannot create ") + failed.join(", "));
     SetLogFilePath(DataFolder + QStringLiteral("/zonvale.log"));
+    // A save killed half-way (a crash, a power cut) leaves its copy beside the file it was replacing.
+    DeleteLeftoverSaves({DataFolder, StoreFolder, DatabaseFolder, HistoryFolder, LocalPath, TempFolder, ZmtFolder()});
     LoadWebServiceSettings(LocalPath);
     InstallWebSyncCommands();
   });

@@ -5,6 +5,7 @@
 #include "playback/paths.h"
 #include "playback/song_start.h"
 #include "playback/transport.h"
+#include "playback/zmt_package.h"
 #include "platform/zip/zip_archive.h"
 
 #include <QFile>
@@ -182,6 +183,40 @@ TEST_F(PlayerTest, MidiReaderWarningsReachTheLogWithTheFile) {
   EXPECT_NE(CurrentStream(), 0u) << "what is there still plays";
   EXPECT_FALSE(log.lines().filter("MIDI file " + QString::fromStdString(song) + ": ").isEmpty())
       << log.lines().join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST_F(PlayerTest, APackagesTracksGoWhenAnotherSongStarts) {
+  const QString oldTemp = TempFolder;
+  TempFolder = QString::fromStdString(dir.file("temp"));
+  Tzmt h;
+  h.setMaintrack("voice.wav");
+  const std::string header = dir.file("_zmtheader.h");
+  {
+    QFile f(QString::fromStdString(header));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(h.bytes.data()), Tzmt::kSize);
+  }
+  QString error;
+  const QString zmt = QString::fromStdString(dir.file("song.zmt"));
+  ASSERT_TRUE(zip::writeArchive(zmt, ZmtPackagePassword,
+                                {QString::fromStdString(wavSong("voice.wav", 1.0)),
+                                 QString::fromStdString(wavSong("drums.wav", 1.0, 220.0)), QString::fromStdString(header)},
+                                true, error))
+      << error.toStdString();
+  PlaySongAt(0, zmt);
+  const audio::Handle track = TrackStreams[0];
+  ASSERT_NE(track, 0u);
+  PlaySongAt(0, QString::fromStdString(simpleMidi()));
+  for (std::size_t k = 0; k < 15; ++k) EXPECT_EQ(TrackStreams[k], 0u) << k;
+  EXPECT_EQ(audio::channelIsActive(track), audio::kStopped);
+  EXPECT_EQ(audio::errorCode(), audio::kErrHandle);  // freed, not only stopped
+  TempFolder = oldTemp;
 }
 
 }  // namespace
