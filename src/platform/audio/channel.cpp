@@ -87,13 +87,21 @@ bool Channel::mixInto(float* mix, std::int64_t frames, bool monoDevice, std::vec
   Slide& vs = slides[kSlideVolume];
   Slide& ps = slides[kSlidePan];
   float peakL = 0.0f, peakR = 0.0f;
-  for (std::int64_t i = 0; i < frames; ++i) {
+  const bool sliding = vs.active || ps.active;
+  const auto gains = [&](std::int64_t i, float& gl, float& gr) {
     const float vol = vs.active ? vs.valueAfter(i) : volume;
     const float p = std::clamp(ps.active ? ps.valueAfter(i) : pan, -1.0f, 1.0f);
+    gl = vol * (p > 0.0f ? 1.0f - p : 1.0f);
+    gr = vol * (p < 0.0f ? 1.0f + p : 1.0f);
+  };
+  float gainL, gainR;
+  gains(0, gainL, gainR);  // with no slide, one pair for the whole block
+  for (std::int64_t i = 0; i < frames; ++i) {
+    if (sliding) gains(i, gainL, gainR);
     float l = scratch[std::size_t(i * 2)], r = scratch[std::size_t(i * 2 + 1)];
     if (monoDevice) l = r = 0.5f * (l + r);
-    l *= vol * (p > 0.0f ? 1.0f - p : 1.0f);
-    r *= vol * (p < 0.0f ? 1.0f + p : 1.0f);
+    l *= gainL;
+    r *= gainR;
     scratch[std::size_t(i * 2)] = l;
     scratch[std::size_t(i * 2 + 1)] = r;
     mix[i * 2] += l;
