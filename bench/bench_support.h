@@ -3,17 +3,60 @@
 #pragma once
 
 #include "platform/audio/audio.h"
+#include "platform/audio/smf_reader.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace zv::bench {
+
+// `program --make-fixture <path>` writes the program's fixture with `make` (scripts/bench.sh does this
+// once); true when the arguments asked for that.
+inline bool madeFixture(int argc, char** argv, const std::function<void(const std::string& path)>& make) {
+  if (argc != 3 || std::strcmp(argv[1], "--make-fixture") != 0) return false;
+  make(argv[2]);
+  return true;
+}
+
+// A format-1 MIDI file of about 1 MB: a conductor track (120 BPM) and one dense track of notes and
+// controllers on all sixteen channels, with a lyric every eighth note when `lyrics`.
+inline std::string denseMidiFile(bool lyrics) {
+  std::vector<std::uint8_t> body;
+  for (int n = 0; body.size() < 1'000'000; ++n) {
+    const std::uint8_t ch = std::uint8_t(n % 16), key = std::uint8_t(36 + n % 48);
+    smf::appendVarLen(body, 0);
+    body.insert(body.end(), {std::uint8_t(0x90 | ch), key, 100});
+    smf::appendVarLen(body, 0);
+    body.insert(body.end(), {std::uint8_t(0xB0 | ch), 11, std::uint8_t(n % 128)});
+    if (lyrics && n % 8 == 0) {
+      smf::appendVarLen(body, 0);
+      body.insert(body.end(), {0xFF, 0x05, 4, 'l', 'a', 'l', 'a'});
+    }
+    smf::appendVarLen(body, 30);
+    body.insert(body.end(), {std::uint8_t(0x80 | ch), key, 0});
+  }
+  body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
+  const auto be32 = [](std::string& out, std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(char(v >> s));
+  };
+  std::string file("MThd\0\0\0\6\0\1\0\2\1\xE0", 14);
+  const std::string conductor("\0\xFF\x51\x03\x07\xA1\x20\0\xFF\x2F\0", 11);
+  file += "MTrk";
+  be32(file, std::uint32_t(conductor.size()));
+  file += conductor;
+  file += "MTrk";
+  be32(file, std::uint32_t(body.size()));
+  file.append(reinterpret_cast<const char*>(body.data()), body.size());
+  return file;
+}
 
 // A fixture file made by scripts/bench.sh in $ZV_BENCH_FIXTURES; empty (and the benchmark marked
 // failed) when it is missing.

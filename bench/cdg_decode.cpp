@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include <cstring>
 
 namespace {
 
@@ -91,10 +90,7 @@ BENCHMARK(ffmpegCdgDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--make-fixture") == 0) {
-    makeFixture(argv[2]);
-    return 0;
-  }
+  if (zv::bench::madeFixture(argc, argv, makeFixture)) return 0;
   return zv::bench::runWithSummary(argc, argv,
                                    {{"CD+G replay vs ffmpeg decode", "cdgReplayToEnd", "ffmpegCdgDecode", 5.0},
                                     {"CD+G 100 ms ticks vs ffmpeg decode", "cdgTicksWithCopy", "ffmpegCdgDecode", 1.0}},

@@ -3,7 +3,6 @@
 // a 1 MB format-1 MIDI (goal within 20x of cp).
 #include "bench_support.h"
 #include "editor/song_savers.h"
-#include "platform/audio/smf_reader.h"
 #include "playback/player_state.h"
 
 #include <QCoreApplication>
@@ -35,28 +34,6 @@ QByteArray makeMp3() {
   audio.reserve(10'000'000);
   while (audio.size() < 10'000'000) audio += QByteArray("\xFF\xFB\x90\x64", 4) + QByteArray(413, '\x11');
   return tag + frames + audio;
-}
-
-QByteArray makeMidi() {
-  std::vector<std::uint8_t> body;
-  int n = 0;
-  while (body.size() < 1'000'000) {
-    const std::uint8_t ch = std::uint8_t(n % 16), key = std::uint8_t(36 + n % 48);
-    zv::smf::appendVarLen(body, 0);
-    body.insert(body.end(), {std::uint8_t(0x90 | ch), key, 100});
-    zv::smf::appendVarLen(body, 0);
-    body.insert(body.end(), {std::uint8_t(0xB0 | ch), 11, std::uint8_t(n % 128)});
-    zv::smf::appendVarLen(body, 30);
-    body.insert(body.end(), {std::uint8_t(0x80 | ch), key, 0});
-    ++n;
-  }
-  body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
-  QByteArray file("MThd\0\0\0\6\0\1\0\2\1\xE0", 14);
-  const QByteArray conductor("\0\xFF\x51\x03\x07\xA1\x20\0\xFF\x2F\0", 11);
-  file += "MTrk" + be32(std::uint32_t(conductor.size())) + conductor;
-  file += "MTrk" + be32(std::uint32_t(body.size()));
-  file.append(reinterpret_cast<const char*>(body.data()), qsizetype(body.size()));
-  return file;
 }
 
 void timing() {
@@ -99,7 +76,7 @@ int main(int argc, char** argv) {
   gDir = dir.path();
   gMp3 = gDir + "/song.mp3";
   gMidi = gDir + "/song.mid";
-  for (const auto& [path, bytes] : {std::pair{gMp3, makeMp3()}, std::pair{gMidi, makeMidi()}}) {
+  for (const auto& [path, bytes] : {std::pair{gMp3, makeMp3()}, std::pair{gMidi, QByteArray::fromStdString(zv::bench::denseMidiFile(false))}}) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return 1;
   }

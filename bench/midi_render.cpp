@@ -7,7 +7,6 @@
 #include "smf_writer.h"
 
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -139,10 +138,7 @@ void memoryReport(const std::string& song) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--make-fixture") == 0) {
-    makeFixture(argv[2]);
-    return 0;
-  }
+  if (zv::bench::madeFixture(argc, argv, makeFixture)) return 0;
   if (!init(0, kSampleRate, kDeviceManual)) return 1;
   const char* dir = std::getenv("ZV_BENCH_FIXTURES");
   const std::string song = std::string(dir ? dir : ".") + "/" + kSong;

@@ -180,10 +180,7 @@ BENCHMARK(BM_ProgramIdle30s)->Unit(benchmark::kMillisecond)->UseManualTime()->It
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--make-fixture") == 0) {
-    makeFixture(argv[2]);
-    return 0;
-  }
+  if (zv::bench::madeFixture(argc, argv, makeFixture)) return 0;
   // Goals: the program within 1.5 times FluidSynth's CPU, a speed ratio of at least 1/1.5; idle, at most
   // 1% of a core (0.3 CPU seconds in 30 s).
   return zv::bench::runWithSummary(argc, argv,

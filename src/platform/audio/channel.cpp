@@ -51,11 +51,35 @@ void Channel::firePositionSyncs(std::int64_t fromFrame, std::int64_t toFrame) {
        0);
 }
 
+double Channel::heardFraction() const {
+  if (blockTime == std::chrono::steady_clock::time_point{} || activity != kPlaying || blockFrames <= 0) return 1.0;
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - blockTime).count();
+  return std::clamp(elapsed * kSampleRate / double(blockFrames), 0.0, 1.0);
+}
+
+// A position set since the block (or a loop inside it) reads as the source has it.
+std::int64_t Channel::heardPosition() const {
+  const std::int64_t now = source->position();
+  if (now != posAfter || posAfter < posBefore) return now;
+  return posBefore + std::int64_t(double(posAfter - posBefore) * heardFraction());
+}
+
+std::int64_t Channel::heardTick() const {
+  const std::int64_t now = source->tickPosition();
+  if (now < 0 || now != tickAfter || tickBefore < 0 || tickAfter < tickBefore) return now;
+  return tickBefore + std::int64_t(double(tickAfter - tickBefore) * heardFraction());
+}
+
 bool Channel::mixInto(float* mix, std::int64_t frames, bool monoDevice, std::vector<float>& scratch) {
   scratch.resize(std::size_t(frames) * 2);
+  posBefore = source->position();
+  tickBefore = source->tickPosition();
   const std::int64_t got = pull(scratch.data(), frames);
-  const bool endedNow = got < frames && !(flags & kSampleLoop);
   if (freed) return false;
+  blockFrames = got;
+  posAfter = source->position();
+  tickAfter = source->tickPosition();
+  const bool endedNow = got < frames && !(flags & kSampleLoop);
 
   // Effects run in descending priority (sorted when added).
   for (auto& slot : effects) slot.effect->process(scratch.data(), frames);
@@ -63,13 +87,21 @@ bool Channel::mixInto(float* mix, std::int64_t frames, bool monoDevice, std::vec
   Slide& vs = slides[kSlideVolume];
   Slide& ps = slides[kSlidePan];
   float peakL = 0.0f, peakR = 0.0f;
-  for (std::int64_t i = 0; i < frames; ++i) {
+  const bool sliding = vs.active || ps.active;
+  const auto gains = [&](std::int64_t i, float& gl, float& gr) {
     const float vol = vs.active ? vs.valueAfter(i) : volume;
     const float p = std::clamp(ps.active ? ps.valueAfter(i) : pan, -1.0f, 1.0f);
+    gl = vol * (p > 0.0f ? 1.0f - p : 1.0f);
+    gr = vol * (p < 0.0f ? 1.0f + p : 1.0f);
+  };
+  float gainL, gainR;
+  gains(0, gainL, gainR);  // with no slide, one pair for the whole block
+  for (std::int64_t i = 0; i < frames; ++i) {
+    if (sliding) gains(i, gainL, gainR);
     float l = scratch[std::size_t(i * 2)], r = scratch[std::size_t(i * 2 + 1)];
     if (monoDevice) l = r = 0.5f * (l + r);
-    l *= vol * (p > 0.0f ? 1.0f - p : 1.0f);
-    r *= vol * (p < 0.0f ? 1.0f + p : 1.0f);
+    l *= gainL;
+    r *= gainR;
     scratch[std::size_t(i * 2)] = l;
     scratch[std::size_t(i * 2 + 1)] = r;
     mix[i * 2] += l;
@@ -110,7 +142,7 @@ void Channel::applyTempoAttributes() {
 }
 
 void Channel::fire(std::uint32_t type, const std::function<bool(std::uint64_t)>& match, std::uint32_t data,
-                   std::int64_t) {
+                   std::int64_t frameInRead) {
   // A mix-time procedure may add or remove syncs: walk a snapshot and re-check each one.
   std::vector<Handle> due;
   for (const auto& s : syncs)
@@ -127,7 +159,10 @@ void Channel::fire(std::uint32_t type, const std::function<bool(std::uint64_t)>&
       (*entry.proc)(entry.handle, handle, data);
       if (freed) return;
     } else {
-      queueSync(PendingSync{entry.proc, entry.cancelled, entry.handle, handle, data, 0});
+      PendingSync call{entry.proc, entry.cancelled, entry.handle, handle, data, 0};
+      if (blockTime != std::chrono::steady_clock::time_point{})
+        call.due = blockTime + std::chrono::microseconds(frameInRead * 1000000 / kSampleRate);
+      queueSync(std::move(call));
     }
   }
 }

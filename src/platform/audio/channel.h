@@ -7,6 +7,7 @@
 #include "source.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,7 @@ struct PendingSync {
   Handle channel = 0;
   std::uint32_t data = 0;
   Handle freeAfter = 0;  // set instead of proc: free this stream (auto-free after its END syncs)
+  std::chrono::steady_clock::time_point due{};  // when its frame plays on the device clock (unset: at once)
 };
 
 enum SlideAttrib { kSlideVolume, kSlidePan, kSlideTempo, kSlidePitch, kSlideCount };
@@ -70,6 +72,15 @@ public:
   std::shared_ptr<Channel> freeWith;  // a tempo stream's source, freed with it (kFxFreeSource)
   std::uint32_t levelLeft = 0, levelRight = 0;
   std::vector<float> lastBlock;  // what it last rendered, after effects, volume and pan
+  // When the block being mixed starts to play on its device's clock; unset on a manual device. A block
+  // is mixed ahead, at once: positions asked meanwhile move on with the clock through what it moved.
+  std::chrono::steady_clock::time_point blockTime{};
+  std::int64_t blockFrames = 0;
+  std::int64_t posBefore = 0, posAfter = 0, tickBefore = -1, tickAfter = -1;
+
+  // The source's frame and MIDI tick that play now: the source's own, or within the last mixed block.
+  std::int64_t heardPosition() const;
+  std::int64_t heardTick() const;
 
   int rate() const;
   int channelCount() const;
@@ -94,6 +105,7 @@ public:
   void forEachSyncParam(std::uint32_t type, const std::function<void(std::uint64_t)>& fn) const override;
 
 private:
+  double heardFraction() const;
   void firePositionSyncs(std::int64_t fromFrame, std::int64_t toFrame);
   void applyTempoAttributes();
 };

@@ -87,7 +87,15 @@ void ensurePortAudio() {
   }
 }
 
-std::int64_t blockFrames() { return std::max<std::int64_t>(64, std::int64_t(state().updatePeriodMs) * kSampleRate / 1000); }
+// Frames a clock thread mixes at a time: half the device's buffer, at most 50 ms, at least the update
+// period. Measured, a synth mixing 50 ms blocks costs a quarter less CPU than at 10 ms (fewer wake-ups,
+// warm caches); positions and syncs still follow the clock inside a block (Channel::heardPosition,
+// the sync thread waits for each sync's frame).
+std::int64_t blockFrames() {
+  constexpr int kLongestBlockMs = 50;
+  const int ms = std::max(state().updatePeriodMs.load(), std::min(kLongestBlockMs, state().bufferMs.load() / 2));
+  return std::max<std::int64_t>(64, std::int64_t(ms) * kSampleRate / 1000);
+}
 
 // Mixes one block of every playing stream of device `number` into `out` (stereo). Lock held.
 void renderBlock(Device& dev, float* out, std::int64_t frames) {
@@ -95,8 +103,11 @@ void renderBlock(Device& dev, float* out, std::int64_t frames) {
   dev.playing.clear();
   for (auto& [h, ch] : state().channels)
     if (!ch->decode && effectiveDevice(*ch) == dev.number) dev.playing.push_back(ch);
+  // The block starts to play now on a clock; a manual device has no clock, so its positions are exact.
+  const auto blockTime = dev.manual ? std::chrono::steady_clock::time_point{} : std::chrono::steady_clock::now();
   for (auto& ch : dev.playing) {
     if (ch->freed) continue;
+    ch->blockTime = blockTime;
     if (ch->activity == kPlaying) {
       if (ch->mixInto(out, frames, dev.mono, dev.scratch)) {
         ch->activity = kStopped;
@@ -110,16 +121,10 @@ void renderBlock(Device& dev, float* out, std::int64_t frames) {
   dev.playing.clear();
 }
 
-// FluidSynth's mixer opens an OpenMP team for every block it renders; one core renders a block, so the
-// mixer threads run their teams alone: no hand-off to the other cores and back, no threads spinning for
-// work. Set per thread, so that loading a bank still spreads its sample checks over every core.
-void renderOnThisCoreOnly() {
-  using SetThreads = void (*)(int);
-  if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
-}
-
 void clockLoop(Device* dev) {
-  renderOnThisCoreOnly();
+  // FluidSynth's mixer opens an OpenMP team for every block it renders; one core renders a block, so the
+  // mixer threads run their teams alone: no hand-off to the other cores and back.
+  setOpenMpThreads(1);
   std::vector<float> buf;
   auto next = std::chrono::steady_clock::now();
   while (!dev->stop) {
@@ -180,6 +185,17 @@ void closeDevice(std::unique_ptr<Device> dev) {
 
 void log(const std::string& line) {
   if (auto& h = logHandler()) h(line);
+}
+
+int setOpenMpThreads(int threads) {
+  using Get = int (*)();
+  using Set = void (*)(int);
+  const auto get = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "omp_get_max_threads"));
+  const auto set = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+  if (!get || !set) return 1;
+  const int before = get();
+  set(threads);
+  return before;
 }
 
 int effectiveDevice(const Channel& ch) {

@@ -160,13 +160,13 @@ std::int64_t channelGetPosition(Handle channel, std::uint32_t mode) {
   auto ch = channelOf(channel);
   if (!ch) return -1;
   if ((mode & 0xff) == kPosMidiTick) {
-    const std::int64_t tick = ch->source->tickPosition();
+    const std::int64_t tick = ch->heardTick();
     if (tick < 0) return fail(kErrNotAvailable, std::int64_t(-1));
     setError(kOk);
     return tick;
   }
   setError(kOk);
-  return ch->source->position() * ch->bytesPerFrame();
+  return ch->heardPosition() * ch->bytesPerFrame();
 }
 
 bool channelSetPosition(Handle channel, std::int64_t pos, std::uint32_t mode) {

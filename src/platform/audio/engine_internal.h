@@ -16,6 +16,9 @@ std::recursive_mutex& engineLock();
 // Sends one line to the log handler of setLogHandler.
 void log(const std::string& line);
 
+// Sets the OpenMP team size of the calling thread (FluidSynth's parallel parts); returns the one before.
+int setOpenMpThreads(int threads);
+
 // A new handle from the one counter (never reused).
 Handle nextHandle();
 

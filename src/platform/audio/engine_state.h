@@ -29,9 +29,9 @@ std::shared_ptr<Channel> channelOf(Handle handle);
 // Queues a sync call for the sync thread (or for renderDevice in manual mode).
 void queueSync(PendingSync call);
 
-// Runs the queued sync calls on the calling thread, without the engine lock. Returns at once when
-// another thread is already running them.
-void dispatchPendingSyncs();
+// Runs the queued sync calls on the calling thread, without the engine lock, with `waitForFrames`
+// each when its frame plays. Returns at once when another thread is already running them.
+void dispatchPendingSyncs(bool waitForFrames);
 
 // Wakes the sync thread when there is one; otherwise runs the queue here (manual rendering).
 void afterRender();

@@ -19,10 +19,13 @@ using detail::fail;
 std::unique_lock<std::recursive_mutex> lockEngine() { return std::unique_lock(detail::engineLock()); }
 
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  bytes.resize(std::size_t(size));
+  in.seekg(0);
+  return bool(in.read(reinterpret_cast<char*>(bytes.data()), size));
 }
 
 // Builds the stream's synth and sequencer outside the engine lock (a synth takes milliseconds to

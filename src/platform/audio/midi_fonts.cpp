@@ -139,7 +139,11 @@ MidiFontRef loadMidiFont(std::size_t bytes, const FontReadFn& read, int& error) 
   }
   MemoryFile file{&read, bytes, 0};
   g_loading = &file;
+  // The loader checks the samples in an OpenMP team whose threads then spin waiting for more work:
+  // measured, that costs several times the checks' own CPU, and under load also time. One thread here.
+  const int team = setOpenMpThreads(1);
   const int id = fluid_synth_sfload(host->synth, kMemoryName, 0);
+  setOpenMpThreads(team);
   g_loading = nullptr;
   if (id < 0) {
     error = kErrFileForm;

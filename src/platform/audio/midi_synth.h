@@ -62,7 +62,9 @@ private:
   detail::MidiFontList fonts_;
   std::vector<detail::MidiFontRef> retired_;  // replaced fonts whose samples may still be sounding
   std::array<float, 16> gain_{};
-  std::int64_t quietFrames_ = 0;  // frames rendered since the last voice ended
+  // Frames rendered since the last voice ended; a new synth has nothing sounding, so it starts past the
+  // tail (the click stream renders nothing until its first note).
+  std::int64_t quietFrames_ = kTailFrames + 1;
   std::array<MidiChannelProc, 16> procs_;
   std::vector<float> buffers_;  // 32 dry buffers, the shared dry pair, then reverb/chorus left and right
   std::vector<float> channelScratch_;

@@ -36,7 +36,7 @@ void runLoop() {
       if (t.stopping) return;
       t.signalled = false;
     }
-    dispatchPendingSyncs();
+    dispatchPendingSyncs(true);
   }
 }
 
@@ -44,7 +44,7 @@ void runLoop() {
 
 void queueSync(PendingSync call) { state().pending.push_back(std::move(call)); }
 
-void dispatchPendingSyncs() {
+void dispatchPendingSyncs(bool waitForFrames) {
   std::unique_lock run(runMutex, std::try_to_lock);
   if (!run) return;
   for (;;) {
@@ -55,6 +55,8 @@ void dispatchPendingSyncs() {
     }
     if (batch.empty()) return;
     for (auto& call : batch) {
+      // A block is mixed ahead of its clock: each sync runs when its frame plays.
+      if (waitForFrames && call.due > std::chrono::steady_clock::now()) std::this_thread::sleep_until(call.due);
       if (call.freeAfter) {
         freeChannel(call.freeAfter);
       } else if (!*call.cancelled) {
@@ -67,7 +69,7 @@ void dispatchPendingSyncs() {
 void afterRender() {
   auto& t = syncThread();
   if (!t.running) {
-    dispatchPendingSyncs();
+    dispatchPendingSyncs(false);
     return;
   }
   {
