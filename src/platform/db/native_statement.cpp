@@ -78,6 +78,35 @@ bool NativeStatement::exec() {
   return true;
 }
 
+bool NativeStatement::next() {
+  error_.clear();
+  if (!stmt_) {
+    error_ = QStringLiteral("The statement is not prepared");
+    return false;
+  }
+  const int rc = sqlite3_step(stmt_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) return failed();
+  sqlite3_reset(stmt_);
+  return false;
+}
+
+QVariant NativeStatement::value(int column) const {
+  switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(stmt_, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt_, column));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+      const char* data = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+      return QVariant(QByteArray(data, sqlite3_column_bytes(stmt_, column)));
+    }
+    default: {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+      return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)));
+    }
+  }
+}
+
 int NativeStatement::changes() const { return stmt_ ? sqlite3_changes(sqlite3_db_handle(stmt_)) : 0; }
 
 }  // namespace zv::db

@@ -1,10 +1,11 @@
-// One statement prepared on the connection's own SQLite handle, for writing many rows: a row costs its
-// binds and one step, with no variant or placeholder lookup per value.
+// One statement prepared on the connection's own SQLite handle, for writing or reading many rows: a row
+// costs its binds and one step, with no placeholder lookup or cached copy per value.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -32,6 +33,12 @@ public:
   // Runs the statement once and makes it ready for the next row's binds; false (error()) on an error.
   bool exec();
   int changes() const;
+
+  // Steps a query to its next row: true with a row, false at the end or on an error (error() set).
+  bool next();
+  // A column of the current row, typed as Qt's driver gives it: qint64, double, QString, QByteArray, or
+  // a null QString for NULL.
+  QVariant value(int column) const;
   const QString& error() const { return error_; }
 
 private:
