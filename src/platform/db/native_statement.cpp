@@ -102,7 +102,7 @@ QVariant NativeStatement::value(int column) const {
     }
     default: {
       const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-      return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column)));
+      return QVariant(QString::fromUtf8(text ? text : "", sqlite3_column_bytes(stmt_, column)));
     }
   }
 }
