@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   # Qt 6
   qt6-base-dev libqt6sql6-sqlite libgl-dev fonts-dejavu-core
+  # bulk writes of the song table on the SQLite handle of Qt's driver
+  libsqlite3-dev
   # audio engine
   portaudio19-dev libfluidsynth-dev libmpg123-dev libsndfile1-dev libsoundtouch-dev
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev libsamplerate0-dev

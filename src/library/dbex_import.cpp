@@ -2,6 +2,7 @@
 
 #include "library/data_module.h"
 #include "library/song_store.h"
+#include "platform/db/cursor.h"
 #include "playback/code_page.h"
 #include "playback/log.h"
 #include "playback/song_format.h"
@@ -92,11 +93,30 @@ bool TDbexImport::Start() {
   store_ = std::make_unique<TZonvaleSongs>(dm_);
   if (store_->StartImport(false) < 0) return fail(store_->LastError());
   // Inside the import's transaction: the old songs go only when the import commits.
-  if (dm_.DB.exec(QStringLiteral("DELETE FROM SONGS")) < 0 || !dm_.ResetSongIds()) {
+  if (dm_.DB.exec(QStringLiteral("DELETE FROM SONGS")) < 0 || !dm_.ResetSongIds() || !dropIndexes()) {
     const QString why = dm_.DB.lastError();
     store_->AbortImport();
     return fail(QStringLiteral("Cannot empty the song table: ") + why);
   }
+  return true;
+}
+
+// The song table's indexes are made again once, from the sorted rows, when every line is in: kept
+// during the import, each row's entries would land at random places of two large trees. The drop is
+// part of the import's transaction, so a rollback brings them back.
+bool TDbexImport::dropIndexes() {
+  indexSql_.clear();
+  db::Cursor c = dm_.DB.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                             "upper(tbl_name) = 'SONGS' AND sql IS NOT NULL"));
+  if (!c.ok()) return false;
+  QStringList names;
+  while (c.next()) {
+    names << c.value(0).toString();
+    indexSql_ << c.value(1).toString();
+  }
+  for (QString name : names)
+    if (dm_.DB.exec(QStringLiteral("DROP INDEX \"%1\"").arg(name.replace(u'"', QStringLiteral("\"\"")))) < 0)
+      return false;
   return true;
 }
 
@@ -126,6 +146,13 @@ bool TDbexImport::Step(int budgetMs) {
 
 bool TDbexImport::Finish() {
   if (failed_ || !store_) return false;
+  for (const QString& sql : indexSql_) {
+    if (dm_.DB.exec(sql) < 0) {
+      const QString e = dm_.DB.lastError();
+      Abort();
+      return fail(QStringLiteral("Cannot index the imported songs: ") + e);
+    }
+  }
   // The store is freed right after and the window re-reads its rows itself: its caches and the grid
   // refresh would be read only to be thrown away.
   if (!store_->EndImport(false, true)) {

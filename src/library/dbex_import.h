@@ -41,10 +41,12 @@ public:
 
 private:
   bool fail(const QString& text);
+  bool dropIndexes();
   TDMMain& dm_;
   QString filePath_;
   QString basePath_;
   QStringList lines_;
+  QStringList indexSql_;  // the song table's indexes, made again before the commit
   int next_ = 0;
   bool failed_ = false;
   QString error_;

@@ -6,6 +6,7 @@
 #include "library/song_list_order.h"
 #include "platform/db/cursor.h"
 #include "platform/db/generator.h"
+#include "platform/db/native_statement.h"
 #include "playback/log.h"
 
 #include <QHash>
@@ -13,6 +14,7 @@
 #include <QSqlQuery>
 #include <algorithm>
 #include <atomic>
+#include <type_traits>
 
 namespace zv {
 
@@ -43,13 +45,39 @@ const QString kGridColumns =
 
 }  // namespace
 
-// One insert statement prepared for a whole import: a row costs one bound execution.
+// One insert statement prepared for a whole import: a row costs one bound execution. The statement on
+// SQLite's own handle is used where the driver gives it: Qt's binding (a placeholder name made and
+// looked up per value) costs more than the insert itself.
 struct TImportBatch {
   static constexpr int kIdBlock = 1000;
   explicit TImportBatch(QSqlDatabase& db) : insert(db) {}
+  db::NativeStatement native;
   QSqlQuery insert;
   qint64 nextId = 0, lastReserved = -1;  // the block of IDs taken from the song counter
 };
+
+namespace {
+
+// Hands the import insert's values to bind(position, value) in the order of its "?" marks; a value is
+// a qint64 or a QString.
+template <typename Bind>
+void bindImportRow(qint64 id, const TZonvaleSong& Song, Bind&& bind) {
+  const QString no = BoolToYN(false);
+  int i = 0;
+  for (qint64 v : {id, id * 10, qint64(Song.SonglistId)}) bind(i++, v);
+  for (const QString& v : {Song.Filename, Song.Title, Song.Author, Song.Singer, SongMimeText(Song.Mime),
+                           BoolToYN(Song.Karaoke), BoolToYN(Song.Chords)})
+    bind(i++, v);
+  for (qint64 v : {Song.TempoOld, Song.TempoNew, Song.GeneralVolume, Song.Transpose}) bind(i++, v);
+  bind(i++, Song.Media1);
+  for (const QString& v : {Song.Volume, Song.Patch, Song.Balance, Song.Reverb, Song.Chorus, Song.MSB, Song.LSB,
+                           Song.MaskChannels})
+    bind(i++, v);
+  for (qint64 v : {Song.StartPos, Song.EndPos}) bind(i++, v);
+  for (const QString& v : {Song.MD5, no, no, no, no, no}) bind(i++, v);
+}
+
+}  // namespace
 
 TZonvaleSongs::TZonvaleSongs(TDMMain& dm) : dm_(dm) {}
 
@@ -238,13 +266,15 @@ qint64 TZonvaleSongs::StartImport(bool SkipDuplicates) {
     return -1;
   }
   auto batch = std::make_unique<TImportBatch>(db.handle());
-  if (!batch->insert.prepare(
-          QStringLiteral("INSERT INTO SONGS (ID, PROG, ID_SONGLIST, FILENAME, TITLE, AUTHOR, SINGER, MIME, KARAOKE, "
-                         "CHORDS, TEMPO_OLD, TEMPO_NEW, GENERAL_VOLUME, TRANSPOSE, MEDIA1, VOLUME, PATCH, BALANCE, "
-                         "REVERB, CHORUS, MSB, LSB, MASK_CHANNELS, START_POS, END_POS, MD5, IS_MIDI, IS_AUDIO, "
-                         "IS_VIDEO, IS_DOCUMENT, EDITED) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                         "?, ?)"))) {
+  const QString insert =
+      QStringLiteral("INSERT INTO SONGS (ID, PROG, ID_SONGLIST, FILENAME, TITLE, AUTHOR, SINGER, MIME, KARAOKE, "
+                     "CHORDS, TEMPO_OLD, TEMPO_NEW, GENERAL_VOLUME, TRANSPOSE, MEDIA1, VOLUME, PATCH, BALANCE, "
+                     "REVERB, CHORUS, MSB, LSB, MASK_CHANNELS, START_POS, END_POS, MD5, IS_MIDI, IS_AUDIO, "
+                     "IS_VIDEO, IS_DOCUMENT, EDITED) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                     "?, ?)");
+  if (!batch->native.prepare(db, insert)) LogMsg(QStringLiteral("StartImport: ") + batch->native.error());
+  if (!batch->native.prepared() && !batch->insert.prepare(insert)) {
     fail(QStringLiteral("Cannot start the import: ") + batch->insert.lastError().text());
     dm_.TRMain.Rollback();
     return -1;
@@ -269,16 +299,21 @@ bool TZonvaleSongs::ImportSong(const TZonvaleSong& Song) {
     FBatch->lastReserved = *first + TImportBatch::kIdBlock - 1;
   }
   const qint64 id = FBatch->nextId;
-  const QString no = BoolToYN(false);
-  const QVariantList values{id, id * 10, Song.SonglistId, Song.Filename, Song.Title, Song.Author, Song.Singer,
-                            SongMimeText(Song.Mime), BoolToYN(Song.Karaoke), BoolToYN(Song.Chords), Song.TempoOld,
-                            Song.TempoNew, Song.GeneralVolume, Song.Transpose, Song.Media1, Song.Volume, Song.Patch,
-                            Song.Balance, Song.Reverb, Song.Chorus, Song.MSB, Song.LSB, Song.MaskChannels,
-                            Song.StartPos, Song.EndPos, Song.MD5, no, no, no, no, no};
-  QSqlQuery& insert = FBatch->insert;
-  for (int i = 0; i < values.size(); ++i) insert.bindValue(i, values[i]);
-  if (!insert.exec() || insert.numRowsAffected() != 1)
-    return fail(QStringLiteral("Cannot import ") + Song.Filename + QStringLiteral(": ") + insert.lastError().text());
+  if (db::NativeStatement& native = FBatch->native; native.prepared()) {
+    bindImportRow(id, Song, [&](int i, const auto& v) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(v)>, qint64>)
+        native.bindInt(i, v);
+      else
+        native.bindText(i, v);
+    });
+    if (!native.exec() || native.changes() != 1)
+      return fail(QStringLiteral("Cannot import ") + Song.Filename + QStringLiteral(": ") + native.error());
+  } else {
+    QSqlQuery& insert = FBatch->insert;
+    bindImportRow(id, Song, [&](int i, const auto& v) { insert.bindValue(i, v); });
+    if (!insert.exec() || insert.numRowsAffected() != 1)
+      return fail(QStringLiteral("Cannot import ") + Song.Filename + QStringLiteral(": ") + insert.lastError().text());
+  }
   FCurrentID = id;
   ++FBatch->nextId;
   // A second file of the same name within this import is a duplicate too.

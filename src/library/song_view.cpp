@@ -3,6 +3,7 @@
 #include "library/data_module.h"
 #include "library/song_grid_checks.h"
 #include "platform/db/cursor.h"
+#include "platform/db/native_statement.h"
 #include "platform/db/database.h"
 
 #include <QHash>
@@ -89,12 +90,22 @@ bool TSongView::Open() {
   QStringList cols;
   for (const QString& f : fields) cols << (f == u"SONGLIST" ? QStringLiteral("songlist") : f);
   const QString sql = QStringLiteral("select %1 from (%2) order by ID").arg(cols.join(','), TDMMain::QSongsSql);
-  db::Cursor c = db_.query(sql);
-  if (!c.ok()) return fail(db_.lastError());
-  while (c.next()) {
-    Record r(fields.size());
-    for (int i = 0; i < fields.size(); ++i) r[i] = c.value(i);
-    rows.push_back(std::move(r));
+  // Read on SQLite's own handle where the driver gives it: Qt's result keeps a copy of every value first.
+  if (db::NativeStatement q; q.prepare(db_, sql)) {
+    while (q.next()) {
+      Record r(fields.size());
+      for (int i = 0; i < fields.size(); ++i) r[i] = q.value(i);
+      rows.push_back(std::move(r));
+    }
+    if (!q.error().isEmpty()) return fail(q.error());
+  } else {
+    db::Cursor c = db_.query(sql);
+    if (!c.ok()) return fail(db_.lastError());
+    while (c.next()) {
+      Record r(fields.size());
+      for (int i = 0; i < fields.size(); ++i) r[i] = c.value(i);
+      rows.push_back(std::move(r));
+    }
   }
   beginResetModel();
   records_ = std::move(rows);

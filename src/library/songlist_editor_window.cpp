@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -194,6 +195,14 @@ void TFormSonglistEditor::ButtonCloseClick() {
   accept();
 }
 
-void TFormSonglistEditor::reject() { ButtonCloseClick(); }
+// Escape is OK. Any other close (the window's X) keeps the controls' edits of the row on view unsaved;
+// rows left earlier were written when another row was chosen.
+void TFormSonglistEditor::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    ButtonCloseClick();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
 
 }  // namespace zv

@@ -61,7 +61,7 @@ public:
   bool FRefreshDBGrid = false;
 
 protected:
-  void reject() override;
+  void keyPressEvent(QKeyEvent* event) override;
 
 private:
   void CreateControls();  // songlist_editor_window_ui.cpp

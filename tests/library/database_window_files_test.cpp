@@ -25,6 +25,13 @@ protected:
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
+  // The song table's indexes as the schema holds them.
+  QStringList songIndexes() {
+    QStringList sql;
+    db::Cursor c = db().query("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'SONGS' ORDER BY name");
+    while (c.next()) sql << c.value(0).toString();
+    return sql;
+  }
   // Runs ImportDbEx to its end; the result and the error.
   std::pair<bool, QString> importDbex(const QString& base, int cancelAfterSlices = -1) {
     std::optional<std::pair<bool, QString>> result;
@@ -172,6 +179,8 @@ TEST(DbexLine, GoodLines) {
 
 TEST_F(FilesTest, TheInterchangeImportReplacesTheSongs) {
   TFormDB& f = open();
+  const QStringList indexesBefore = songIndexes();
+  ASSERT_FALSE(indexesBefore.isEmpty());
   QByteArray lines;
   for (int i = 1; i <= 450; ++i)
     lines += QString("%1|Tit\u00e8 %2|S|A|list\\f%2.kar|Y|KAR|120|100|0|80|1|2|3|4|5|6|7\r\n").arg(1 + i % 3).arg(i).toUtf8();
@@ -179,6 +188,7 @@ TEST_F(FilesTest, TheInterchangeImportReplacesTheSongs) {
   writeDbex(ToCodePageBytes(QString::fromUtf8(lines)));
   const auto [ok, error] = importDbex("/base");
   ASSERT_TRUE(ok) << error.toStdString();
+  EXPECT_EQ(songIndexes(), indexesBefore);
   EXPECT_EQ(count(), 450);
   EXPECT_EQ(count("TITLE = ?", {QString::fromUtf8("Tit\u00e8 7")}), 1);
   EXPECT_EQ(count("FILENAME = '/base/list/f7.kar'"), 1);
@@ -189,6 +199,7 @@ TEST_F(FilesTest, TheInterchangeImportReplacesTheSongs) {
 
 TEST_F(FilesTest, ABadInterchangeFileKeepsThePreviousSongs) {
   open();
+  const QStringList indexesBefore = songIndexes();
   struct Case {
     const char* name;
     QByteArray bytes;  // empty: no file
@@ -217,6 +228,7 @@ TEST_F(FilesTest, ABadInterchangeFileKeepsThePreviousSongs) {
     EXPECT_EQ(count(), 20);
     EXPECT_EQ(count("TITLE = 'Song 001'"), 1);
     EXPECT_EQ(view().RowCount(), 20);
+    EXPECT_EQ(songIndexes(), indexesBefore);
     EXPECT_FALSE(DMMain->TRMain.Active());
   }
 }

@@ -85,7 +85,7 @@ TEST_F(OptionsTest, HidingTheTitleHoldsAfterARestartAndDefaultRebuilds) {
   FormDB = nullptr;
   TFormDB& again = open();
   EXPECT_TRUE(again.GridDB->isColumnHidden(title));
-  again.GridDB->setColumnWidth(f.GetMemberIndex("SINGER"), 222);
+  again.GridDB->setColumnWidth(again.GetMemberIndex("SINGER"), 222);
   w = openOptions();
   w->ButtonReset->click();
   QList<TColumnProp> saved;

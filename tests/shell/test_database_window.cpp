@@ -13,8 +13,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 namespace zv {
 namespace {
@@ -72,6 +74,34 @@ TEST_F(DatabaseWindowStart, TheSonglistPanelOpensTheEditorOnItsSlot) {
   editor->EditName->setText("Renamed");
   editor->ButtonClose->click();
   EXPECT_EQ(SonglistNames[5], "Renamed");
+}
+
+// Escape is OK and saves the row on view; the window's X closes without it. Either way the row left
+// earlier by choosing another one is saved.
+TEST_F(DatabaseWindowStart, TheSonglistEditorsXLeavesTheRowOnViewUnsaved) {
+  start();
+  ASSERT_NE(wMainW, nullptr);
+  struct Case {
+    const char* name;
+    bool escape;
+  };
+  for (const Case c : {Case{"Escape", true}, Case{"the window's X", false}}) {
+    SCOPED_TRACE(c.name);
+    const QString left = QString("Left by ") + c.name, onView = QString("On view by ") + c.name;
+    Panels().OpenSonglistEditor(2);
+    QPointer<TFormSonglistEditor> editor = wMainW->findChild<TFormSonglistEditor*>();
+    ASSERT_TRUE(editor);
+    editor->EditName->setText(left);
+    editor->ListBoxSonglist->setCurrentRow(3 + 2);  // the list with ID 4
+    editor->EditName->setText(onView);
+    if (c.escape)
+      QTest::keyClick(editor->EditName, Qt::Key_Escape);
+    else
+      editor->close();
+    ASSERT_TRUE(processUntil([&] { return !editor; }));
+    EXPECT_EQ(DMMain->DB.scalar("SELECT NAME FROM SONGLISTS WHERE ID = 3").toString(), left);
+    EXPECT_EQ(DMMain->DB.scalar("SELECT NAME FROM SONGLISTS WHERE ID = 4").toString() == onView, c.escape);
+  }
 }
 
 }  // namespace
