@@ -1,5 +1,5 @@
 // Writes the seed files of the fuzz targets, each kind into its own folder: MIDI files from the tests'
-// writer, and the lists, settings, events and package files from the program's own writers.
+// writer, and the lists, settings, events, options and package files from the program's own writers.
 // Usage: fuzz_seeds <folder>. Built and run by scripts/fuzz.sh.
 #include "library/f10_lists.h"
 #include "library/song_events.h"
