@@ -1,10 +1,11 @@
 // Writes the seed files of the fuzz targets, each kind into its own folder: MIDI files from the tests'
-// writer, and the lists, settings, events and package files from the program's own writers.
+// writer, and the lists, settings, events, options and package files from the program's own writers.
 // Usage: fuzz_seeds <folder>. Built and run by scripts/fuzz.sh.
 #include "library/f10_lists.h"
 #include "library/song_events.h"
 #include "library/song_settings_file.h"
 #include "playback/back_songs_list.h"
+#include "playback/options.h"
 #include "playback/zmt_package.h"
 #include "platform/zip/zip_archive.h"
 #include "../tests/lyrics/syncro_fixtures.h"
@@ -67,7 +68,13 @@ void writeFileSeeds(const std::string& dir) {
   using namespace zv;
   const std::string f10 = dir + "/f10_list", back = dir + "/backsong_list", zvs = dir + "/song_settings";
   const std::string zgev = dir + "/song_events", text = dir + "/text_decoding", zmt = dir + "/zmt_header";
-  for (const std::string& d : {f10, back, zvs, zgev, text, zmt}) QDir().mkpath(QString::fromStdString(d));
+  const std::string options = dir + "/options_file";
+  for (const std::string& d : {f10, back, zvs, zgev, text, zmt, options}) QDir().mkpath(QString::fromStdString(d));
+
+  SET_DEFAULT_OPTIONS();
+  QFile o(in(options, "defaults.ini"));
+  if (o.open(QIODevice::WriteOnly)) o.write(OptionsFileText());
+  o.close();
 
   F10List = {{QStringLiteral("/songs/Ünë.mid"), 12}, {QStringLiteral("/songs/two.mp3"), 0}};
   SaveF10List(in(f10, "two.f10"));

@@ -1,5 +1,6 @@
-// The sequencer playing, jumping in and ending a song read by the MIDI file reader. Slow by nature (a
-// synth is made for one input in four, a few hundred inputs a second): smf_reader.cpp is the fast target.
+// The sequencer playing, jumping in and ending a song read by the MIDI file reader. Slow by nature, far
+// below 10,000 inputs a second: a synth is made and rendered for one input in four, and making one costs
+// more than reading a hundred files; smf_reader.cpp is the fast target over the same reader.
 #include "platform/audio/engine_internal.h"
 #include "platform/audio/midi_sequencer.h"
 #include "platform/audio/smf_reader.h"
@@ -17,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
   if (hash % 4 != 0) return 0;
 
+  // One synth lives for the whole run: without one, each new synth sets up the sound-font library's
+  // types again and keeps what that allocates, so every input would leave memory behind and make
+  // libFuzzer scan the whole heap for leaks after it.
+  static const audio::MidiSynth keepFontLibrary(false, audio::detail::MidiFontList{});
   audio::MidiSequencer::Options options;
   options.decayEnd = size % 2 == 1;
   audio::MidiSequencer seq(song, std::make_unique<audio::MidiSynth>(false, audio::detail::MidiFontList{}), options);

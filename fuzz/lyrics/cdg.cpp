@@ -1,5 +1,7 @@
 // The CD+G reader: the first 24 bytes as one packet run on its own (mode forced to graphics, so every
-// instruction is reached), then the whole input as a ".cdg" file played to its end.
+// instruction is reached), then the whole input as a ".cdg" file played to its end. Below 10,000 inputs
+// a second: every input paints the whole screen (65,000 pixels) several times, since a reset marks it all
+// changed; the pixel loop is left out of the coverage (coverage_ignore.txt) but not out of ASan.
 #include "fuzz_file.h"
 #include "lyrics/cdg_decoder.h"
 

@@ -1,19 +1,38 @@
 // The options file read at start-up ("zvopt.ini", a JSON object), then written back and read again.
+// Below 10,000 inputs a second: every input is a whole JSON document of about ninety settings parsed by
+// Qt, and a refused one is kept aside and replaced by the defaults written out in full, a few hundred
+// allocations and five file operations under ASan.
 #include "fuzz_file.h"
 #include "playback/log.h"
 #include "playback/options.h"
 #include "playback/paths.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+// Whatever was read, once written, reads back to the same bytes.
+void roundTrip(const QByteArray& text) {
   using namespace zv;
-  static const bool quiet = (SetInfoMessagePresenter([](const QString&) {}), true);
-  (void)quiet;
-  OptionsFilePath = fuzz::writeInput(".ini", data, size);
-  LOAD_OPTIONS();
-  // Whatever was read, once written, reads back to the same bytes.
-  const QByteArray text = OptionsFileText();
   fuzz::writeInput(".ini", reinterpret_cast<const std::uint8_t*>(text.constData()), std::size_t(text.size()));
   LOAD_OPTIONS();
   if (OptionsFileText() != text) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zv;
+  static const QByteArray defaults = [] {
+    SetInfoMessagePresenter([](const QString&) {});
+    OptionsFilePath = fuzz::inputFile(".ini");
+    SET_DEFAULT_OPTIONS();
+    const QByteArray text = OptionsFileText();
+    roundTrip(text);
+    return text;
+  }();
+  OptionsFilePath = fuzz::writeInput(".ini", data, size);
+  LOAD_OPTIONS();
+  // A refused file leaves the defaults, whose round trip was checked once above.
+  const QByteArray text = OptionsFileText();
+  if (text != defaults) roundTrip(text);
   return 0;
 }

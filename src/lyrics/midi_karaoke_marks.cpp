@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace zv {
@@ -42,7 +43,10 @@ MarkList readMarks(audio::Handle stream, std::uint32_t type) {
   if (marks.size() > std::size_t(kMaxMarks)) marks.resize(std::size_t(kMaxMarks));
   for (const audio::MidiMark& m : marks) {
     const double seconds = audio::channelBytes2Seconds(stream, m.pos);
-    if (seconds < 0.0 || m.text.empty()) continue;
+    // A mark past the longest time a mark holds (about 49 days, from absurd tempos and delta times) is
+    // never reached: it is left out like one whose time cannot be read.
+    if (seconds < 0.0 || seconds * 1000.0 >= double(std::numeric_limits<std::uint32_t>::max()) || m.text.empty())
+      continue;
     const QString text = FromCodePageBytes(m.text.data(), qsizetype(m.text.size()));
     if (!text.isEmpty()) list.marks.push_back({std::uint32_t(std::trunc(seconds * 1000.0)), text});
   }

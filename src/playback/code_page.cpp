@@ -1,6 +1,7 @@
 #include "playback/code_page.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 
@@ -68,15 +69,29 @@ QByteArray ToCodePageBytes(const QString& text) {
 
 QString FromCodePageBytes(const char* data, qsizetype size) {
   if (size <= 0) return {};
-  Converter cv("UTF-8", "WINDOWS-1252");
-  if (!cv.ok()) return QString::fromLatin1(data, size);
-  const QByteArray utf8 = cv.run(data, size_t(size), 3, [](const unsigned char* p, size_t, char*& dst) {
-    const unsigned v = p[0];
-    *dst++ = char(0xc0 | (v >> 6));  // U+0080..U+00FF in two bytes
-    *dst++ = char(0x80 | (v & 0x3f));
-    return size_t(1);
-  });
-  return QString::fromUtf8(utf8);
+  // Each byte stands for one character: a table made once through the converter spares opening one for
+  // every text (a list or an interchange file decodes thousands).
+  static const std::array<char16_t, 256> table = [] {
+    std::array<char16_t, 256> t{};
+    Converter cv("UTF-8", "WINDOWS-1252");
+    for (unsigned b = 0; b < 256; ++b) {
+      t[b] = char16_t(b);
+      if (!cv.ok()) continue;
+      const char in = char(b);
+      const QString one = QString::fromUtf8(cv.run(&in, 1, 3, [](const unsigned char* p, size_t, char*& dst) {
+        const unsigned v = p[0];
+        *dst++ = char(0xc0 | (v >> 6));  // U+0080..U+00FF in two bytes
+        *dst++ = char(0x80 | (v & 0x3f));
+        return size_t(1);
+      }));
+      if (one.size() == 1) t[b] = one[0].unicode();
+    }
+    return t;
+  }();
+  QString out(size, Qt::Uninitialized);
+  QChar* to = out.data();
+  for (qsizetype i = 0; i < size; ++i) to[i] = QChar(table[static_cast<unsigned char>(data[i])]);
+  return out;
 }
 
 }  // namespace zv

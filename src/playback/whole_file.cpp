@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,9 @@ QByteArray ReadFileRange(const QString& fileName, qint64 from, qint64 length) {
   openForReading(f);
   if (from < 0 || length <= 0 || from >= f.size()) return {};
   if (!f.seek(from)) return checked(f, {});
-  return checked(f, f.read(length));
+  // Asked for more than the file holds (a search window over a small file), the read would still take
+  // the whole length in memory first.
+  return checked(f, f.read(std::min(length, f.size() - from)));
 }
 
 // Plain system calls, so that the error of the very call that failed reaches the caller.

@@ -2,6 +2,8 @@
 // runs them on the main window, and writes the "finish" and "info" lines back.
 #pragma once
 
+#include "shell/remote_line.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -14,21 +16,6 @@ class QTcpSocket;
 namespace zv {
 
 class TwMainW;
-
-// One command line of the host, checked: the song id, the command and its arguments.
-struct TRemoteCommand {
-  QString id;
-  QString command;  // start, play, pause, stop, ff, rw, melody, tone, info, close
-  QString path;     // start: the song file
-  int key = 0;      // start, tone: semitones
-};
-
-// A line (without its line end) as a command, or the reason it is ignored.
-struct TRemoteParse {
-  std::optional<TRemoteCommand> command;
-  QString reason;
-};
-TRemoteParse ParseRemoteLine(const QByteArray& line);
 
 class TRemoteLink : public QObject {
 public:

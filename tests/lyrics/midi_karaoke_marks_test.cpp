@@ -161,6 +161,16 @@ TEST_F(MidiKaraokeMarks, SurplusChordMarksChangeNothingInTheLines) {
   EXPECT_EQ(test::entriesOf(SyncLyrics).back(), (std::pair<std::uint32_t, QString>{3500, u"last"_s}));
 }
 
+TEST_F(MidiKaraokeMarks, MarkBeyondTheLongestTimeIsLeftOut) {
+  // The slowest tempo, then a mark at the farthest tick: over a hundred days into the song.
+  SmfTrack conductor, words;
+  conductor.tempo(0, 500000).tempo(12 * kUnit, 0xFFFFFF);
+  addMarks(words, 5, syllables(12)).meta(0x0FFFFFFF, 5, "/never");
+  EXPECT_EQ(read(midiSong("far.kar", {conductor, words})), ktLyrics);
+  for (const AUDIO_MARK& e : SyncLyrics) EXPECT_FALSE(e.text.contains(u"never"_s)) << e.pos;
+  EXPECT_EQ(LyricLines[2], u"la la la la "_s);
+}
+
 TEST_F(MidiKaraokeMarks, RepeatedSyllableOnANewLineIsKept) {
   Marks lyrics = syllables(11, 0, "la");
   lyrics.push_back({11, "/la"});
