@@ -1,6 +1,7 @@
 // Reset, load and save of the option variables and the options file "zvopt.ini".
 #include "playback/options.h"
 
+#include "playback/file_error.h"
 #include "playback/json_text_writer.h"
 #include "playback/log.h"
 #include "playback/messages.h"
@@ -13,7 +14,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -186,11 +186,15 @@ QByteArray OptionsFileText() {
 }
 
 bool SAVE_OPTIONS() {
-  // QSaveFile writes a temporary file and renames it over the old one only when complete.
-  QSaveFile file(OptionsFilePath);
-  const QByteArray text = OptionsFileText();
-  const bool ok = !OptionsFilePath.isEmpty() && file.open(QIODevice::WriteOnly) &&
-                  file.write(text) == text.size() && file.commit();
+  // A complete new copy is renamed over the old one; a kill half-way leaves a copy the next start sweeps.
+  bool ok = !OptionsFilePath.isEmpty();
+  if (ok) {
+    try {
+      ReplaceFileContents(OptionsFilePath, OptionsFileText());
+    } catch (const FileError&) {
+      ok = false;
+    }
+  }
   if (!ok) {
     LogTag(QStringLiteral("SAVE_OPTIONS"), QStringLiteral("cannot write ") + OptionsFilePath);
     ShowInfoMessage(QStringLiteral("ERROR :Cannot save Options"));
