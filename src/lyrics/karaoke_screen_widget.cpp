@@ -20,6 +20,7 @@ namespace {
 constexpr int kFastestFrameMs = 16;
 constexpr int kRestingFrameMs = 100;  // nothing moved for a while (paused, a pause in the lyrics): the tick's pace
 constexpr int kFramesBeforeRest = 6;
+constexpr int kFrameSlackMs = 4;  // a clock step a little early still makes a frame
 constexpr std::uint32_t kShadowColor = 0xFF2F4F4F;  // dark slate grey
 constexpr std::uint32_t kLineColor = 0xFFFFFEFF;
 constexpr std::uint32_t kSungColor = 0xFFF51414;
@@ -40,9 +41,14 @@ TKaraokeScreenWidget::TKaraokeScreenWidget(QWidget* parent) : QWidget(parent) {
   animation_.Duration = 0.4;
   animation_.StopValue = -100;
   screen_.OnChanged = [this] { Refresh(); };
-  frames_.setInterval(frameMs_);
-  frames_.setTimerType(Qt::PreciseTimer);
-  connect(&frames_, &QTimer::timeout, this, [this] { Frame(); });
+  frameClock_.OnStep = [this](int ms) {
+    // The clock steps about every 16 ms; a slower display takes every second or third step.
+    if (ms - lastFrameMs_ < frameMs_ - kFrameSlackMs) return;
+    lastFrameMs_ = ms;
+    Frame();
+  };
+  restTimer_.setInterval(kRestingFrameMs);
+  connect(&restTimer_, &QTimer::timeout, this, [this] { Frame(); });
 }
 
 void TKaraokeScreenWidget::SetLyricClock(std::function<double()> clock) {
@@ -74,8 +80,31 @@ bool TKaraokeScreenWidget::Moving() const {
 }
 
 void TKaraokeScreenWidget::SetFrameInterval(bool moving) {
-  const int ms = moving ? frameMs_ : kRestingFrameMs;
-  if (frames_.interval() != ms) frames_.setInterval(ms);
+  if (fastFrames_ == moving) return;
+  fastFrames_ = moving;
+  if (FramesRunning()) RunFrames();
+}
+
+bool TKaraokeScreenWidget::FramesRunning() const {
+  return frameClock_.state() == QAbstractAnimation::Running || restTimer_.isActive();
+}
+
+void TKaraokeScreenWidget::RunFrames() {
+  if (fastFrames_) {
+    restTimer_.stop();
+    if (frameClock_.state() != QAbstractAnimation::Running) {
+      lastFrameMs_ = -frameMs_;
+      frameClock_.start();
+    }
+  } else {
+    frameClock_.stop();
+    if (!restTimer_.isActive()) restTimer_.start();
+  }
+}
+
+void TKaraokeScreenWidget::StopFrames() {
+  frameClock_.stop();
+  restTimer_.stop();
 }
 
 QRectF TKaraokeScreenWidget::RowBand(const TKaraokeLabel& back, float positionY) const {
@@ -107,7 +136,7 @@ void TKaraokeScreenWidget::Refresh() {
     restingFrames_ = 0;
     SetFrameInterval(true);
   }
-  if (Moving() && isVisible() && !frames_.isActive()) frames_.start();
+  if (Moving() && isVisible() && !FramesRunning()) RunFrames();
 }
 
 QRectF TKaraokeScreenWidget::SungEdge(double sungChars) const {
@@ -140,7 +169,7 @@ void TKaraokeScreenWidget::Frame() {
     ++restingFrames_;
   }
   SetFrameInterval(restingFrames_ < kFramesBeforeRest);
-  if (!Moving()) frames_.stop();
+  if (!Moving()) StopFrames();
 }
 
 TKaraokeScreenWidget::TShapedLabel& TKaraokeScreenWidget::Shaped(const TKaraokeLabel& label) const {
@@ -249,7 +278,7 @@ void TKaraokeScreenWidget::showEvent(QShowEvent* event) {
 }
 
 void TKaraokeScreenWidget::hideEvent(QHideEvent* event) {
-  frames_.stop();
+  StopFrames();
   QWidget::hideEvent(event);
 }
 
