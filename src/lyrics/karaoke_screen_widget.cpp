@@ -111,6 +111,17 @@ QRectF TKaraokeScreenWidget::RowBand(const TKaraokeLabel& back, float positionY)
   return QRectF(0, back.Y + positionY - 2, width(), back.Height + kTextTop + 4);
 }
 
+QRegion TKaraokeScreenWidget::RowsRegion(float positionY) const {
+  QRegion rows;
+  for (std::size_t i = 0; i < 6; ++i) {
+    const bool shows = (layout_.Back[i].Visible && !layout_.Back[i].Text.isEmpty()) ||
+                       (layout_.Fore[i].Visible && !layout_.Fore[i].Text.isEmpty()) ||
+                       (layout_.Shadow[i].Visible && !layout_.Shadow[i].Text.isEmpty());
+    if (shows) rows += RowBand(layout_.Back[i], positionY).toAlignedRect();
+  }
+  return rows;
+}
+
 void TKaraokeScreenWidget::Refresh() {
   if (clock_) wipe_.Build(SyncLyrics, CurrentLineIndex);
   // Only what the change touched is painted again: the rows whose labels differ from what was painted,
@@ -152,8 +163,10 @@ QRectF TKaraokeScreenWidget::SungEdge(double sungChars) const {
 
 void TKaraokeScreenWidget::Frame() {
   if (animation_.Running()) {
+    // The slide moves the rows only: their bands where they were and where they are now are painted.
+    const float before = layout_.PositionY;
     animation_.ProcessNow();
-    update();
+    update(RowsRegion(before).united(RowsRegion(layout_.PositionY)));
     restingFrames_ = 0;
   } else if (const double chars = SungCharsNow(); std::abs(chars - paintedChars_) > 0.005) {
     // Only the highlight moved: repaint the strip its edge crossed, or its row when it went to another.
@@ -232,9 +245,11 @@ double TKaraokeScreenWidget::LitEdge(const TKaraokeLabel& label, double litChars
 
 void TKaraokeScreenWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  if (backdrop_.isValid()) painter.fillRect(event->rect(), backdrop_);
+  if (backdrop_.isValid())
+    for (const QRect& r : event->region()) painter.fillRect(r, backdrop_);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  if (animation_.Running()) animation_.ProcessNow();
+  // While the frames run they move the slide, and paint where they moved it to.
+  if (animation_.Running() && !FramesRunning()) animation_.ProcessNow();
   const int sung = screen_.SungRow();
   const double sungChars = SungCharsNow();
   const bool gliding = clock_ && sungChars >= 0;

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRectF>
+#include <QRegion>
 #include <QStaticText>
 #include <QTimer>
 #include <QWidget>
@@ -83,6 +84,7 @@ private:
   void RunFrames();
   void StopFrames();
   QRectF RowBand(const TKaraokeLabel& back, float positionY) const;
+  QRegion RowsRegion(float positionY) const;  // the bands of the rows that show something
   // Where the lit part of the sung row ends now, as a rectangle of no width; empty when nothing is lit.
   QRectF SungEdge(double sungChars) const;
   TShapedLabel& Shaped(const TKaraokeLabel& label) const;
