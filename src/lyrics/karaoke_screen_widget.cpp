@@ -129,7 +129,9 @@ void TKaraokeScreenWidget::Refresh() {
   TRowsSeen now{layout_.Fore, layout_.Back, layout_.Shadow, layout_.PositionY, layout_.Width, layout_.Height,
                 screen_.SungRow()};
   bool changed = false;
-  if (animation_.Running() || now.positionY != seen_.positionY || now.width != seen_.width || now.height != seen_.height) {
+  // A slide the frames drive keeps seen_ where it painted the rows; any other move repaints everything.
+  if ((animation_.Running() && !FramesRunning()) || now.positionY != seen_.positionY || now.width != seen_.width ||
+      now.height != seen_.height) {
     update();
     changed = true;
   } else {
@@ -167,6 +169,7 @@ void TKaraokeScreenWidget::Frame() {
     const float before = layout_.PositionY;
     animation_.ProcessNow();
     update(RowsRegion(before).united(RowsRegion(layout_.PositionY)));
+    seen_.positionY = layout_.PositionY;
     restingFrames_ = 0;
   } else if (const double chars = SungCharsNow(); std::abs(chars - paintedChars_) > 0.005) {
     // Only the highlight moved: repaint the strip its edge crossed, or its row when it went to another.
