@@ -1,5 +1,6 @@
 #include "lyrics/flat_progress_bar.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace zv {
@@ -8,11 +9,22 @@ TFlatProgressBar::TFlatProgressBar(QWidget* parent) : QProgressBar(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);  // it covers all of itself: nothing under it is redrawn
 }
 
+bool TFlatProgressBar::event(QEvent* e) {
+  const bool done = QProgressBar::event(e);
+  // A style takes the attribute off progress bars when it polishes them (it paints them with rounded,
+  // see-through corners); ours are plain rectangles, so the panels under them stay unpainted.
+  if (e->type() == QEvent::Polish || e->type() == QEvent::StyleChange) setAttribute(Qt::WA_OpaquePaintEvent);
+  return done;
+}
+
+int TFlatProgressBar::paintedValue() const { return animated_ && paintedOver_ == value() ? painted_ : value(); }
+
 void TFlatProgressBar::setPaintedValue(int v) {
-  if (v == value()) return;
-  setUpdatesEnabled(false);
-  setValue(v);
-  setUpdatesEnabled(true);  // asks for one paint, with the next frame
+  if (v == paintedValue()) return;
+  painted_ = v;
+  paintedOver_ = value();
+  animated_ = true;
+  update();
 }
 
 void TFlatProgressBar::paintEvent(QPaintEvent*) {
@@ -21,7 +33,7 @@ void TFlatProgressBar::paintEvent(QPaintEvent*) {
   painter.fillRect(all, palette().color(QPalette::Base));
   const int span = maximum() - minimum();
   if (span <= 0) return;
-  const double done = double(value() - minimum()) / span;
+  const double done = double(paintedValue() - minimum()) / span;
   painter.fillRect(QRect(all.left(), all.top(), int(all.width() * done + 0.5), all.height()),
                    palette().color(QPalette::Highlight));
 }

@@ -8,16 +8,24 @@ namespace zv {
 
 class TFlatProgressBar : public QProgressBar {
   Q_OBJECT
-  // What animations drive: the value, painted with the next frame instead of at once (QProgressBar's own
-  // setValue repaints the bar on the spot, each step of an animation a paint and a flush of its own).
-  Q_PROPERTY(int paintedValue READ value WRITE setPaintedValue)
+  // What animations drive: the value shown, painted with the next frame. It leaves value() as code set
+  // it (QProgressBar's setValue asks the style at every step whether to repaint, then repaints on the
+  // spot); the next change of value() is shown again.
+  Q_PROPERTY(int paintedValue READ paintedValue WRITE setPaintedValue)
 
 public:
   explicit TFlatProgressBar(QWidget* parent = nullptr);
+  int paintedValue() const;
   void setPaintedValue(int value);
 
 protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+
+private:
+  int painted_ = 0;
+  int paintedOver_ = 0;  // the value() painted_ was set over
+  bool animated_ = false;
 };
 
 // A flat bar with its object name, from 0 to `maximum`, empty, without text, 8 pixels high at most.

@@ -20,6 +20,7 @@ namespace {
 constexpr int kFastestFrameMs = 16;
 constexpr int kRestingFrameMs = 100;  // nothing moved for a while (paused, a pause in the lyrics): the tick's pace
 constexpr int kFramesBeforeRest = 6;
+constexpr int kFrameSlackMs = 4;  // a clock step a little early still makes a frame
 constexpr std::uint32_t kShadowColor = 0xFF2F4F4F;  // dark slate grey
 constexpr std::uint32_t kLineColor = 0xFFFFFEFF;
 constexpr std::uint32_t kSungColor = 0xFFF51414;
@@ -40,9 +41,14 @@ TKaraokeScreenWidget::TKaraokeScreenWidget(QWidget* parent) : QWidget(parent) {
   animation_.Duration = 0.4;
   animation_.StopValue = -100;
   screen_.OnChanged = [this] { Refresh(); };
-  frames_.setInterval(frameMs_);
-  frames_.setTimerType(Qt::PreciseTimer);
-  connect(&frames_, &QTimer::timeout, this, [this] { Frame(); });
+  frameClock_.OnStep = [this](int ms) {
+    // The clock steps about every 16 ms; a slower display takes every second or third step.
+    if (ms - lastFrameMs_ < frameMs_ - kFrameSlackMs) return;
+    lastFrameMs_ = ms;
+    Frame();
+  };
+  restTimer_.setInterval(kRestingFrameMs);
+  connect(&restTimer_, &QTimer::timeout, this, [this] { Frame(); });
 }
 
 void TKaraokeScreenWidget::SetLyricClock(std::function<double()> clock) {
@@ -74,12 +80,46 @@ bool TKaraokeScreenWidget::Moving() const {
 }
 
 void TKaraokeScreenWidget::SetFrameInterval(bool moving) {
-  const int ms = moving ? frameMs_ : kRestingFrameMs;
-  if (frames_.interval() != ms) frames_.setInterval(ms);
+  if (fastFrames_ == moving) return;
+  fastFrames_ = moving;
+  if (FramesRunning()) RunFrames();
+}
+
+bool TKaraokeScreenWidget::FramesRunning() const {
+  return frameClock_.state() == QAbstractAnimation::Running || restTimer_.isActive();
+}
+
+void TKaraokeScreenWidget::RunFrames() {
+  if (fastFrames_) {
+    restTimer_.stop();
+    if (frameClock_.state() != QAbstractAnimation::Running) {
+      lastFrameMs_ = -frameMs_;
+      frameClock_.start();
+    }
+  } else {
+    frameClock_.stop();
+    if (!restTimer_.isActive()) restTimer_.start();
+  }
+}
+
+void TKaraokeScreenWidget::StopFrames() {
+  frameClock_.stop();
+  restTimer_.stop();
 }
 
 QRectF TKaraokeScreenWidget::RowBand(const TKaraokeLabel& back, float positionY) const {
   return QRectF(0, back.Y + positionY - 2, width(), back.Height + kTextTop + 4);
+}
+
+QRegion TKaraokeScreenWidget::RowsRegion(float positionY) const {
+  QRegion rows;
+  for (std::size_t i = 0; i < 6; ++i) {
+    const bool shows = (layout_.Back[i].Visible && !layout_.Back[i].Text.isEmpty()) ||
+                       (layout_.Fore[i].Visible && !layout_.Fore[i].Text.isEmpty()) ||
+                       (layout_.Shadow[i].Visible && !layout_.Shadow[i].Text.isEmpty());
+    if (shows) rows += RowBand(layout_.Back[i], positionY).toAlignedRect();
+  }
+  return rows;
 }
 
 void TKaraokeScreenWidget::Refresh() {
@@ -89,7 +129,9 @@ void TKaraokeScreenWidget::Refresh() {
   TRowsSeen now{layout_.Fore, layout_.Back, layout_.Shadow, layout_.PositionY, layout_.Width, layout_.Height,
                 screen_.SungRow()};
   bool changed = false;
-  if (animation_.Running() || now.positionY != seen_.positionY || now.width != seen_.width || now.height != seen_.height) {
+  // A slide the frames drive keeps seen_ where it painted the rows; any other move repaints everything.
+  if ((animation_.Running() && !FramesRunning()) || now.positionY != seen_.positionY || now.width != seen_.width ||
+      now.height != seen_.height) {
     update();
     changed = true;
   } else {
@@ -107,7 +149,7 @@ void TKaraokeScreenWidget::Refresh() {
     restingFrames_ = 0;
     SetFrameInterval(true);
   }
-  if (Moving() && isVisible() && !frames_.isActive()) frames_.start();
+  if (Moving() && isVisible() && !FramesRunning()) RunFrames();
 }
 
 QRectF TKaraokeScreenWidget::SungEdge(double sungChars) const {
@@ -123,8 +165,11 @@ QRectF TKaraokeScreenWidget::SungEdge(double sungChars) const {
 
 void TKaraokeScreenWidget::Frame() {
   if (animation_.Running()) {
+    // The slide moves the rows only: their bands where they were and where they are now are painted.
+    const float before = layout_.PositionY;
     animation_.ProcessNow();
-    update();
+    update(RowsRegion(before).united(RowsRegion(layout_.PositionY)));
+    seen_.positionY = layout_.PositionY;
     restingFrames_ = 0;
   } else if (const double chars = SungCharsNow(); std::abs(chars - paintedChars_) > 0.005) {
     // Only the highlight moved: repaint the strip its edge crossed, or its row when it went to another.
@@ -140,7 +185,7 @@ void TKaraokeScreenWidget::Frame() {
     ++restingFrames_;
   }
   SetFrameInterval(restingFrames_ < kFramesBeforeRest);
-  if (!Moving()) frames_.stop();
+  if (!Moving()) StopFrames();
 }
 
 TKaraokeScreenWidget::TShapedLabel& TKaraokeScreenWidget::Shaped(const TKaraokeLabel& label) const {
@@ -203,9 +248,11 @@ double TKaraokeScreenWidget::LitEdge(const TKaraokeLabel& label, double litChars
 
 void TKaraokeScreenWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  if (backdrop_.isValid()) painter.fillRect(event->rect(), backdrop_);
+  if (backdrop_.isValid())
+    for (const QRect& r : event->region()) painter.fillRect(r, backdrop_);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  if (animation_.Running()) animation_.ProcessNow();
+  // While the frames run they move the slide, and paint where they moved it to.
+  if (animation_.Running() && !FramesRunning()) animation_.ProcessNow();
   const int sung = screen_.SungRow();
   const double sungChars = SungCharsNow();
   const bool gliding = clock_ && sungChars >= 0;
@@ -249,7 +296,7 @@ void TKaraokeScreenWidget::showEvent(QShowEvent* event) {
 }
 
 void TKaraokeScreenWidget::hideEvent(QHideEvent* event) {
-  frames_.stop();
+  StopFrames();
   QWidget::hideEvent(event);
 }
 

@@ -7,9 +7,11 @@
 #include "karaoke_screen.h"
 #include "lyric_wipe.h"
 
+#include <QAbstractAnimation>
 #include <QColor>
 #include <QFont>
 #include <QRectF>
+#include <QRegion>
 #include <QStaticText>
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +21,19 @@
 #include <vector>
 
 namespace zv {
+
+// Steps with the program's animation clock, which moves every running animation at once: the
+// highlight's frames and the count-down bars' steps are then painted in one pass, not in two.
+class TFrameClock : public QAbstractAnimation {
+public:
+  std::function<void(int)> OnStep;  // the ms since the clock was started
+  int duration() const override { return -1; }
+
+protected:
+  void updateCurrentTime(int ms) override {
+    if (OnStep) OnStep(ms);
+  }
+};
 
 class TKaraokeScreenWidget : public QWidget {
 public:
@@ -63,8 +78,13 @@ private:
   void Refresh();
   void Frame();
   bool Moving() const;
+  // Frames come with the animation clock while something moves, every 100 ms when it rests.
   void SetFrameInterval(bool moving);
+  bool FramesRunning() const;
+  void RunFrames();
+  void StopFrames();
   QRectF RowBand(const TKaraokeLabel& back, float positionY) const;
+  QRegion RowsRegion(float positionY) const;  // the bands of the rows that show something
   // Where the lit part of the sung row ends now, as a rectangle of no width; empty when nothing is lit.
   QRectF SungEdge(double sungChars) const;
   TShapedLabel& Shaped(const TKaraokeLabel& label) const;
@@ -76,7 +96,10 @@ private:
   TKaraokeScreen screen_{layout_, &animation_};
   TLyricWipe wipe_;
   std::function<double()> clock_;
-  QTimer frames_;
+  TFrameClock frameClock_;
+  QTimer restTimer_;
+  bool fastFrames_ = true;
+  int lastFrameMs_ = 0;
   int frameMs_ = 16;
   int restingFrames_ = 0;
   double paintedChars_ = -1;

@@ -40,8 +40,7 @@ bool FFEngineInit() {
     FFRenderer->Start();
     FFDrawTimer = new QTimer;
     FFDrawTimer->setInterval(16);
-    QObject::connect(FFDrawTimer, &QTimer::timeout, [] { OnDrawTimer(); });
-    FFDrawTimer->start();
+    QObject::connect(FFDrawTimer, &QTimer::timeout, [] { OnDrawTimer(); });  // runs from a load to a stop
     static bool once = [] {
       qAddPostRoutine(FFEngineShutdown);
       return true;
@@ -52,6 +51,7 @@ bool FFEngineInit() {
 }
 
 void OnDrawTimer() {
+  if (FFRenderer && FFRenderer->State() == psStopped && FFDrawTimer) FFDrawTimer->stop();  // no polling while idle
   if (FFDrawBusy || !FFRenderer || !FFRenderer->NewFrameReady() || FFRenderer->State() == psStopped) return;
   FFDrawBusy = true;
   FFRenderer->LockFrame();
@@ -67,14 +67,17 @@ void OnDrawTimer() {
 bool FFLoad(const QString& fileName, bool autoplay) {
   if (!FFEngineLoaded || !FFRenderer) return false;
   FFRenderer->Load(fileName.toUtf8().toStdString(), 0, 0, autoplay);
+  if (FFDrawTimer) FFDrawTimer->start();
   return true;
 }
 
 void FFStop() {
   if (FFRenderer) FFRenderer->Stop();
+  if (FFDrawTimer) FFDrawTimer->stop();
 }
 void FFPlay() {
   if (FFRenderer) FFRenderer->ResumePlay();
+  if (FFDrawTimer && !FFDrawTimer->isActive()) FFDrawTimer->start();
 }
 void FFPause() {
   if (FFRenderer) FFRenderer->Pause();
