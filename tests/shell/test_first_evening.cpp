@@ -20,6 +20,7 @@
 #include "media/video/video_control.h"
 #include "media/video/video_image.h"
 #include "playback/back_songs_list.h"
+#include "playback/back_songs_player.h"
 #include "playback/backsongs_window.h"
 #include "library/history.h"
 #include "playback/questions.h"
@@ -62,7 +63,7 @@ struct EveningSong {
 const EveningSong kSongs[] = {
     {"Amber Karaoke.kar", TZonvaleSongFormatMime::KAR}, {"Blue Piano.mid", TZonvaleSongFormatMime::MID},
     {"Cedar Lyrics.mp3", TZonvaleSongFormatMime::MP3},  {"Dawn Lines.wav", TZonvaleSongFormatMime::WAVE},
-    {"Ember Graphics.zip", TZonvaleSongFormatMime::ZIP}, {"Fern Tracks.zmt", TZonvaleSongFormatMime::ZMT},
+    {"Ember Graphics.zip", TZonvaleSongFormatMime::ZIP}, {"Zephyr Tracks.zmt", TZonvaleSongFormatMime::ZMT},
     {"Gale Video.mp4", TZonvaleSongFormatMime::VID},    {"Harbor Sheet.pdf", TZonvaleSongFormatMime::PDF},
     {"Iris Words.txt", TZonvaleSongFormatMime::TXT},
 };
@@ -124,6 +125,36 @@ protected:
   }
   void run(int steps) {
     for (int i = 0; i < steps; ++i) step();
+  }
+  // Steps the program in real time, 100 ms of sound a step, for what runs on the real clock (the video's
+  // pictures), until `done` or `ms` passed.
+  template <class Pred>
+  bool runUntil(Pred done, int ms = 8000) {
+    QElapsedTimer t;
+    t.start();
+    int steps = 0;
+    while (!done()) {
+      if (t.elapsed() > ms) return false;
+      if (t.elapsed() >= steps * 100) {
+        step();
+        ++steps;
+      }
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    return true;
+  }
+  void play(const char* file) {
+    const int row = rowOf(file);
+    ASSERT_GE(row, 0) << file;
+    playRow(row);
+    ASSERT_EQ(playing(), file);
+    step();
+  }
+  static float volumeOf(audio::Handle h) {
+    float v = -1;
+    audio::channelGetAttribute(h, audio::Attrib::Volume, v);
+    return v;
   }
   QString path(const char* file) const { return QDir(songs).filePath(file); }
   QString playing() const { return QFileInfo(CurrentSong.filename).fileName(); }
@@ -210,17 +241,151 @@ TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(wMainW));
   QTest::mouseClick(wMainW->EditSearch, Qt::LeftButton);
   ASSERT_TRUE(wMainW->IN_EDITCONTROL);
-  QTest::keyClicks(wMainW->EditSearch, "fern");
-  ASSERT_EQ(rows().join("|").toStdString(), "Fern Tracks.zmt") << wMainW->EditSearch->text().toStdString();
-  for (int i = 0; i < 4; ++i) QTest::keyClick(wMainW->EditSearch, Qt::Key_Backspace);
+  QTest::keyClicks(wMainW->EditSearch, "harbor");
+  ASSERT_EQ(rows().join("|").toStdString(), "Harbor Sheet.pdf");
+  for (int i = 0; i < 6; ++i) QTest::keyClick(wMainW->EditSearch, Qt::Key_Backspace);
   ASSERT_EQ(int(CurrentListSongs.size()), kSongCount);
   TSongSearch& search = *wMainW->SongSearch;
   QTest::mouseClick(search.ButtonABZExpand, Qt::LeftButton);
   ASSERT_TRUE(search.PanelLecters->isVisible());
-  QTest::mousePress(search.LecterSpButton['G' - 'A'], Qt::LeftButton);
-  EXPECT_EQ(QFileInfo(CurrentListSongs[std::size_t(GetCurrentSongIndex())].Filename).fileName(), "Gale Video.mp4");
+  QTest::mousePress(search.LecterSpButton['Z' - 'A'], Qt::LeftButton);
+  EXPECT_EQ(QFileInfo(CurrentListSongs[std::size_t(GetCurrentSongIndex())].Filename).fileName(), "Zephyr Tracks.zmt");
   QTest::mousePress(search.LecterSpButton[26], Qt::LeftButton);  // "<--"
   EXPECT_FALSE(search.PanelLecters->isVisible());
+
+  // 3. Every kind from the grid. The karaoke MIDI, on the main window and the monitor: highlighted
+  // lyrics and chords, key and tempo from the keyboard map.
+  QTest::mouseClick(wMainW->ButtonKarMon, Qt::LeftButton);
+  ASSERT_NE(FormKaraokeMonitor, nullptr);
+  ASSERT_TRUE(FormKaraokeMonitor->isVisible());
+  play("Amber Karaoke.kar");
+  ASSERT_EQ(CurrentSong.tipo, mftMidi);
+  EXPECT_EQ(CurrentSong.KarType, ktLyrics);
+  EXPECT_TRUE(CurrentSong.HaveChords);
+  if (wMainW->StringGrid1->isVisible()) press(Qt::Key_Escape);
+  ASSERT_FALSE(wMainW->StringGrid1->isVisible());
+  QStringList sung;
+  QSet<int> chords;
+  int comparedRows = 0;
+  for (int i = 0; i < 40; ++i) {
+    step();
+    if (!SungText.isEmpty() && (sung.isEmpty() || sung.back() != SungText)) sung << SungText;
+    if (CurrentChordIndex >= 0) chords.insert(CurrentChordIndex);
+    const auto& main = KaraokeScreen->Rows();
+    const auto& mon = KaraokeMonitorScreen->Rows();
+    for (std::size_t r = 0; r < main.size() && r < mon.size(); ++r, ++comparedRows)
+      EXPECT_EQ(main[r].LabelFore->Text, mon[r].LabelFore->Text) << "tick " << i << " row " << r;
+    if (i == 20) {
+      shot(wMainW, "main_window_karaoke.png");
+      shot(FormKaraokeMonitor, "monitor.png");
+    }
+  }
+  EXPECT_GE(sung.size(), 3) << sung.join(" | ").toStdString();
+  EXPECT_GE(chords.size(), 2);
+  EXPECT_GT(comparedRows, 0);
+  press(Qt::Key_Plus, Qt::NoModifier, "+");
+  EXPECT_EQ(KeyShift, 1);
+  step();
+  EXPECT_EQ(wMainW->LabelTone->text().toStdString(), "Key 1");
+  {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+    QApplication::sendEvent(wMainW, &down);
+    run(3);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_PageUp, Qt::NoModifier);
+    QApplication::sendEvent(wMainW, &up);
+  }
+  EXPECT_NEAR(TempoFactor, 1.03, 1e-6);
+  QTest::mouseClick(wMainW->ButtonMixer, Qt::LeftButton);
+  ASSERT_TRUE(wMainW->PanelMixer->isVisible());
+  run(3);
+  shot(wMainW, "mixer.png");
+  EXPECT_FALSE(wMainW->LabelInst[0]->text().isEmpty());
+  QTest::mouseClick(wMainW->ButtonMixer, Qt::LeftButton);
+
+  // The plain MIDI plays without lyrics.
+  press(Qt::Key_Down);  // the list comes back
+  play("Blue Piano.mid");
+  EXPECT_EQ(CurrentSong.KarType, ktNoKar);
+  run(3);
+  EXPECT_EQ(audio::channelIsActive(CurrentStream()), audio::kPlaying);
+
+  // The MP3 with its SYLT words; at its end the WAV after it starts after the wait.
+  play("Cedar Lyrics.mp3");
+  EXPECT_EQ(CurrentSong.KarType, ktID3v2);
+  QStringList words;
+  bool waited = false;
+  for (int i = 0; i < 200 && (playing() == "Cedar Lyrics.mp3" || PlaybackEnded); ++i) {
+    step();
+    if (!SungText.isEmpty() && !words.contains(SungText)) words << SungText;
+    waited = waited || wMainW->PanelWait->isVisible();
+  }
+  EXPECT_GE(words.size(), 2) << words.join(" | ").toStdString();
+  EXPECT_TRUE(waited);
+  ASSERT_EQ(playing(), "Dawn Lines.wav");
+  EXPECT_EQ(CurrentSong.KarType, ktLRC);
+  EXPECT_EQ(audio::channelIsActive(CurrentStream()), audio::kPlaying);
+
+  // The next-song box's mode: the first mix. The play button fades the WAV out and the CD+G zip in.
+  for (int i = 0; i < 5 && PLAYNEXT_MODE != pnMix1; ++i) QTest::mouseClick(wMainW->ButtonModeNext, Qt::LeftButton);
+  ASSERT_EQ(PLAYNEXT_MODE, pnMix1);
+  run(3);
+  const audio::Handle wav = CurrentStream();
+  QTest::mouseClick(wMainW->ButtonStartPlay, Qt::LeftButton);
+  ASSERT_EQ(playing(), "Ember Graphics.zip");
+  EXPECT_EQ(CurrentSong.KarType, ktCDG);
+  const float fadedIn = volumeOf(CurrentStream());
+  run(10);
+  EXPECT_LT(fadedIn, 0.2f);
+  EXPECT_GT(volumeOf(CurrentStream()), fadedIn + 0.1f) << "the new song fades in";
+  EXPECT_TRUE(audio::channelIsActive(wav) == audio::kStopped || volumeOf(wav) < 0.9f) << "the old one fades out";
+  ASSERT_TRUE(wMainW->ImageCDG->isVisible());
+  const QImage cdg = wMainW->ImageCDG->pixmap().toImage();
+  ASSERT_FALSE(cdg.isNull());
+  EXPECT_NE(cdg.pixelColor(cdg.width() / 2, 8), QColor(Qt::black)) << "the first row of tiles is drawn";
+  shot(wMainW, "main_window_cdg.png");
+  for (int i = 0; i < 5 && PLAYNEXT_MODE != pnStart; ++i) QTest::mouseClick(wMainW->ButtonModeNext, Qt::LeftButton);
+
+  // The video shows its picture.
+  press(Qt::Key_Down);
+  play("Gale Video.mp4");
+  ASSERT_EQ(CurrentSong.tipo, mftVideo);
+  ASSERT_TRUE(runUntil([] { return media::VideoImageMain && !media::VideoImageMain->Bitmap().isNull(); }));
+  media::OnDrawTimer();
+  shot(wMainW, "main_window_video.png");
+
+  // The PDF and the text sheet are shown.
+  press(Qt::Key_Down);
+  play("Harbor Sheet.pdf");
+  ASSERT_NE(FormPdf, nullptr);
+  EXPECT_TRUE(FormPdf->isVisible());
+  EXPECT_EQ(FormPdf->LabelPage->text(), "1/1");
+  press(Qt::Key_Down);
+  play("Iris Words.txt");
+  EXPECT_TRUE(wMainW->PanelTEXT->isVisible());
+  EXPECT_TRUE(wMainW->KaraokePanel->Memo1->toPlainText().contains("First verse line"));
+
+  // Background music, armed from its button's window, plays once the list's last song, the package, ends.
+  QTest::mouseClick(wMainW->ButtonBackGround, Qt::RightButton);
+  ASSERT_TRUE(FormBackSongs->isVisible());
+  files.push_back({path("Dawn Lines.wav")});
+  FormBackSongs->AddSong->click();
+  ASSERT_EQ(BackSongList.size(), 1u);
+  FormBackSongs->ButtonClose->click();
+  EXPECT_TRUE(BackgroundMusicOn);
+  // The package: its tracks on the mixer's strips.
+  press(Qt::Key_Down);
+  play("Zephyr Tracks.zmt");
+  ASSERT_EQ(CurrentSong.tipo, mftZMT);
+  QTest::mouseClick(wMainW->ButtonMixer, Qt::LeftButton);
+  run(3);
+  EXPECT_EQ(wMainW->LabelInst[0]->text(), "main.wav");
+  EXPECT_EQ(wMainW->LabelInst[1]->text(), "bass.wav");
+  EXPECT_EQ(wMainW->LabelInst[2]->text(), "keys.wav");
+  shot(wMainW, "mixer_package.png");
+  EXPECT_TRUE(runUntil([] { return BackSongPlaying.load(); }, 10000));
+  QTest::mouseClick(wMainW->ButtonMixer, Qt::LeftButton);
+  QTest::mouseClick(wMainW->ButtonBackGround, Qt::LeftButton);  // off again
+  EXPECT_FALSE(BackSongPlaying);
 }
 
 }  // namespace
