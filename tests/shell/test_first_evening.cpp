@@ -34,6 +34,7 @@
 #include "shell/tick_state.h"
 #include "shell/transport_buttons.h"
 #include "shell/window_buttons.h"
+#include "qt_file_fixtures.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -50,6 +52,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <cmath>
 #include <deque>
 
 namespace zv::test {
@@ -386,6 +389,55 @@ TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   QTest::mouseClick(wMainW->ButtonMixer, Qt::LeftButton);
   QTest::mouseClick(wMainW->ButtonBackGround, Qt::LeftButton);  // off again
   EXPECT_FALSE(BackSongPlaying);
+
+  // 4. The timing editor on the MP3: both words tapped again from the keyboard, saved into the file.
+  press(Qt::Key_Down);
+  play("Cedar Lyrics.mp3");
+  QTest::mouseClick(wMainW->ButtonKarEditor, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  TFormKaraokeEditor* editor = FormKaraokeEditor;
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->isVisible());
+  shot(editor, "karaoke_editor.png");
+  editor->BtnNewSyncroLyrics->click();
+  editor->RadioModeWord->click();
+  EXPECT_TRUE(editor->MemoLyricsInput->toPlainText().contains("Good")) << "the song's own words";
+  QTest::mousePress(editor->BtnRec, Qt::LeftButton);
+  QTest::mouseRelease(editor->BtnRec, Qt::LeftButton);
+  ASSERT_TRUE(editor->FSync.FSyncArmed);
+  std::vector<std::uint32_t> taps;
+  for (int i = 0; i < 6 && editor->FSync.FSyncArmed; ++i) {
+    run(i == 0 ? 12 : 10);
+    taps.push_back(std::uint32_t(std::nearbyint(CurrentPositionSec() * 1000)));
+    QWidget* target = editor->focusWidget() ? editor->focusWidget() : editor;
+    QTest::keyClick(target, Qt::Key_Return);
+  }
+  ASSERT_FALSE(editor->FSync.FSyncArmed) << "every word tapped";
+  ASSERT_GE(taps.size(), 2u);
+  QTest::mouseClick(editor->BtnSave, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  QStringList told;  // the editor tells over itself
+  for (QMessageBox* box : editor->findChildren<QMessageBox*>()) told << box->text();
+  ASSERT_TRUE(told.contains("Saved")) << told.join("|").toStdString();
+  editor->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The file keeps its other frames and holds the new times; the song plays with them.
+  const TId3Tag tag = WalkId3Tag(readFileBytes(path("Cedar Lyrics.mp3")));
+  QStringList ids;
+  for (const TId3Frame& f : tag.frames) ids << QString::fromLatin1(f.id);
+  for (const char* id : {"TIT2", "TPE1", "TALB", "SYLT"}) EXPECT_TRUE(ids.contains(id)) << id << " " << ids.join(",").toStdString();
+  QList<std::uint32_t> saved;
+  for (const AUDIO_MARK& m : ParseSyltFrame(Read_Sylt_Frame(path("Cedar Lyrics.mp3"))))
+    if (m.text.trimmed() == "Good" || m.text.trimmed() == "night") saved << m.pos;
+  ASSERT_EQ(saved.size(), 2) << "the two words, once each";
+  EXPECT_NEAR(double(saved[0]), double(taps[0]), 60.0);
+  EXPECT_NEAR(double(saved[1]), double(taps[1]), 60.0);
+  EXPECT_GT(std::abs(double(saved[0]) - 600.0), 200.0) << "a time of its own, not the old one";
+  press(Qt::Key_Down);
+  play("Cedar Lyrics.mp3");
+  ASSERT_GE(SyllableTimes.size(), 3u);
+  EXPECT_EQ(SyllableTimes[1], saved[0]);
+  EXPECT_EQ(SyllableTimes[2], saved[1]);
 }
 
 }  // namespace
