@@ -13,6 +13,7 @@
 #include "lyrics/karaoke_monitor.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/lyric_lines.h"
+#include "lyrics/panel_styles.h"
 #include "media/browser/browser_grid.h"
 #include "media/browser/browser_window.h"
 #include "media/pdf/pdf_window.h"
@@ -126,6 +127,12 @@ protected:
     QKeyEvent up(QEvent::KeyRelease, key, mods, text);
     QApplication::sendEvent(target, &up);
   }
+  // Steps the program (its delayed calls run on the test's clock) until `done`, at most `steps` times.
+  template <class Pred>
+  bool stepUntil(Pred done, int steps = 30) {
+    for (int i = 0; i < steps && !done(); ++i) step();
+    return done();
+  }
   void run(int steps) {
     for (int i = 0; i < steps; ++i) step();
   }
@@ -204,7 +211,6 @@ TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   wMainW->show();
   wMainW->activateWindow();
   WAIT_BEFORE = 1;
-  SONGLIST_BOTTOM = false;
   questions.clear();
 
   // 1. The first slot is empty: its button asks to import and opens the browser on it.
@@ -239,7 +245,8 @@ TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   press(Qt::Key_F1);
   ASSERT_EQ(CurrentSonglist, 0);
   ASSERT_EQ(int(CurrentListSongs.size()), kSongCount);
-  shot(wMainW, "main_window_list.png");
+  const bool columns = SONGLIST_BOTTOM;
+  shot(wMainW, columns ? "main_window_columns.png" : "main_window_one_column.png");
   wMainW->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(wMainW));
   QTest::mouseClick(wMainW->EditSearch, Qt::LeftButton);
@@ -438,6 +445,101 @@ TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   ASSERT_GE(SyllableTimes.size(), 3u);
   EXPECT_EQ(SyllableTimes[1], saved[0]);
   EXPECT_EQ(SyllableTimes[2], saved[1]);
+
+  // The windows the evening has not shown yet: the database window, the metronome, the cue panel.
+  QTest::mouseClick(wMainW->DB, Qt::LeftButton);
+  ASSERT_TRUE(stepUntil([] { return FormDB && FormDB->isVisible(); }));
+  shot(FormDB, "database_window.png");
+  FormDB->close();
+  ASSERT_TRUE(stepUntil([] { return wMainW->isVisible(); }));
+  QApplication::setActiveWindow(wMainW);  // back from the database window, which took its place
+  press(Qt::Key_Down);
+  QTest::mouseClick(wMainW->EditSearch, Qt::LeftButton);
+  QTest::keyClicks(wMainW->EditSearch, "metronome");
+  ASSERT_EQ(wMainW->EditSearch->text().toStdString(), "metronome") << wMainW->EditSearch->isVisible() << wMainW->IN_EDITCONTROL << wMainW->StringGrid1->isVisible() << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none") << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+  QTest::mousePress(search.ButtonSearch, Qt::LeftButton);
+  QWidget* metronome = nullptr;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (t->objectName() == "FormMetronome" && t->isVisible()) metronome = t;
+  ASSERT_NE(metronome, nullptr);
+  shot(metronome, "metronome.png");
+  metronome->close();
+  QApplication::setActiveWindow(wMainW);
+  QTest::mouseClick(wMainW->EditSearch, Qt::LeftButton);
+  QTest::keyClick(wMainW->EditSearch, Qt::Key_End);
+  for (int i = 0; i < 9; ++i) QTest::keyClick(wMainW->EditSearch, Qt::Key_Backspace);
+  ASSERT_EQ(int(CurrentListSongs.size()), kSongCount) << wMainW->EditSearch->text().toStdString();
+  press(Qt::Key_Escape);  // the grid takes the focus back
+  press(Qt::Key_Escape);  // and goes
+  ASSERT_FALSE(wMainW->StringGrid1->isVisible());
+  QTest::mouseClick(wMainW->ButtonPre, Qt::LeftButton);
+  ASSERT_TRUE(wMainW->PanelPreascolto->isVisible());
+  shot(wMainW, "cue_panel.png");
+  QTest::mouseClick(wMainW->ButtonPre, Qt::LeftButton);
+  EXPECT_FALSE(wMainW->PanelPreascolto->isVisible());
+
+  // 5. A song moved in the list (the custom order asked for and kept), then the options window: a
+  // visual preset and the grid's other layout.
+  press(Qt::Key_Down);
+  MoveGridSelection(0, true);
+  press(Qt::Key_Down, Qt::ControlModifier);
+  const QStringList order = rows();
+  ASSERT_EQ(order.value(1), "Amber Karaoke.kar") << order.join("|").toStdString();
+  QTest::mouseClick(wMainW->ButtonOptions, Qt::LeftButton);
+  ASSERT_TRUE(Form2->isVisible());
+  shot(Form2, "options.png");
+  auto* backStyle = Form2->findChild<QComboBox*>("ComboBackStyle");
+  auto* listPosition = Form2->findChild<QComboBox*>("ComboSongListPosition");
+  ASSERT_NE(backStyle, nullptr);
+  ASSERT_NE(listPosition, nullptr);
+  const int style = (backStyle->currentIndex() + 2) % backStyle->count();
+  backStyle->setCurrentIndex(style);
+  listPosition->setCurrentIndex(columns ? 0 : 1);
+  QTest::mouseClick(Form2->ButtonApply, Qt::LeftButton);
+  Form2->close();
+  EXPECT_EQ(int(BACK_STYLE), style);
+  ASSERT_EQ(SONGLIST_BOTTOM, !columns);
+  const QString styleName = StyleLookup(wMainW->PanelKaraoke);
+  press(Qt::Key_F1);
+  ASSERT_TRUE(wMainW->StringGrid1->isVisible());
+  shot(wMainW, columns ? "main_window_one_column.png" : "main_window_columns.png");
+  EXPECT_EQ(rows(), order);
+
+  // The exit asks and saves; the program starts again in the same home folder and finds it all.
+  const QString historyTxt = HistoryTxtPath;
+  QTest::mouseClick(wMainW->ButtonCloseApp, Qt::LeftButton);
+  ASSERT_NE(wMainW->CloseFormWindow(), nullptr);
+  ASSERT_TRUE(wMainW->CloseFormWindow()->isVisible());
+  wMainW->CloseFormWindow()->ButtonExitNow->click();
+  ASSERT_EQ(ends, 1);
+  stopProcess();
+  ASSERT_EQ(SONGLIST_BOTTOM, columns) << "a new process starts from the defaults";
+  startWithManualEngine();
+  wMainW->resize(1280, 720);
+  wMainW->show();
+  EXPECT_EQ(int(BACK_STYLE), style);
+  EXPECT_EQ(SONGLIST_BOTTOM, !columns);
+  EXPECT_EQ(StyleLookup(wMainW->PanelKaraoke), styleName);
+  EXPECT_EQ(SonglistNames[0], "First evening");
+  wMainW->activateWindow();
+  press(Qt::Key_F1);
+  EXPECT_EQ(rows(), order);
+  const QString performed = QString::fromUtf8(readFileBytes(historyTxt));
+  for (const char* title : {"Cedar Lyrics", "Dawn Lines", "Zephyr Tracks"})
+    EXPECT_TRUE(performed.contains(title)) << title << "\n" << performed.toStdString();
+
+  // 6. The last exit: asked, saved, and nothing left in the temporary folders.
+  QFile::remove(OptionsFilePath);
+  const QString temp = TempFolder;
+  QTest::mouseClick(wMainW->ButtonCloseApp, Qt::LeftButton);
+  ASSERT_TRUE(wMainW->CloseFormWindow()->isVisible());
+  shot(wMainW->CloseFormWindow(), "exit.png");
+  wMainW->CloseFormWindow()->ButtonExitNow->click();
+  EXPECT_EQ(ends, 2);
+  EXPECT_TRUE(QFileInfo::exists(OptionsFilePath));
+  EXPECT_FALSE(QFileInfo::exists(temp));
+  EXPECT_EQ(QDir(qEnvironmentVariable("TMPDIR")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
 }
 
 }  // namespace
