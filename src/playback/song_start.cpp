@@ -561,6 +561,8 @@ void START_SONG(int mode, const QString& path, bool keepSettings, bool fadeIn, b
   if (audio::channelIsActive(CurrentStream()) != audio::kStopped) stop();
   freeStream(PlayerStreams[std::size_t(CurrentPlayerSlot)]);
   freeStream(PlayerStreams[2]);
+  // A song started on its own ends a mix still running: a freed stream's slide never reports its end.
+  if (!c.fadeIn) FadeRunning = false;
   FreeCompanionMp3();
   clearTimedLyrics();
   LogMsg("Startfile");

@@ -353,7 +353,6 @@ TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   ASSERT_FALSE(cdg.isNull());
   EXPECT_NE(cdg.pixelColor(cdg.width() / 2, 8), QColor(Qt::black)) << "the first row of tiles is drawn";
   shot(wMainW, "main_window_cdg.png");
-  for (int i = 0; i < 5 && PLAYNEXT_MODE != pnStart; ++i) QTest::mouseClick(wMainW->ButtonModeNext, Qt::LeftButton);
 
   // The video shows its picture.
   press(Qt::Key_Down);
@@ -373,6 +372,10 @@ TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   play("Iris Words.txt");
   EXPECT_TRUE(wMainW->PanelTEXT->isVisible());
   EXPECT_TRUE(wMainW->KaraokePanel->Memo1->toPlainText().contains("First verse line"));
+
+  // The next mode back to a plain start: the songs started since ended the mix.
+  for (int i = 0; i < 5 && PLAYNEXT_MODE != pnStart; ++i) QTest::mouseClick(wMainW->ButtonModeNext, Qt::LeftButton);
+  ASSERT_EQ(PLAYNEXT_MODE, pnStart);
 
   // Background music, armed from its button's window, plays once the list's last song, the package, ends.
   QTest::mouseClick(wMainW->ButtonBackGround, Qt::RightButton);
@@ -500,8 +503,16 @@ TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   EXPECT_EQ(int(BACK_STYLE), style);
   ASSERT_EQ(SONGLIST_BOTTOM, !columns);
   const QString styleName = StyleLookup(wMainW->PanelKaraoke);
-  press(Qt::Key_F1);
+  // The open list is laid out anew, its song still selected.
   ASSERT_TRUE(wMainW->StringGrid1->isVisible());
+  if (SONGLIST_BOTTOM) {
+    EXPECT_EQ(wMainW->StringGrid1->columnCount(), int(SONGLIST_COLS));
+    EXPECT_EQ(wMainW->StringGrid1->rowCount(), int(SONGLIST_ROWS));
+  } else {
+    EXPECT_EQ(wMainW->StringGrid1->columnCount(), 1);
+    EXPECT_EQ(wMainW->StringGrid1->rowCount(), kSongCount + 1);
+  }
+  EXPECT_EQ(GetCurrentSongIndex(), 1);
   shot(wMainW, columns ? "main_window_one_column.png" : "main_window_columns.png");
   EXPECT_EQ(rows(), order);
 
