@@ -133,6 +133,11 @@ protected:
     for (int i = 0; i < steps && !done(); ++i) step();
     return done();
   }
+  // 100 ms of the program; the time a song plays is summed for the evening's benchmark.
+  void step() {
+    if (audio::channelIsActive(CurrentStream()) == audio::kPlaying) playedMs += 100;
+    DemoSongsTest::step();
+  }
   void run(int steps) {
     for (int i = 0; i < steps; ++i) step();
   }
@@ -198,6 +203,7 @@ protected:
   QString songs, shots;
   QStringList questions;
   std::deque<QStringList> files;  // the paths the next file dialogs answer
+  int playedMs = 0;
 
 private:
   QTemporaryDir tmp_;
@@ -551,6 +557,7 @@ TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   EXPECT_FALSE(QFileInfo::exists(temp));
   EXPECT_EQ(QDir(qEnvironmentVariable("TMPDIR")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList());
+  writeFileBytes(QDir(shots).filePath("played_seconds.txt"), QByteArray::number(playedMs / 1000.0));
 }
 
 }  // namespace
