@@ -3,12 +3,9 @@
 // against the time its songs played (the test writes that figure beside its screenshots).
 #include "bench_support.h"
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,23 +15,18 @@ namespace {
 
 const std::filesystem::path kBuild = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
 
-// Runs the road; the CPU seconds it used (user + system), negative on failure.
+// Runs the road; the CPU seconds it used (user + system, its threads and the tools it ran included),
+// negative on failure.
 double roadCpuSeconds() {
-  const std::string program = (kBuild / "tests" / "test_shell").string();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    putenv(const_cast<char*>("QT_QPA_PLATFORM=offscreen"));
-    const int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, STDOUT_FILENO);
-    dup2(devnull, STDERR_FILENO);
-    execl(program.c_str(), program.c_str(), "--gtest_filter=FirstEveningTest.*", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  const std::string command = "QT_QPA_PLATFORM=offscreen '" + (kBuild / "tests" / "test_shell").string() +
+                              "' --gtest_filter='FirstEveningTest.*' >/dev/null 2>&1";
+  rusage before{}, after{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  const int status = std::system(command.c_str());
+  getrusage(RUSAGE_CHILDREN, &after);
+  if (status != 0) return -1;
   const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) - seconds(before.ru_stime);
 }
 
 double playedSeconds() {

@@ -145,19 +145,7 @@ protected:
   // pictures), until `done` or `ms` passed.
   template <class Pred>
   bool runUntil(Pred done, int ms = 8000) {
-    QElapsedTimer t;
-    t.start();
-    int steps = 0;
-    while (!done()) {
-      if (t.elapsed() > ms) return false;
-      if (t.elapsed() >= steps * 100) {
-        step();
-        ++steps;
-      }
-      QCoreApplication::processEvents();
-      QThread::msleep(5);
-    }
-    return true;
+    return stepInRealTime([this] { step(); }, done, ms);
   }
   void play(const char* file) {
     const int row = rowOf(file);
