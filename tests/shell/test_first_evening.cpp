@@ -81,6 +81,7 @@ protected:
     const QString made = QDir(QCoreApplication::applicationDirPath()).filePath("../first-evening");
     if (!QFileInfo::exists(QDir(made).filePath("Gale Video.mp4"))) GTEST_SKIP() << "the first evening's songs are missing";
     // What the program leaves in the temporary folder is looked for in a folder of this test alone.
+    hadTmp_ = qEnvironmentVariableIsSet("TMPDIR");
     oldTmp_ = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(tmp_.path()));
     songs = QDir(qEnvironmentVariable("HOME")).filePath("Music/Evening songs");
@@ -105,7 +106,8 @@ protected:
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       media::FFStop();
       SetQuestionHook(std::move(oldHook_));
-      qputenv("TMPDIR", oldTmp_);
+      if (hadTmp_) qputenv("TMPDIR", oldTmp_);
+      else qunsetenv("TMPDIR");
       BackSongList.clear();
       BackgroundMusicOn = false;
       PlayerStreams = {};
@@ -195,6 +197,7 @@ protected:
 
 private:
   QTemporaryDir tmp_;
+  bool hadTmp_ = false;
   QByteArray oldTmp_;
   QuestionHook oldHook_;
 };
