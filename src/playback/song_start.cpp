@@ -564,6 +564,8 @@ void START_SONG(int mode, const QString& path, bool keepSettings, bool fadeIn, b
   // A package's further tracks go with it: left for the next package, they would hold their files and
   // decoders open through every other song in between.
   for (int k = 0; k < 15; ++k) freeStream(TrackStreams[std::size_t(k)]);
+  // A song started on its own ends a mix still running: a freed stream's slide never reports its end.
+  if (!c.fadeIn) FadeRunning = false;
   FreeCompanionMp3();
   clearTimedLyrics();
   LogMsg("Startfile");

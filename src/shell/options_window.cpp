@@ -14,6 +14,7 @@
 #include "shell/main_window.h"
 #include "shell/options_table.h"
 #include "shell/options_window_lists.h"
+#include "shell/song_grid.h"
 #include "shell/startup_steps.h"
 
 #include <QCheckBox>
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
+
+#include <tuple>
 
 namespace zv {
 
@@ -134,6 +137,7 @@ void TForm2::FormShow() {
 }
 
 void TForm2::ButtonApplyClick() {
+  const std::tuple layout{bool(SONGLIST_BOTTOM), int(SONGLIST_ROWS), int(SONGLIST_COLS)};
   for (const TOptionRow& row : OptionTable())
     if (row.apply)
       if (QWidget* control = findChild<QWidget*>(row.control)) row.apply(control);
@@ -156,7 +160,13 @@ void TForm2::ButtonApplyClick() {
 
   SAVE_OPTIONS();  // reports its own failure; the window closes all the same
   startup::SAVE_SONGLISTS();
-  if (wMainW) startup::APPLY_VISUAL_OPTION(*wMainW, 1);
+  if (wMainW) {
+    startup::APPLY_VISUAL_OPTION(*wMainW, 1);
+    // An open list kept in its old layout would be drawn into the wrong cells.
+    if (layout != std::tuple{bool(SONGLIST_BOTTOM), int(SONGLIST_ROWS), int(SONGLIST_COLS)} &&
+        !wMainW->PanelSongList->isHidden())
+      RelayoutSongGrid(*wMainW);
+  }
   close();
 }
 

@@ -397,6 +397,13 @@ void BuildPlaylistGrid(TwMainW& w, int selColumn, int selRow, int selVisibleColu
   repaint(w);
 }
 
+void RelayoutSongGrid(TwMainW& w) {
+  const int index = GetCurrentSongIndex();  // read in the layout the grid still has
+  SetSongListPosition(w);
+  BuildPlaylistGrid(w, 0, 0, 0);
+  if (index >= 0) MoveGridSelection(index, true);
+}
+
 void ShowSongListView(TwMainW& w, const TSongListView& view) {
   w.StatusBar1->setVisible(true);
   w.SongListStatusBar->show();

@@ -16,6 +16,8 @@ void ConnectSongGrid(TwMainW& window);
 void SetSongListPosition(TwMainW& window);
 // The grid's columns for the layout, with the saved cell selected again.
 void BuildPlaylistGrid(TwMainW& window, int selColumn, int selRow, int selVisibleColumn);
+// The shown grid laid out again for changed layout options, its selected song kept.
+void RelayoutSongGrid(TwMainW& window);
 // Row height, GridFontSize and SongGridWidth by SONGLIST_SIZE.
 void ApplySongListSize(TwMainW& window);
 // Shows the open list as the current-list routines describe it.

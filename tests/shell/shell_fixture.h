@@ -125,6 +125,25 @@ protected:
     return done();
   }
 
+  // Steps the program in real time, 100 ms of sound a `step`, for what runs on the real clock (a video's
+  // pictures), until `done` or `ms` passed.
+  template <class Step, class Pred>
+  static bool stepInRealTime(Step step, Pred done, int ms) {
+    QElapsedTimer t;
+    t.start();
+    int steps = 0;
+    while (!done()) {
+      if (t.elapsed() > ms) return false;
+      if (t.elapsed() >= steps * 100) {
+        step();
+        ++steps;
+      }
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
+    return true;
+  }
+
   std::unique_ptr<TFormLoading> splash;
   int ends = 0;
   QStringList messages;

@@ -39,19 +39,7 @@ protected:
   // until `done` or `ms` passed.
   template <class Pred>
   bool runUntil(Pred done, int ms = 8000) {
-    QElapsedTimer t;
-    t.start();
-    int steps = 0;
-    while (!done()) {
-      if (t.elapsed() > ms) return false;
-      if (t.elapsed() >= steps * 100) {
-        step();
-        ++steps;
-      }
-      QCoreApplication::processEvents();
-      QThread::msleep(5);
-    }
-    return true;
+    return stepInRealTime([this] { step(); }, done, ms);
   }
   // Starts the file with the WAV as the list's next song (the test's list is empty).
   void play(const std::string& file) {
