@@ -307,7 +307,9 @@ TEST_F(WindowButtonsTest, Button6SlidesTheKaraokeRowsAsAChangeOfLineDoes) {
   panel.Layout().PositionY = 37;
   Button6Click(*w);
   EXPECT_TRUE(panel.Animation().Running());
-  EXPECT_EQ(panel.Layout().PositionY, panel.Animation().StartValue);
+  // The rows leave 37 for the slide's start; the panel's first frame may already have moved them a little.
+  EXPECT_LE(panel.Layout().PositionY, panel.Animation().StartValue);
+  EXPECT_GT(panel.Layout().PositionY, (panel.Animation().StartValue + panel.Animation().StopValue) / 2);
   ASSERT_TRUE(processUntil([&] { return !panel.Animation().Running(); })) << "the panel's frames run the slide";
   EXPECT_EQ(panel.Layout().PositionY, panel.Animation().StopValue);
 }
