@@ -76,6 +76,7 @@ void TZonvaleSongs::changed(int k) {
   FMarks[k].clear();
   FSnapshot[k].reset();
   FMarkOrder.clear();
+  FRecent.clear();
 }
 
 bool TZonvaleSongs::LoadLists(int LoIndex, int HiIndex) {
@@ -172,17 +173,32 @@ int TZonvaleSongs::ReadSongs(int SonglistId, const QString& FilterBy, bool Filte
 
   // One thread does it all: the match is one scan of a text, and on a busy machine the hand-off to
   // helper threads costs more time than it saves.
-  std::size_t n = 0;
-  for (int k = lo; k <= hi; ++k) {
-    std::vector<char>& matched = FMatched[k];
-    if (filter.isEmpty()) {
-      matched.assign(FSongs[k].size(), 1);
-    } else {
-      if (!FSearch[k].Ready()) FSearch[k].Build(FSongs[k]);
-      FSearch[k].Match(filter, FilterExt, matched);
+  // A filter met a few keystrokes ago (a letter deleted again) is not searched again.
+  const auto recent = std::find_if(FRecent.begin(), FRecent.end(), [&](const TRecentMatch& r) {
+    return r.filter == filter && r.ext == FilterExt && r.lo == lo && r.hi == hi;
+  });
+  if (recent != FRecent.end()) {
+    for (int k = lo; k <= hi; ++k) FMatched[k] = recent->matched[k];
+    std::rotate(FRecent.begin(), recent, recent + 1);
+  } else {
+    for (int k = lo; k <= hi; ++k) {
+      std::vector<char>& matched = FMatched[k];
+      if (filter.isEmpty()) {
+        matched.assign(FSongs[k].size(), 1);
+      } else {
+        if (!FSearch[k].Ready()) FSearch[k].Build(FSongs[k]);
+        FSearch[k].Match(filter, FilterExt, matched);
+      }
     }
-    n += std::size_t(std::count(matched.begin(), matched.end(), char(1)));
+    if (!filter.isEmpty()) {
+      if (FRecent.size() >= kRecentMatches) FRecent.pop_back();
+      FRecent.push_front({filter, FilterExt, lo, hi, {}});
+      for (int k = lo; k <= hi; ++k) FRecent.front().matched[k] = FMatched[k];
+    }
   }
+  std::size_t n = 0;
+  for (int k = lo; k <= hi; ++k)
+    n += std::size_t(std::count(FMatched[k].begin(), FMatched[k].end(), char(1)));
 
   // The marks first, each record touched only where its mark changes: plain writes, kept apart from the
   // use counts below. A read over every list writes them in the records' memory order, which the

@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -76,6 +77,15 @@ private:
   std::array<TListSongs, ListCount> FSongs;
   std::array<TSongSearchText, ListCount> FSearch;
   std::array<std::vector<char>, ListCount> FMatched;  // the last filter's matches, reused between reads
+  // The matches of the last few filters read, the newest first; forgotten when a cache changes.
+  struct TRecentMatch {
+    QString filter;
+    bool ext;
+    int lo, hi;
+    std::array<std::vector<char>, ListCount> matched;
+  };
+  static constexpr std::size_t kRecentMatches = 16;
+  std::deque<TRecentMatch> FRecent;
   // The marks (Add) the records of each cache carry, as the last read set them; empty when unknown.
   std::array<std::vector<char>, ListCount> FMarks;
   // Every record of lists 1..40 with its place, in the order of the records' addresses.

@@ -146,6 +146,11 @@ TEST_F(SongStoreTest, TheFilterLooksAtTitlesOrAlsoFileNamesAndSingers) {
         EXPECT_EQ(s.Add, s.Title.contains(filter, Qt::CaseInsensitive)) << s.Title.toStdString() << " '"
                                                                         << filter.toStdString() << "'";
   }
+  // A filter read again after a change of the songs sees the change.
+  ASSERT_EQ(SongStore->ReadSongs(0, "ar", false, out), 2);
+  ASSERT_TRUE(SongStore->DeleteSong(2, 0));
+  EXPECT_EQ(SongStore->ReadSongs(0, "ar", false, out), 1);
+  EXPECT_EQ(titles(out), QStringList{"Volare"});
   EXPECT_EQ(SongStore->ReadSongs(41, "", false, out), -1);
   EXPECT_TRUE(out.empty());
 }
