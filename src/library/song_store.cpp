@@ -123,6 +123,12 @@ bool TZonvaleSongs::LoadLists(int LoIndex, int HiIndex) {
     ParallelFor(std::size_t(HiIndex - first + 1), 1, [&](std::size_t begin, std::size_t end) {
       for (int k = first + int(begin); k < first + int(end); ++k) FSearch[k].Build(FSongs[k]);
     });
+  // Records read just now carry no mark; what the first filter needs besides is made now as well.
+  for (int k = first; k <= HiIndex && ok; ++k) {
+    FMarks[k].assign(FSongs[k].size(), 0);
+    FSnapshot[k] = TListSongs::Snapshot(FSongs[k].SharedRows());
+  }
+  if (ok && first == 1 && HiIndex == ListCount - 1) MakeMarkOrder();
   FInitializing = false;
   return ok;
 }
@@ -161,6 +167,16 @@ bool TZonvaleSongs::LoadList(int k, const QString& order) {
   }
   FixSpecialCharOrder(songs);
   return true;
+}
+
+void TZonvaleSongs::MakeMarkOrder() {
+  FMarkOrder.clear();
+  for (int k = 1; k < ListCount; ++k) {
+    const TListSongs::Rows& cache = FSongs[k].SharedRows();
+    for (std::size_t i = 0; i < cache.size(); ++i) FMarkOrder.push_back({cache[i].get(), k, std::uint32_t(i)});
+  }
+  std::sort(FMarkOrder.begin(), FMarkOrder.end(),
+            [](const TMarkAt& a, const TMarkAt& b) { return std::less<>()(a.record, b.record); });
 }
 
 int TZonvaleSongs::ReadSongs(int SonglistId, const QString& FilterBy, bool FilterExt, TListSongs& Songs) {
@@ -206,14 +222,7 @@ int TZonvaleSongs::ReadSongs(int SonglistId, const QString& FilterBy, bool Filte
   bool marksKnown = true;
   for (int k = lo; k <= hi; ++k) marksKnown = marksKnown && FMarks[k].size() == FSongs[k].size();
   if (marksKnown && lo == 1 && hi == ListCount - 1) {
-    if (FMarkOrder.empty()) {
-      for (int k = 1; k < ListCount; ++k) {
-        const TListSongs::Rows& cache = FSongs[k].SharedRows();
-        for (std::size_t i = 0; i < cache.size(); ++i) FMarkOrder.push_back({cache[i].get(), k, std::uint32_t(i)});
-      }
-      std::sort(FMarkOrder.begin(), FMarkOrder.end(),
-                [](const TMarkAt& a, const TMarkAt& b) { return std::less<>()(a.record, b.record); });
-    }
+    if (FMarkOrder.empty()) MakeMarkOrder();
     for (const TMarkAt& m : FMarkOrder)
       if (const char now = FMatched[m.list][m.index]; FMarks[m.list][m.index] != now) m.record->Add = now != 0;
   } else {

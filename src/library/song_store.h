@@ -71,6 +71,7 @@ private:
   bool LoadList(int k, const QString& order);
   void ClearSongCache(int k);
   void changed(int k);
+  void MakeMarkOrder();
   bool fail(const QString& text);
 
   TDMMain& dm_;
