@@ -188,8 +188,8 @@ int TZonvaleSongs::ReadSongs(int SonglistId, const QString& FilterBy, bool Filte
   const QString filter = TSongSearchText::Fold(TrimControlChars(FilterBy));
 
   // One thread does it all: the match is one scan of a text, and on a busy machine the hand-off to
-  // helper threads costs more time than it saves.
-  // A filter met a few keystrokes ago (a letter deleted again) is not searched again.
+  // helper threads costs more time than it saves. A filter met a few keystrokes ago (a letter deleted
+  // again) is not searched again.
   const auto recent = std::find_if(FRecent.begin(), FRecent.end(), [&](const TRecentMatch& r) {
     return r.filter == filter && r.ext == FilterExt && r.lo == lo && r.hi == hi;
   });
