@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -36,6 +37,14 @@ QString gLive, gScript;
 std::unique_ptr<zv::TFormLoading> gSplash;
 double gSqliteSecondsPerQuery = -1;
 double gOurMedian[2] = {-1, -1};
+double gOurCpuMedian[2] = {-1, -1};
+
+// The CPU time the calling (main) thread has used, in seconds.
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 // The typist: a title typed, a typo and its deletion, the search emptied again letter by letter.
 const QString kTyped = QStringLiteral("song number 47x\b11\b\b\b\b\b\b\b\b\b\b\b\b\b\b");
@@ -96,17 +105,20 @@ void typeIntoSearch(benchmark::State& state, bool multiColumn) {
   w->EditSearch->setFocus();
   PaintWatch watch;
   w->StringGrid1->viewport()->installEventFilter(&watch);
-  std::vector<double> times;
+  std::vector<double> times, cpu;
   for (auto _ : state) {
     times.clear();
+    cpu.clear();
     for (const QChar c : kTyped) {
       watch.painted = false;
       QElapsedTimer clock;
+      const double cpuStart = threadCpuSeconds();
       clock.start();
       if (c == QLatin1Char('\b')) QTest::keyClick(w->EditSearch, Qt::Key_Backspace);
       else QTest::keyClick(w->EditSearch, c.toLatin1());
       for (int i = 0; i < 100 && !watch.painted; ++i) QCoreApplication::processEvents();
       times.push_back(double(clock.nsecsElapsed()) / 1e9);
+      cpu.push_back(threadCpuSeconds() - cpuStart);
     }
     double total = 0;
     for (double t : times) total += t;
@@ -114,14 +126,19 @@ void typeIntoSearch(benchmark::State& state, bool multiColumn) {
   }
   w->StringGrid1->viewport()->removeEventFilter(&watch);
   std::sort(times.begin(), times.end());
+  std::sort(cpu.begin(), cpu.end());
   if (times.empty()) return;
-  const double median = times[times.size() / 2];
+  const double median = times[times.size() / 2], cpuMedian = cpu[cpu.size() / 2];
   gOurMedian[multiColumn ? 1 : 0] = median;
+  gOurCpuMedian[multiColumn ? 1 : 0] = cpuMedian;
   state.counters["median_ms"] = median * 1e3;
   state.counters["worst_ms"] = times.back() * 1e3;
-  std::printf("%s: per keystroke median %.2f ms, worst %.2f ms (limit 16 ms) %s\n",
+  state.counters["cpu_median_ms"] = cpuMedian * 1e3;
+  std::printf("%s: per keystroke median %.2f ms, worst %.2f ms (limit 16 ms) %s; main-thread CPU median %.2f ms, "
+              "worst %.2f ms\n",
               multiColumn ? "multi-column" : "single-column", median * 1e3, times.back() * 1e3,
-              times.back() <= 0.016 ? "ok" : "OVER LIMIT");
+              times.back() <= 0.016 ? "ok" : "OVER LIMIT", cpuMedian * 1e3, cpu.back() * 1e3);
+  std::fflush(stdout);
 }
 
 void BM_TypingSingleColumn(benchmark::State& state) { typeIntoSearch(state, false); }
@@ -186,9 +203,12 @@ int main(int argc, char** argv) {
       continue;
     }
     const double ratio = gOurMedian[layout] / gSqliteSecondsPerQuery;
-    std::printf("  %s keystroke vs sqlite3 query: %.2f ms vs %.2f ms = %.2fx (goal at most 1.2x) %s\n", name,
-                gOurMedian[layout] * 1e3, gSqliteSecondsPerQuery * 1e3, ratio, ratio <= 1.2 ? "ok" : "OVER GOAL");
+    std::printf("  %s keystroke vs sqlite3 query: %.2f ms vs %.2f ms = %.2fx (goal at most 1.2x) %s; "
+                "main-thread CPU %.2f ms\n",
+                name, gOurMedian[layout] * 1e3, gSqliteSecondsPerQuery * 1e3, ratio, ratio <= 1.2 ? "ok" : "OVER GOAL",
+                gOurCpuMedian[layout] * 1e3);
   }
+  std::fflush(stdout);
   gSplash.reset();
   return 0;
 }

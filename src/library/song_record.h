@@ -148,9 +148,17 @@ public:
   Rows& SharedRows() { return rows_; }
   const Rows& SharedRows() const { return rows_; }
 
+  // A copy of Records that keeps them alive for rows made from it with the aliasing constructor, as the
+  // store's filtered lists are: such a row counts on the copy's one counter, not on its record's, and
+  // is never changed in place.
+  static std::shared_ptr<const Rows> Snapshot(const Rows& Records) { return {new Rows(Records), SnapshotDeleter{}}; }
+
 private:
+  struct SnapshotDeleter {
+    void operator()(const Rows* rows) const { delete rows; }
+  };
   static TZonvaleSong& Own(Row& row) {
-    if (row.use_count() > 1) row = std::make_shared<TZonvaleSong>(*row);
+    if (row.use_count() > 1 || std::get_deleter<SnapshotDeleter>(row)) row = std::make_shared<TZonvaleSong>(*row);
     return *row;
   }
   Rows rows_;

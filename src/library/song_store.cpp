@@ -22,9 +22,6 @@ namespace {
 
 bool validList(int k) { return k >= 0 && k < TZonvaleSongs::ListCount; }
 
-// Loops over the songs handed out run side by side in slices of at least this many songs.
-constexpr std::size_t kSliceSongs = 8192;
-
 // The sort settings of one SONGLISTS row; all empty when the row is missing.
 TSonglistSort readSort(db::Database& db, int id) {
   TSonglistSort sort;
@@ -102,7 +99,13 @@ void TZonvaleSongs::ClearSongCache(int k) {
   changed(k);
 }
 
-void TZonvaleSongs::changed(int k) { FSearch[k].Clear(); }
+void TZonvaleSongs::changed(int k) {
+  FSearch[k].Clear();
+  FMarks[k].clear();
+  FSnapshot[k].reset();
+  FMarkOrder.clear();
+  FRecent.clear();
+}
 
 bool TZonvaleSongs::LoadLists(int LoIndex, int HiIndex) {
   LoIndex = std::max(LoIndex, 0);
@@ -148,6 +151,12 @@ bool TZonvaleSongs::LoadLists(int LoIndex, int HiIndex) {
     ParallelFor(std::size_t(HiIndex - first + 1), 1, [&](std::size_t begin, std::size_t end) {
       for (int k = first + int(begin); k < first + int(end); ++k) FSearch[k].Build(FSongs[k]);
     });
+  // Records read just now carry no mark; what the first filter needs besides is made now as well.
+  for (int k = first; k <= HiIndex && ok; ++k) {
+    FMarks[k].assign(FSongs[k].size(), 0);
+    FSnapshot[k] = TListSongs::Snapshot(FSongs[k].SharedRows());
+  }
+  if (ok && first == 1 && HiIndex == ListCount - 1) MakeMarkOrder();
   FInitializing = false;
   return ok;
 }
@@ -188,6 +197,16 @@ bool TZonvaleSongs::LoadList(int k, const QString& order) {
   return true;
 }
 
+void TZonvaleSongs::MakeMarkOrder() {
+  FMarkOrder.clear();
+  for (int k = 1; k < ListCount; ++k) {
+    const TListSongs::Rows& cache = FSongs[k].SharedRows();
+    for (std::size_t i = 0; i < cache.size(); ++i) FMarkOrder.push_back({cache[i].get(), k, std::uint32_t(i)});
+  }
+  std::sort(FMarkOrder.begin(), FMarkOrder.end(),
+            [](const TMarkAt& a, const TMarkAt& b) { return std::less<>()(a.record, b.record); });
+}
+
 int TZonvaleSongs::ReadSongs(int SonglistId, const QString& FilterBy, bool FilterExt, TListSongs& Songs) {
   if (SonglistId >= ListCount) {
     Songs.clear();
@@ -196,44 +215,79 @@ int TZonvaleSongs::ReadSongs(int SonglistId, const QString& FilterBy, bool Filte
   const int lo = SonglistId < 1 ? 1 : SonglistId, hi = SonglistId < 1 ? ListCount - 1 : SonglistId;
   const QString filter = TSongSearchText::Fold(TrimControlChars(FilterBy));
 
-  // The lists are searched side by side.
-  std::array<std::vector<char>, ListCount> matched;
-  ParallelFor(std::size_t(hi - lo + 1), 1, [&](std::size_t begin, std::size_t end) {
-    for (int k = lo + int(begin); k < lo + int(end); ++k) {
-      TListSongs::Rows& cache = FSongs[k].SharedRows();
+  // One thread does it all: the match is one scan of a text, and on a busy machine the hand-off to
+  // helper threads costs more time than it saves. A filter met a few keystrokes ago (a letter deleted
+  // again) is not searched again.
+  const auto recent = std::find_if(FRecent.begin(), FRecent.end(), [&](const TRecentMatch& r) {
+    return r.filter == filter && r.ext == FilterExt && r.lo == lo && r.hi == hi;
+  });
+  if (recent != FRecent.end()) {
+    for (int k = lo; k <= hi; ++k) FMatched[k] = recent->matched[k];
+    std::rotate(FRecent.begin(), recent, recent + 1);
+  } else {
+    for (int k = lo; k <= hi; ++k) {
+      std::vector<char>& matched = FMatched[k];
       if (filter.isEmpty()) {
-        matched[k].assign(cache.size(), 1);
+        matched.assign(FSongs[k].size(), 1);
       } else {
         if (!FSearch[k].Ready()) FSearch[k].Build(FSongs[k]);
-        FSearch[k].Match(filter, FilterExt, matched[k]);
-      }
-      for (std::size_t i = 0; i < cache.size(); ++i) {
-        const bool add = matched[k][i] != 0;
-        if (cache[i]->Add != add) cache[i]->Add = add;
+        FSearch[k].Match(filter, FilterExt, matched);
       }
     }
-  });
-  std::array<std::size_t, ListCount + 1> firstOf{};  // where each list's songs begin in the result
+    if (!filter.isEmpty()) {
+      if (FRecent.size() >= kRecentMatches) FRecent.pop_back();
+      FRecent.push_front({filter, FilterExt, lo, hi, {}});
+      for (int k = lo; k <= hi; ++k) FRecent.front().matched[k] = FMatched[k];
+    }
+  }
+  std::size_t n = 0;
   for (int k = lo; k <= hi; ++k)
-    firstOf[k + 1] = firstOf[k] + std::size_t(std::count(matched[k].begin(), matched[k].end(), char(1)));
-  const std::size_t n = firstOf[hi + 1];
+    n += std::size_t(std::count(FMatched[k].begin(), FMatched[k].end(), char(1)));
 
-  // The result shares the caches' records: filling it costs no copy of a song. The records the old
-  // result held are let go side by side too (each is a memory access).
-  TListSongs::Rows rows(n);
-  ParallelFor(std::size_t(hi - lo + 1), 1, [&](std::size_t begin, std::size_t end) {
-    for (int k = lo + int(begin); k < lo + int(end); ++k) {
+  // The marks first, each record touched only where its mark changes: plain writes, kept apart from the
+  // use counts below. A read over every list writes them in the records' memory order, which the
+  // processor streams, rather than list by list, which would visit the memory of all songs forty times.
+  bool marksKnown = true;
+  for (int k = lo; k <= hi; ++k) marksKnown = marksKnown && FMarks[k].size() == FSongs[k].size();
+  if (marksKnown && lo == 1 && hi == ListCount - 1) {
+    if (FMarkOrder.empty()) MakeMarkOrder();
+    for (const TMarkAt& m : FMarkOrder)
+      if (const char now = FMatched[m.list][m.index]; FMarks[m.list][m.index] != now) m.record->Add = now != 0;
+  } else {
+    for (int k = lo; k <= hi; ++k) {
       const TListSongs::Rows& cache = FSongs[k].SharedRows();
-      std::size_t w = firstOf[k];
+      const std::vector<char>& matched = FMatched[k];
+      const std::vector<char>& marks = FMarks[k];
       for (std::size_t i = 0; i < cache.size(); ++i)
-        if (matched[k][i]) rows[w++] = cache[i];
+        if (!marksKnown || marks[i] != matched[i]) cache[i]->Add = matched[i] != 0;
     }
-  });
-  TListSongs::Rows old = std::move(Songs.SharedRows());
-  Songs.SharedRows() = std::move(rows);
-  ParallelFor(old.size(), kSliceSongs, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t j = begin; j < end; ++j) old[j].reset();
-  });
+  }
+  for (int k = lo; k <= hi; ++k) FMarks[k] = FMatched[k];
+
+  // The result's rows own the records through the cache's snapshot, so that handing out a record
+  // counts on one hot counter rather than on each record's own. The old result is walked alongside
+  // the caches (it holds their records in their order when it came from here): a record it already
+  // holds moves over without counting at all.
+  TListSongs::Rows& old = Songs.SharedRows();
+  TListSongs::Rows rows;
+  rows.reserve(n);
+  std::size_t j = 0;
+  for (int k = lo; k <= hi; ++k) {
+    const TListSongs::Rows& cache = FSongs[k].SharedRows();
+    const std::vector<char>& matched = FMatched[k];
+    if (!FSnapshot[k]) FSnapshot[k] = TListSongs::Snapshot(cache);
+    const std::shared_ptr<const TListSongs::Rows>& owner = FSnapshot[k];
+    for (std::size_t i = 0; i < cache.size(); ++i) {
+      TZonvaleSong* record = cache[i].get();
+      const bool held = j < old.size() && old[j].get() == record;
+      if (matched[i]) {
+        if (held) rows.push_back(std::move(old[j]));
+        else rows.emplace_back(owner, record);
+      }
+      if (held) ++j;
+    }
+  }
+  old = std::move(rows);  // the records the old result held and this one does not are let go here
   return int(n);
 }
 

@@ -9,8 +9,11 @@
 #include <QSet>
 #include <QString>
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace zv {
 
@@ -68,11 +71,33 @@ private:
   bool LoadList(int k, const QString& order);
   void ClearSongCache(int k);
   void changed(int k);
+  void MakeMarkOrder();
   bool fail(const QString& text);
 
   TDMMain& dm_;
   std::array<TListSongs, ListCount> FSongs;
   std::array<TSongSearchText, ListCount> FSearch;
+  std::array<std::vector<char>, ListCount> FMatched;  // the last filter's matches, reused between reads
+  // The matches of the last few filters read, the newest first; forgotten when a cache changes.
+  struct TRecentMatch {
+    QString filter;
+    bool ext;
+    int lo, hi;
+    std::array<std::vector<char>, ListCount> matched;
+  };
+  static constexpr std::size_t kRecentMatches = 16;
+  std::deque<TRecentMatch> FRecent;
+  // The marks (Add) the records of each cache carry, as the last read set them; empty when unknown.
+  std::array<std::vector<char>, ListCount> FMarks;
+  // Every record of lists 1..40 with its place, in the order of the records' addresses.
+  struct TMarkAt {
+    TZonvaleSong* record;
+    int list;
+    std::uint32_t index;
+  };
+  std::vector<TMarkAt> FMarkOrder;
+  // The records of each cache as the lists handed out hold them (made at the first read after a change).
+  std::array<std::shared_ptr<const TListSongs::Rows>, ListCount> FSnapshot;
   bool FInitializing = false;
   qint64 FCurrentID = 0;
   bool FAfterImported = false;

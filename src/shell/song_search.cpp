@@ -74,6 +74,11 @@ void TSongSearch::EditSearchTyping() {
   if (w_.CheckAllSonglist->isVisible() && w_.CheckAllSonglist->isChecked()) CurrentSonglist = SlotAllSonglists;
   Read_SongListItems(SonglistFolders[CurrentSonglist], trimmedFilter(w_.EditSearch->text()), false);
   const int n = SetSongGridRowCount();
+  // The one column shows the songs found and the closing row, repainted even where its cells stay.
+  if (!SONGLIST_BOTTOM) {
+    if (grid->rowCount() != n + 1) grid->setRowCount(n + 1);
+    grid->viewport()->update();
+  }
   w_.LabelSongListInfo->setText(SonglistNames[CurrentSonglist] + QStringLiteral(" - ") +
                                 QString::number(CurrentSonglist + 1) + QStringLiteral(" (") + QString::number(n) +
                                 QStringLiteral(" songs)"));

@@ -135,10 +135,22 @@ TEST_F(SongStoreTest, TheFilterLooksAtTitlesOrAlsoFileNamesAndSingers) {
     EXPECT_EQ(titles(out), c.expect) << c.list << " '" << c.filter.toStdString() << "'";
     EXPECT_EQ(n, int(out.size()));
   }
-  // The marks are kept on the cached songs.
+  // The marks are kept on the cached songs, by a read of one list and by one of every list.
   SongStore->ReadSongs(1, "volare", false, out);
   EXPECT_FALSE(SongStore->Songs(1)[0].Add);
   EXPECT_TRUE(SongStore->Songs(1)[1].Add);
+  for (const QString filter : {"ar", "zz", "a", ""}) {
+    SongStore->ReadSongs(0, filter, false, out);
+    for (int k = 1; k < TZonvaleSongs::ListCount; ++k)
+      for (const TZonvaleSong& s : SongStore->Songs(k))
+        EXPECT_EQ(s.Add, s.Title.contains(filter, Qt::CaseInsensitive)) << s.Title.toStdString() << " '"
+                                                                        << filter.toStdString() << "'";
+  }
+  // A filter read again after a change of the songs sees the change.
+  ASSERT_EQ(SongStore->ReadSongs(0, "ar", false, out), 2);
+  ASSERT_TRUE(SongStore->DeleteSong(2, 0));
+  EXPECT_EQ(SongStore->ReadSongs(0, "ar", false, out), 1);
+  EXPECT_EQ(titles(out), QStringList{"Volare"});
   EXPECT_EQ(SongStore->ReadSongs(41, "", false, out), -1);
   EXPECT_TRUE(out.empty());
 }
@@ -157,6 +169,14 @@ TEST_F(SongStoreTest, AFilteredListSharesTheCachedSongsUntilItsOwnerChangesOne) 
   EXPECT_EQ(cache[0].Title, "Song 1");
   EXPECT_EQ(kept[0].Title, "Song 1");
   EXPECT_EQ(&kept[1], &cache[1]) << "only the changed song was copied";
+
+  // A list left holding the only share of records the store has moved on from still copies before a change.
+  TListSongs one;
+  ASSERT_EQ(SongStore->ReadSongs(1, "song 2", false, one), 1);
+  ASSERT_TRUE(SongStore->SaveOrder(1, {}, {}, {4, 3, 2, 1}));
+  ASSERT_EQ(&std::as_const(one)[0], &SongStore->Songs(1)[2]);
+  one[0].Title = "Mine too";
+  EXPECT_EQ(SongStore->Songs(1)[2].Title, "Song 2");
 }
 
 TEST_F(SongStoreTest, TypingNarrowsTheLastResultAndAnythingElseRebuildsIt) {

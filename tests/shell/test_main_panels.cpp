@@ -331,9 +331,11 @@ TEST_F(PanelsTest, TheLiveFilterFindNextCommandsAndLetters) {
   search.EditSearchTyping();
   EXPECT_EQ(CurrentListSongs.size(), 2u);
   EXPECT_TRUE(w().LabelSongListInfo->text().endsWith(QStringLiteral(" - 1 (2 songs)")));
+  if (!SONGLIST_BOTTOM) EXPECT_EQ(w().StringGrid1->rowCount(), 3);  // the songs found and the closing row
   w().EditSearch->clear();
   search.EditSearchTyping();
   EXPECT_EQ(CurrentListSongs.size(), 6u);
+  if (!SONGLIST_BOTTOM) EXPECT_EQ(w().StringGrid1->rowCount(), 7);
 
   // Find-next over the whole list, wrapping.
   const auto selected = [] { return CurrentListSongs[std::size_t(GetCurrentSongIndex())].Title; };
