@@ -1,7 +1,8 @@
 // The YouTube player in the real web engine, offscreen, against the fake HTTPS service: a fake player
-// page (commands and answers on a fake clock, a second of the video every 100 ms) loaded from the
-// service, trusted through a temporary NSS database as the engine checks certificates there. The page's
-// "-1" brings key, volume and play; its clock reaches the player; its end hands over to the next song.
+// page (commands and answers on a fake clock, a second of the video every 100 ms, 3 s in all, so a loaded
+// machine still sees it play) loaded from the service, trusted through a temporary NSS database as the
+// engine checks certificates there. The page's "-1" brings key, volume and play; its clock reaches the
+// player; its end hands over to the next song.
 #include "library/web_service_settings.h"
 #include "media/media_host.h"
 #include "media/media_layer.h"
@@ -25,7 +26,7 @@ namespace zv::test {
 namespace {
 
 const char* kPage = R"(<html><body>fake player<script>
-  let state = -1, t = 0, dur = 6, playing = false;
+  let state = -1, t = 0, dur = 30, playing = false;
   setInterval(() => { if (playing && ++t >= dur) { playing = false; state = 0; } }, 100);
   function getStatus() { return 'ytb_stat|' + state; }
   function getCurrentTime() { return 'ytb_ctme|' + t; }
@@ -99,7 +100,7 @@ TEST(YoutubeEngine, AFakePlayerPageFromTheServicePlaysToItsEnd) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return YtbPlayerState == 1; }, 20000)) << browser.Url().toStdString();
   EXPECT_TRUE(browser.Url().endsWith(QStringLiteral("/youtube_android_view.php?id=vid9&start=2")));
   EXPECT_TRUE(QTest::qWaitFor([] { return YtbCurrentTime >= 2; }, 5000));
-  EXPECT_EQ(YtbDuration, 6);
+  EXPECT_EQ(YtbDuration, 30);
   EXPECT_FALSE(evaluate(browser, QStringLiteral("String(window.volume)")).isEmpty());
   EXPECT_TRUE(QTest::qWaitFor([] { return bool(PlayNextRequested); }, 10000));
   EXPECT_EQ(CurrentSong.filename, QStringLiteral("next.wav"));
