@@ -90,6 +90,14 @@ void writeFileSeeds(const std::string& dir) {
   SetSettingsText(SongSettings.valuestr1, QStringLiteral("text"));
   SaveSongSettingsFile(in(zvs, "full.zvs"));
   SaveSongSettingsCompatFile(in(zvs, "compat.zvs"));
+  // Every channel locked, and an extra file kept beside the songs' folders.
+  SetSettingsText(SongSettings.compat.exfileName, QStringLiteral("%linked_file%\\song.pdf"));
+  SongSettings.compat.tempo = 0;
+  for (std::size_t i = 0; i < 16; ++i) {
+    SongSettings.compat.trpatch[i] = std::uint8_t(i * 8), SongSettings.compat.trmsb[i] = std::uint8_t(i % 2 ? 255 : i);
+    SongSettings.trpan[i] = std::uint8_t(i * 8), SongSettings.trrev[i] = 40, SongSettings.trcho[i] = 255;
+  }
+  SaveSongSettingsFile(in(zvs, "locked.zvs"));
 
   ClearEvents();
   AddEvent(0, 1000, 2, 0, 0, 0, {});

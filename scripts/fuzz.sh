@@ -62,7 +62,9 @@ printf '{"totalResults": 1000000, "items": [{"videoId": "v1", "title": "Caff\xc3
 printf '7|start|/songs/a.kar|-3\r\n7|tone|12\n7|play\n7|pause\n7|ff\n7|info\n8|start|relative.mid|0\n\xff|close\n' \
   >"$seeds/remote_line/session"
 
-export ASAN_OPTIONS=detect_leaks=1
+# Every check stays on; two frames of allocation stack (of the default 30) and a 16 MB quarantine make the
+# allocator's share of a small reader's time about a third smaller.
+export ASAN_OPTIONS=detect_leaks=1:malloc_context_size=2:quarantine_size_mb=16
 export QT_QPA_PLATFORM=offscreen
 parallel=${FUZZ_PARALLEL:-1}
 run_target() {

@@ -1,17 +1,17 @@
-// The per-song settings file (.zvs): the full record, and its texts as the player takes them.
+// The per-song settings file (.zvs) as the player takes it when a song starts: the store folder is the
+// input's folder and the current song is named so that the input is its plain settings file.
 #include "fuzz_file.h"
 #include "library/song_settings_file.h"
-#include "playback/file_error.h"
+#include "playback/paths.h"
+#include "playback/player_state.h"
+
+#include <QFileInfo>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zv;
-  try {
-    LoadSongSettingsFile(fuzz::writeInput(".zvs", data, size));
-  } catch (const FileError&) {
-    return 0;
-  }
-  SettingsText(SongSettings.compat.exfileName);
-  SettingsText(SongSettings.valuestr1);
-  SettingsText(SongSettings.valuestr2);
+  const QFileInfo input(fuzz::writeInput(".zvs", data, size));
+  StoreFolder = input.absolutePath();
+  CurrentSong.filename = QStringLiteral("/songs/list01/") + input.completeBaseName();
+  ApplySavedSongSettings();
   return 0;
 }
