@@ -1,5 +1,7 @@
 // The MIDI file reader alone (strict and lenient) and the song built from what it read: tempo map and
 // marks. No synth: this is the fast target; midi_play.cpp plays what this one reads.
+// Measured 3,662 inputs per CPU second (15 s beside a second target, ASan and UBSan); below 10,000 by libFuzzer's own
+// feature-frequency bookkeeping over the reader's 700 edges (36%), then the comparison hooks.
 #include "platform/audio/midi_song.h"
 #include "platform/audio/smf_reader.h"
 

@@ -2,6 +2,8 @@
 // instruction is reached), then the whole input as a ".cdg" file played to its end. Below 10,000 inputs
 // a second: every input paints the whole screen (65,000 pixels) several times, since a reset marks it all
 // changed; the pixel loop is left out of the coverage (coverage_ignore.txt) but not out of ASan.
+// Measured 161 inputs per CPU second (15 s beside a second target, ASan and UBSan); below 10,000 by the whole-screen
+// paints (72%).
 #include "fuzz_file.h"
 #include "lyrics/cdg_decoder.h"
 

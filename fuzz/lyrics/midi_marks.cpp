@@ -2,6 +2,8 @@
 // player stream, on the engine's manual "no sound" device without fonts. Opening a stream makes its synth,
 // so this target stays far below 10,000 inputs a second: the marks' reading and the file reader beneath it
 // are fuzzed at speed by smf_reader and midi_events.
+// Measured 158 inputs per CPU second (15 s beside a second target, ASan and UBSan); below 10,000 by the synth every
+// opened stream makes.
 #include "fuzz_file.h"
 #include "lyrics/lyric_lines.h"
 #include "lyrics/lyric_queries.h"

@@ -1,5 +1,7 @@
 // Sync-text blocks: the pair parser on raw text, the readers on the input as a song file's tail, and the
 // model's consumers on whatever they produced.
+// Measured 833 inputs per CPU second (15 s beside a second target, ASan and UBSan); below 10,000 by ASan's allocator
+// and quarantine (20%) for the strings the readers and their consumers make.
 #include "fuzz_file.h"
 #include "lyrics/chord_names.h"
 #include "lyrics/lyric_lines.h"

@@ -2,6 +2,8 @@
 // Below 10,000 inputs a second: every input is a whole JSON document of about ninety settings parsed by
 // Qt, and a refused one is kept aside and replaced by the defaults written out in full, a few hundred
 // allocations and five file operations under ASan.
+// Measured 1,801 inputs per CPU second (15 s beside a second target, ASan and UBSan); below 10,000 by a whole JSON
+// document parsed, written back and read again per input.
 #include "fuzz_file.h"
 #include "playback/log.h"
 #include "playback/options.h"

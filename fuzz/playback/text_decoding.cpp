@@ -1,5 +1,7 @@
 // The text decoding of sheets and lists whose encoding is not declared: the UTF-8 test on ranges of the
 // input, and the file reader with its byte-order marks.
+// Measured 8,207 inputs per CPU second (15 s beside a second target, ASan and UBSan); below 10,000 by the input's
+// round trip through a file and ASan's allocator.
 #include "fuzz_file.h"
 #include "playback/file_error.h"
 #include "playback/text_decoding.h"
