@@ -105,7 +105,7 @@ inline void ExpectOldOrNewAfterEachKill(const SaveKind& kind, const QString& dir
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     const std::vector<QByteArray> now = kind.state();
-    ASSERT_EQ(now.size(), before.size());
+    ASSERT_EQ(now.size(), before.size()) << "after kill " << k << ": " << (now.empty() ? QByteArray() : now[0].left(200)).constData();
     for (std::size_t i = 0; i < now.size(); ++i)
       EXPECT_TRUE(now[i] == before[i] || now[i] == after[i])
           << "part " << i << " after kill " << k << ": " << now[i].left(200).constData();

@@ -32,7 +32,12 @@ QString CheckDatabaseFile(const QString& path) {
   const quint32 pageCount = bigEndian(header.constData() + 28, 4);
   const quint32 validFor = bigEndian(header.constData() + 92, 4);
   if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return QStringLiteral("the file is not a database");
-  if (pageCount != 0 && validFor == changeCounter) {
+  // A commit cut short (a crash, a kill) can leave the new header over a body not yet grown; the rollback
+  // journal beside it holds the old pages, which SQLite puts back as it opens the file. Only SQLite can
+  // judge such a file: refusing it here would throw a whole library away.
+  const bool hotJournal = QFileInfo(path + QStringLiteral("-journal")).size() > 0 ||
+                          QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+  if (pageCount != 0 && validFor == changeCounter && !hotJournal) {
     const qint64 expected = static_cast<qint64>(pageSize) * pageCount;
     if (QFileInfo(path).size() < expected) return QStringLiteral("the file is incomplete (truncated)");
   }

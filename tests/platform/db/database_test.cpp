@@ -2,11 +2,13 @@
 // generators and the script runner.
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/db/file_check.h"
 #include "platform/db/generator.h"
 #include "platform/db/script.h"
 #include "test_support.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace zv::db;
@@ -169,4 +171,55 @@ TEST(DbOpen, DamagedFilesFailClearlyAndStayAsTheyWere) {
     EXPECT_FALSE(db.isOpen());
     EXPECT_EQ(zv::test::readBytes(path), c.bytes) << c.name;
   }
+}
+
+// A commit cut short: the file already holds pages of the unfinished transaction (spilled from a small
+// cache), a header counting pages the file does not hold yet, and the hot rollback journal beside it. The
+// open must leave the repair to SQLite, which gives back the old rows, instead of refusing the file.
+TEST(Database, ACommitCutShortIsRolledBackNotRefused) {
+  zv::test::TempDir dir;
+  const QString live = QString::fromStdString(dir.file("live.db"));
+  const QString cut = QString::fromStdString(dir.file("cut.db"));
+  {
+    Database db;
+    ASSERT_TRUE(db.open(live, Database::OpenMode::Create));
+    db.exec("CREATE TABLE T (ID INTEGER PRIMARY KEY, NAME TEXT)");
+    db.exec("INSERT INTO T (NAME) VALUES ('old')");
+  }
+  const qint64 oldSize = QFileInfo(live).size();
+  {
+    Database db;
+    ASSERT_TRUE(db.open(live));
+    db.exec("PRAGMA cache_size=10");
+    ASSERT_TRUE(db.startTransaction());
+    for (int i = 0; i < 500; ++i) db.exec("INSERT INTO T (NAME) VALUES (?)", {QString(400, 'n')});
+    // What a kill at this point leaves on disk, copied under another name while the transaction holds on.
+    ASSERT_TRUE(QFile::copy(live, cut));
+    ASSERT_TRUE(QFile::copy(live + "-journal", cut + "-journal"));
+    db.rollback();
+  }
+  // The header of the finished commit was written, its new pages never reached the disk: the body ends
+  // where the old file did. (The journal always holds the old first page, so the rollback restores it.)
+  {
+    Database db;
+    ASSERT_TRUE(db.open(live));
+    ASSERT_TRUE(db.startTransaction());
+    for (int i = 0; i < 500; ++i) db.exec("INSERT INTO T (NAME) VALUES (?)", {QString(400, 'n')});
+    ASSERT_TRUE(db.commit());
+  }
+  QFile grown(live), target(cut);
+  ASSERT_TRUE(grown.open(QIODevice::ReadOnly) && target.open(QIODevice::ReadWrite));
+  ASSERT_EQ(target.write(grown.read(100)), 100);
+  target.close();
+  ASSERT_TRUE(QFile::resize(cut, oldSize));
+  // Alone, without its journal, that file is one the quick check calls incomplete.
+  const QString alone = QString::fromStdString(dir.file("alone.db"));
+  ASSERT_TRUE(QFile::copy(cut, alone));
+  ASSERT_TRUE(CheckDatabaseFile(alone).contains(QStringLiteral("truncated")));
+  Database db;
+  ASSERT_TRUE(db.open(cut)) << db.lastError().toStdString();
+  Cursor c = db.query("SELECT NAME FROM T ORDER BY ID");
+  ASSERT_TRUE(c.next());
+  EXPECT_EQ(c.value(0).toString(), QStringLiteral("old"));
+  EXPECT_FALSE(c.next());
 }
