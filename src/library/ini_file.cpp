@@ -1,9 +1,11 @@
 #include "library/ini_file.h"
 
+#include "playback/file_error.h"
+#include "playback/whole_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace zv {
@@ -36,17 +38,19 @@ bool IniFile::load(const QString& path) {
 
 bool IniFile::save(const QString& path) const {
   QDir().mkpath(QFileInfo(path).absolutePath());  // a new account may have no Documents folder yet
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-  QTextStream out(&file);
-  out.setEncoding(QStringConverter::Utf8);
+  QString text;
   for (const Section& s : sections_) {
-    out << u'[' << s.name << "]\n";
-    for (const auto& [key, value] : s.entries) out << key << u'=' << value << u'\n';
-    out << u'\n';
+    text += u'[' + s.name + QStringLiteral("]\n");
+    for (const auto& [key, value] : s.entries) text += key + u'=' + value + u'\n';
+    text += u'\n';
   }
-  out.flush();
-  return file.commit();
+  // The one whole-file writer: a kill half-way leaves a copy that the next start sweeps.
+  try {
+    ReplaceFileContents(path, text.toUtf8());
+  } catch (const FileError&) {
+    return false;
+  }
+  return true;
 }
 
 const IniFile::Section* IniFile::find(const QString& section) const {
