@@ -1,9 +1,12 @@
 // The whole program playing 60 s of a karaoke MIDI with its lyrics on screen (offscreen, "no sound"
-// device), in CPU seconds, beside FluidSynth alone rendering the same 60 s with the same bank; and the
-// program idle for 30 s after start-up, against the limit of 1% of a core.
+// device), in CPU seconds, beside FluidSynth alone rendering the same 60 s with the same bank, flat out
+// and paced in real time as a player must; and the program idle for 30 s after start-up, against the
+// limit of 1% of a core.
 // `bench_program_play --make-fixture <path>` writes the song (scripts/bench.sh does this once).
 #include "bench_support.h"
 #include "smf_writer.h"
+
+#include <fluidsynth.h>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -15,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -48,10 +52,21 @@ void makeFixture(const std::string& path) {
   zv::test::writeSmf(path, 1, int(q), {conductor, drums, melody, band});
 }
 
-// Runs a program to its end; returns the CPU seconds it used (user + system), negative on failure.
-double cpuSecondsOf(std::vector<std::string> args, const std::vector<std::string>& env) {
+// Runs `body` in a child process to its end; returns the CPU seconds the child used (user + system),
+// negative when it failed (its result is its exit status).
+double cpuSecondsOfChild(const std::function<int()>& body) {
   const pid_t pid = fork();
-  if (pid == 0) {
+  if (pid == 0) _exit(body());
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Runs a program to its end; returns the CPU seconds it used, negative on failure.
+double cpuSecondsOf(std::vector<std::string> args, const std::vector<std::string>& env) {
+  return cpuSecondsOfChild([&] {
     for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -60,13 +75,42 @@ double cpuSecondsOf(std::vector<std::string> args, const std::vector<std::string
     dup2(devnull, STDOUT_FILENO);
     dup2(devnull, STDERR_FILENO);
     execvp(argv[0], argv.data());
-    _exit(127);
+    return 127;
+  });
+}
+
+// FluidSynth alone playing `song` with `bank` as a player must: its own MIDI player, the synth set up as
+// the program sets it (16 channel pairs, polyphony 256, one core), 50 ms blocks (the program's block at
+// the default device buffer) each rendered when the one before has been heard. Returns an exit status.
+int playPacedWithFluidSynth(const std::string& bank, const std::string& song) {
+  constexpr int kRate = 44100, kBlock = kRate / 20, kPairs = 16, kSeconds = 60;
+  fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_setnum(settings, "synth.sample-rate", kRate);
+  fluid_settings_setint(settings, "synth.audio-groups", kPairs);
+  fluid_settings_setint(settings, "synth.audio-channels", kPairs);
+  fluid_settings_setint(settings, "synth.cpu-cores", 1);
+  fluid_settings_setint(settings, "synth.polyphony", 256);
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  if (fluid_synth_sfload(synth, bank.c_str(), 1) == FLUID_FAILED) return 1;
+  fluid_player_t* player = new_fluid_player(synth);
+  if (fluid_player_add(player, song.c_str()) != FLUID_OK || fluid_player_play(player) != FLUID_OK) return 1;
+  std::vector<float> buffers(std::size_t(2 * kPairs + 2) * kBlock);
+  float* dry[2 * kPairs];
+  for (int k = 0; k < 2 * kPairs; ++k) dry[k] = buffers.data() + std::size_t(k) * kBlock;
+  float* const fxL = buffers.data() + std::size_t(2 * kPairs) * kBlock;
+  float* fx[4] = {fxL, fxL + kBlock, fxL, fxL + kBlock};  // reverb and chorus returns share one pair
+  auto due = std::chrono::steady_clock::now();
+  for (int played = 0; played < kSeconds * kRate; played += kBlock) {
+    std::fill(buffers.begin(), buffers.end(), 0.0f);
+    fluid_synth_process(synth, kBlock, 4, fx, 2 * kPairs, dry);
+    due += std::chrono::microseconds(std::int64_t(kBlock) * 1000000 / kRate);
+    std::this_thread::sleep_until(due);
   }
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  delete_fluid_player(player);
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+  return 0;
 }
 
 // The CPU seconds a running process has used so far (all its threads), negative when it is gone.
@@ -158,6 +202,19 @@ void BM_FluidSynthRenders60s(benchmark::State& state) {
   std::filesystem::remove(out);
 }
 
+void BM_FluidSynthPlays60sPaced(benchmark::State& state) {
+  const std::string song = zv::bench::fixture(state, kSong);
+  if (song.empty()) return;
+  for (auto _ : state) {
+    const double cpu = cpuSecondsOfChild([&] { return playPacedWithFluidSynth(kGmBank, song); });
+    if (cpu < 0) {
+      state.SkipWithError("fluidsynth could not play the song");
+      break;
+    }
+    state.SetIterationTime(cpu);
+  }
+}
+
 void BM_ProgramIdle30s(benchmark::State& state) {
   const std::string home = std::filesystem::temp_directory_path() / ("zv-bench-idle-" + std::to_string(getpid()));
   for (auto _ : state) {
@@ -175,6 +232,7 @@ void BM_ProgramIdle30s(benchmark::State& state) {
 
 BENCHMARK(BM_ProgramPlays60s)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_FluidSynthRenders60s)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_FluidSynthPlays60sPaced)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_ProgramIdle30s)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
@@ -182,9 +240,12 @@ BENCHMARK(BM_ProgramIdle30s)->Unit(benchmark::kMillisecond)->UseManualTime()->It
 int main(int argc, char** argv) {
   if (zv::bench::madeFixture(argc, argv, makeFixture)) return 0;
   // Goals: the program within 1.5 times FluidSynth's CPU, a speed ratio of at least 1/1.5; idle, at most
-  // 1% of a core (0.3 CPU seconds in 30 s).
+  // 1% of a core (0.3 CPU seconds in 30 s). The paced line shows the same ratio against the synth alone
+  // doing what a player must, beside the flat-out render the goal is set against.
   return zv::bench::runWithSummary(argc, argv,
                                    {{"program playing 60 s vs fluidsynth (CPU)", "BM_ProgramPlays60s",
-                                     "BM_FluidSynthRenders60s", 1.0 / 1.5}},
+                                     "BM_FluidSynthRenders60s", 1.0 / 1.5},
+                                    {"... vs fluidsynth paced (CPU)", "BM_ProgramPlays60s",
+                                     "BM_FluidSynthPlays60sPaced", 1.0 / 1.5}},
                                    {{"program idle 30 s (CPU)", "BM_ProgramIdle30s", 0.3}});
 }

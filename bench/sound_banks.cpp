@@ -6,6 +6,8 @@
 
 #include <fluidsynth.h>
 
+#include <sys/resource.h>
+
 #include <fstream>
 
 namespace {
@@ -24,6 +26,14 @@ double residentMb() {
   return 0;
 }
 
+// CPU seconds of the whole process so far, every thread (the loaders may use several).
+double processCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 std::string bankFolder(benchmark::State& state) {
   const std::string path = zv::bench::fixture(state, "../H_dataI.gsf2");
   return path.empty() ? path : path.substr(0, path.rfind('/'));
@@ -34,16 +44,18 @@ void BM_LoadSoundBanks(benchmark::State& state) {
   if (folder.empty()) return;
   zv::audio::init(0, zv::audio::kSampleRate, zv::audio::kDeviceManual);
   zv::AppFolder = QString::fromStdString(folder);
-  double added = 0;
+  double added = 0, cpu = 0;
   for (auto _ : state) {
-    const double before = residentMb();
+    const double before = residentMb(), cpuBefore = processCpuSeconds();
     if (!zv::LoadSoundBanks()) state.SkipWithError("banks did not load");
+    cpu += processCpuSeconds() - cpuBefore;
     added = residentMb() - before;
     state.PauseTiming();
     zv::FreeSoundBanks();
     state.ResumeTiming();
   }
   state.counters["resident_MB"] = added;
+  state.counters["process_cpu_ms"] = 1e3 * cpu / double(state.iterations());
   zv::audio::freeAll();
 }
 
@@ -51,12 +63,13 @@ void BM_FluidSynthLoadPlainFonts(benchmark::State& state) {
   const char* fonts[] = {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
                          "/usr/share/sounds/sf2/FluidR3_GS.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2"};
   fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
-  double added = 0;
+  double added = 0, cpu = 0;
   for (auto _ : state) {
-    const double before = residentMb();
+    const double before = residentMb(), cpuBefore = processCpuSeconds();
     fluid_settings_t* settings = new_fluid_settings();
     fluid_synth_t* synth = new_fluid_synth(settings);
     for (const char* f : fonts) fluid_synth_sfload(synth, f, 0);
+    cpu += processCpuSeconds() - cpuBefore;
     added = residentMb() - before;
     state.PauseTiming();
     delete_fluid_synth(synth);
@@ -64,6 +77,7 @@ void BM_FluidSynthLoadPlainFonts(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["resident_MB"] = added;
+  state.counters["process_cpu_ms"] = 1e3 * cpu / double(state.iterations());
 }
 
 BENCHMARK(BM_LoadSoundBanks)->Unit(benchmark::kMillisecond)->Iterations(3);
