@@ -18,6 +18,7 @@
 #include "playback/transport.h"
 #include "platform/audio/audio.h"
 #include "shell/main_window.h"
+#include "shell/chord_row.h"
 #include "shell/next_song_start.h"
 #include "shell/tick_services.h"
 #include "shell/tick_state.h"
@@ -126,6 +127,7 @@ void TwMainW::TimerEventTimer() {
           if (USE_CHORD_ANIMATION && CurrentChordIndex >= 0) {
             SAnimationChord->stop();
             SAnimationChord->setEndValue(-double(ListChords->visualItemRect(ChordBoxItems[0]).width()));
+            ListChords->Freeze();
             SAnimationChord->start();  // its end refills the row
           } else {
             FillChordLabels();
@@ -267,6 +269,7 @@ void TwMainW::FillChordLabels() {
 
 void TwMainW::SAnimationChordFinish() {
   ListChords->setUpdatesEnabled(false);
+  ListChords->Thaw();
   FillChordLabels();
   ListChords->move(0, ListChords->y());
   ListChords->setUpdatesEnabled(true);

@@ -11,7 +11,6 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QProgressBar;
@@ -36,6 +35,7 @@ class TCloseForm;
 class TFunctionKeys;
 class TKaraokePanel;
 class TKaraokeScreenWidget;
+class TChordRow;
 class TNextSongBox;
 class TCuePanel;
 class TMainMenus;
@@ -202,7 +202,7 @@ public:
   QWidget* PanelWait = nullptr;
   QLabel* LabelWait = nullptr;
   // The chord row and its slide.
-  QListWidget* ListChords = nullptr;
+  TChordRow* ListChords = nullptr;
   std::array<QListWidgetItem*, 9> ChordBoxItems{};
   QVariantAnimation* SAnimationChord = nullptr;
   // The karaoke panel's pictures, sheets and video place.

@@ -1,5 +1,6 @@
 // The main window's widgets: what the window description of the original held.
 #include "shell/main_window.h"
+#include "shell/chord_row.h"
 
 #include "lyrics/karaoke_screen_widget.h"
 #include "lyrics/picture_view.h"
@@ -359,7 +360,7 @@ void TwMainW::CreateControls() {
   Panimationchord->setStartValue(100);
   Panimationchord->setEndValue(0);
   Panimationchord->setDuration(1000);
-  ListChords = MakeNamed<QListWidget>(PanelKaraoke, QStringLiteral("ListChords"));
+  ListChords = MakeNamed<TChordRow>(PanelKaraoke, QStringLiteral("ListChords"));
   ListChords->setFlow(QListView::LeftToRight);
   ListChords->setMaximumHeight(40);
   ListChords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
