@@ -7,6 +7,31 @@
 
 namespace zv {
 
+namespace {
+
+// What changes the row's look: its font, colours, style or state, and the pointer over a box (it
+// lights the box up).
+bool ChangesLook(QEvent::Type type) {
+  switch (type) {
+    case QEvent::FontChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::EnabledChange:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::HoverMove:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 // Covers the whole row with what it showed when frozen; being opaque, nothing under it is drawn.
 class TChordRow::TPicture : public QWidget {
 public:
@@ -65,34 +90,12 @@ void TChordRow::resizeEvent(QResizeEvent* event) {
 }
 
 void TChordRow::changeEvent(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::FontChange:
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-    case QEvent::EnabledChange:
-      Thaw();
-      break;
-    default:
-      break;
-  }
+  if (ChangesLook(event->type())) Thaw();
   QListWidget::changeEvent(event);
 }
 
 bool TChordRow::viewportEvent(QEvent* event) {
-  // The pointer over a box lights it up: the row is drawn as it is from then on.
-  switch (event->type()) {
-    case QEvent::Enter:
-    case QEvent::Leave:
-    case QEvent::HoverEnter:
-    case QEvent::HoverLeave:
-    case QEvent::HoverMove:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonPress:
-      Thaw();
-      break;
-    default:
-      break;
-  }
+  if (ChangesLook(event->type())) Thaw();
   return QListWidget::viewportEvent(event);
 }
 
