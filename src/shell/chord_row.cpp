@@ -71,17 +71,22 @@ void TChordRow::Freeze() {
 }
 
 void TChordRow::Thaw() {
-  if (!picture_->isVisible()) return;
+  if (picture_->isHidden()) return;
   picture_->hide();
   picture_->shown = QPixmap();
 }
 
-bool TChordRow::Frozen() const { return picture_->isVisible(); }
+bool TChordRow::Frozen() const { return !picture_->isHidden(); }
 
 void TChordRow::moveEvent(QMoveEvent* event) {
   // The list lays its scroll bar out over its other children from time to time: the picture stays on top.
   if (Frozen()) picture_->raise();
   QListWidget::moveEvent(event);
+}
+
+void TChordRow::hideEvent(QHideEvent* event) {
+  Thaw();  // shown again, the row shows what it holds then
+  QListWidget::hideEvent(event);
 }
 
 void TChordRow::resizeEvent(QResizeEvent* event) {

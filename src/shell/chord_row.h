@@ -19,6 +19,7 @@ public:
 
 protected:
   void moveEvent(QMoveEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool viewportEvent(QEvent* event) override;

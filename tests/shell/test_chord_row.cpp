@@ -67,9 +67,11 @@ TEST_F(ChordRowTest, AChangeWhileFrozenIsShownAtOnce) {
 }
 
 TEST_F(ChordRowTest, AHiddenRowIsNotFrozen) {
-  row.hide();
   row.Freeze();
-  EXPECT_FALSE(row.Frozen());
+  row.hide();
+  EXPECT_FALSE(row.Frozen()) << "hidden while frozen";
+  row.Freeze();
+  EXPECT_FALSE(row.Frozen()) << "frozen while hidden";
 }
 
 }  // namespace
