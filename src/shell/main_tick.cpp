@@ -18,7 +18,6 @@
 #include "playback/transport.h"
 #include "platform/audio/audio.h"
 #include "shell/main_window.h"
-#include "shell/chord_row.h"
 #include "shell/next_song_start.h"
 #include "shell/tick_services.h"
 #include "shell/tick_state.h"

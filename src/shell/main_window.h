@@ -2,6 +2,8 @@
 // wires its controls to live in their subsystems' modules.
 #pragma once
 
+#include "shell/chord_row.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -35,7 +37,6 @@ class TCloseForm;
 class TFunctionKeys;
 class TKaraokePanel;
 class TKaraokeScreenWidget;
-class TChordRow;
 class TNextSongBox;
 class TCuePanel;
 class TMainMenus;

@@ -8,7 +8,6 @@
 #include "shell/file_browser_openers.h"
 #include "shell/cue_panel.h"
 #include "shell/main_window.h"
-#include "shell/chord_row.h"
 #include "shell/song_sheets.h"
 #include "playback/player_state.h"
 #include "playback/shell_state.h"

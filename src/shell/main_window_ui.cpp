@@ -1,6 +1,5 @@
 // The main window's widgets: what the window description of the original held.
 #include "shell/main_window.h"
-#include "shell/chord_row.h"
 
 #include "lyrics/karaoke_screen_widget.h"
 #include "lyrics/picture_view.h"

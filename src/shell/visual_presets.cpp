@@ -12,7 +12,6 @@
 #include "playback/options.h"
 #include "playback/widget_scale.h"
 #include "shell/main_window.h"
-#include "shell/chord_row.h"
 #include "shell/mixer_detail.h"
 #include "shell/mixer_panel.h"
 #include "shell/song_grid.h"
