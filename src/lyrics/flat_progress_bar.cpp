@@ -3,6 +3,9 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace zv {
 
 TFlatProgressBar::TFlatProgressBar(QWidget* parent) : QProgressBar(parent) {
@@ -21,10 +24,20 @@ int TFlatProgressBar::paintedValue() const { return animated_ && paintedOver_ ==
 
 void TFlatProgressBar::setPaintedValue(int v) {
   if (v == paintedValue()) return;
+  const int before = FilledWidth(paintedValue());
   painted_ = v;
   paintedOver_ = value();
   animated_ = true;
-  update();
+  // Only the columns that change colour are painted again; a step within one column paints nothing.
+  const int after = FilledWidth(v);
+  if (after != before) update(QRect(std::min(before, after), 0, std::abs(after - before), height()));
+}
+
+int TFlatProgressBar::FilledWidth(int v) const {
+  const int span = maximum() - minimum();
+  if (span <= 0) return 0;
+  const double done = double(v - minimum()) / span;
+  return std::clamp(int(width() * done + 0.5), 0, width());
 }
 
 void TFlatProgressBar::paintEvent(QPaintEvent*) {
@@ -33,8 +46,7 @@ void TFlatProgressBar::paintEvent(QPaintEvent*) {
   painter.fillRect(all, palette().color(QPalette::Base));
   const int span = maximum() - minimum();
   if (span <= 0) return;
-  const double done = double(paintedValue() - minimum()) / span;
-  painter.fillRect(QRect(all.left(), all.top(), int(all.width() * done + 0.5), all.height()),
+  painter.fillRect(QRect(all.left(), all.top(), FilledWidth(paintedValue()), all.height()),
                    palette().color(QPalette::Highlight));
 }
 

@@ -23,6 +23,8 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  int FilledWidth(int value) const;  // the columns painted in the highlight colour for `value`
+
   int painted_ = 0;
   int paintedOver_ = 0;  // the value() painted_ was set over
   bool animated_ = false;

@@ -126,6 +126,7 @@ void TwMainW::TimerEventTimer() {
           if (USE_CHORD_ANIMATION && CurrentChordIndex >= 0) {
             SAnimationChord->stop();
             SAnimationChord->setEndValue(-double(ListChords->visualItemRect(ChordBoxItems[0]).width()));
+            ListChords->Freeze();
             SAnimationChord->start();  // its end refills the row
           } else {
             FillChordLabels();
@@ -267,6 +268,7 @@ void TwMainW::FillChordLabels() {
 
 void TwMainW::SAnimationChordFinish() {
   ListChords->setUpdatesEnabled(false);
+  ListChords->Thaw();
   FillChordLabels();
   ListChords->move(0, ListChords->y());
   ListChords->setUpdatesEnabled(true);

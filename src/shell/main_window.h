@@ -2,6 +2,8 @@
 // wires its controls to live in their subsystems' modules.
 #pragma once
 
+#include "shell/chord_row.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -11,7 +13,6 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QProgressBar;
@@ -202,7 +203,7 @@ public:
   QWidget* PanelWait = nullptr;
   QLabel* LabelWait = nullptr;
   // The chord row and its slide.
-  QListWidget* ListChords = nullptr;
+  TChordRow* ListChords = nullptr;
   std::array<QListWidgetItem*, 9> ChordBoxItems{};
   QVariantAnimation* SAnimationChord = nullptr;
   // The karaoke panel's pictures, sheets and video place.

@@ -359,7 +359,7 @@ void TwMainW::CreateControls() {
   Panimationchord->setStartValue(100);
   Panimationchord->setEndValue(0);
   Panimationchord->setDuration(1000);
-  ListChords = MakeNamed<QListWidget>(PanelKaraoke, QStringLiteral("ListChords"));
+  ListChords = MakeNamed<TChordRow>(PanelKaraoke, QStringLiteral("ListChords"));
   ListChords->setFlow(QListView::LeftToRight);
   ListChords->setMaximumHeight(40);
   ListChords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

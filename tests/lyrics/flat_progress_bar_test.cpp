@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QPropertyAnimation>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -53,6 +56,30 @@ TEST(FlatProgressBar, AnimationsPaintTheirValueAndCodeSetsItsOwn) {
   bar.setPaintedValue(10);
   bar.reset();  // out of range: nothing to show
   check({"reset after a painted value", -1, -1});
+  delete &bar;
+}
+
+// Each step paints only the columns that changed: what is on screen stays the whole bar drawn afresh.
+TEST(FlatProgressBar, TheStepsOnScreenAreTheWholeBar) {
+  TFlatProgressBar& bar = *MakeFlatBar(nullptr, QStringLiteral("Bar"));
+  bar.resize(203, 8);
+  bar.show();
+  bar.setValue(100);
+  QApplication::processEvents();
+  QPropertyAnimation run(&bar, "paintedValue");
+  run.setStartValue(100);
+  run.setEndValue(0);
+  run.setDuration(1000);
+  run.start();
+  run.pause();
+  for (int ms : {0, 7, 10, 333, 334, 500, 990, 1000}) {
+    run.setCurrentTime(ms);
+    QApplication::processEvents();
+    const QImage shown = bar.screen()->grabWindow(bar.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shown.isNull()) << ms;
+    EXPECT_EQ(shown, whole) << "at " << ms << " ms";
+  }
   delete &bar;
 }
 
