@@ -597,18 +597,21 @@ TEST_F(FirstEveningTest, TheFadeOutModeHandsOverAfterTheWaitWhenTheSongEndsFirst
     }
     return h;
   };
+  // The song `file` plays at full volume, started one second's wait after the step `from`.
+  const auto startedAfterTheWait = [&](const HandOver& h, int from, const char* file) {
+    EXPECT_TRUE(h.waited);
+    EXPECT_GE(h.started - from, 10) << "the wait of one second";
+    EXPECT_LE(h.started - from, 13);
+    EXPECT_EQ(playing(), file);
+    EXPECT_EQ(audio::channelIsActive(CurrentStream()), audio::kPlaying);
+    EXPECT_NEAR(volumeOf(CurrentStream()), full, 1e-4);
+    EXPECT_FALSE(audio::channelIsSliding(CurrentStream(), audio::Attrib::Volume));
+  };
 
   play("Cedar Lyrics.mp3");  // 4 s
-  const audio::Handle cedar = CurrentStream();
-  const HandOver ended = handOver(cedar);
+  const HandOver ended = handOver(CurrentStream());
   ASSERT_GT(ended.started, 0) << "the next song starts after the song ended by itself";
-  EXPECT_TRUE(ended.waited);
-  EXPECT_GE(ended.started - ended.stopped, 10) << "the wait of one second";
-  EXPECT_LE(ended.started - ended.stopped, 13);
-  EXPECT_EQ(playing(), "Dawn Lines.wav");
-  EXPECT_EQ(audio::channelIsActive(CurrentStream()), audio::kPlaying);
-  EXPECT_NEAR(volumeOf(CurrentStream()), full, 1e-4);
-  EXPECT_FALSE(audio::channelIsSliding(CurrentStream(), audio::Attrib::Volume));
+  startedAfterTheWait(ended, ended.stopped, "Dawn Lines.wav");
 
   // One second into the three of the WAV, the start button fades it out over three seconds.
   const audio::Handle dawn = CurrentStream();
@@ -624,12 +627,7 @@ TEST_F(FirstEveningTest, TheFadeOutModeHandsOverAfterTheWaitWhenTheSongEndsFirst
   ASSERT_GT(faded.started, 0) << "the next song starts after the fade of a song that ended first";
   ASSERT_GT(faded.stopped, 0);
   EXPECT_LT(faded.stopped, faded.fadeEnded) << "the song ended before its fade";
-  EXPECT_TRUE(faded.waited);
-  EXPECT_GE(faded.started - faded.fadeEnded, 10) << "the wait of one second";
-  EXPECT_LE(faded.started - faded.fadeEnded, 13);
-  EXPECT_EQ(playing(), "Ember Graphics.zip");
-  EXPECT_EQ(audio::channelIsActive(CurrentStream()), audio::kPlaying);
-  EXPECT_NEAR(volumeOf(CurrentStream()), full, 1e-4);
+  startedAfterTheWait(faded, faded.fadeEnded, "Ember Graphics.zip");
 }
 
 // The CD+G song after a song with lyrics lines: its picture takes the whole stage of the karaoke panel,
