@@ -386,12 +386,19 @@ void TwMainW::CreateControls() {
   karaoke->addWidget(Progresschord);
   karaoke->addWidget(ProgressMelody);
   karaoke->addWidget(ImageLogo);
-  karaoke->addWidget(KaraokeView, 1);
-  karaoke->addWidget(LayoutSongBook, 1);
+  // The stage: the karaoke rows or the songbook page, and the CD+G picture in front of them over the
+  // same whole place, stretched to it. Beside the rows it would get only a share of the panel, and a
+  // picture squeezed below them.
+  auto* stage = new QGridLayout;
+  stage->setContentsMargins(0, 0, 0, 0);
+  stage->addWidget(KaraokeView, 0, 0);
+  stage->addWidget(LayoutSongBook, 0, 0);
+  stage->addWidget(ImageCDG, 0, 0);
+  karaoke->addLayout(stage, 1);
   karaoke->addWidget(PanelTEXT, 1);
   karaoke->addWidget(RectangleVideo, 1);
-  karaoke->addWidget(ImageCDG, 1);
   karaoke->addWidget(LabelFullScreenTime);
+  ImageCDG->raise();
 
   // The toast floats over the window (placed by Warning), outside every layout.
   PanelWarning = MakeNamed<QWidget>(this, QStringLiteral("PanelWarning"));

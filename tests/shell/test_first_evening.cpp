@@ -12,6 +12,7 @@
 #include "lyrics/id3_frames.h"
 #include "lyrics/karaoke_monitor.h"
 #include "lyrics/karaoke_screen.h"
+#include "lyrics/karaoke_screen_widget.h"
 #include "lyrics/lyric_lines.h"
 #include "lyrics/panel_styles.h"
 #include "media/browser/browser_grid.h"
@@ -188,6 +189,22 @@ protected:
     if (!FormBrowserIos->CheckBoxSkipDuplicates->isChecked()) FormBrowserIos->CheckBoxSkipDuplicates->click();
     QTest::mouseClick(FormBrowserIos->ButtonImport, Qt::LeftButton);
     QCoreApplication::processEvents();  // the reports are queued
+  }
+
+  // The evening's songs imported into the first slot from its button, and the slot opened with F1.
+  void importAndOpen(const QString& listName) {
+    ButtonSongListClick(*wMainW);
+    SlistSpButtonClick(*wMainW, 0);
+    ASSERT_TRUE(FormBrowserIos->isVisible());
+    importFolder(listName);
+    FormBrowserIos->close();
+    press(Qt::Key_F1);
+    ASSERT_EQ(int(CurrentListSongs.size()), kSongCount);
+  }
+  // The next-song box's mode, chosen with its button as a user does.
+  static void chooseNextMode(TPlayNextMode mode) {
+    for (int i = 0; i < 5 && PLAYNEXT_MODE != mode; ++i) QTest::mouseClick(wMainW->ButtonModeNext, Qt::LeftButton);
+    ASSERT_EQ(PLAYNEXT_MODE, mode);
   }
 
   QString songs, shots;
@@ -549,6 +566,106 @@ TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   EXPECT_EQ(QDir(qEnvironmentVariable("TMPDIR")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList());
   writeFileBytes(QDir(shots).filePath("played_seconds.txt"), QByteArray::number(playedMs / 1000.0));
+}
+
+// The fade-out mode of the next-song box with songs shorter than its fade. A song left to end starts
+// the next one after the wait, at once at full volume (this mode fades nothing in). A song faded out
+// with the start button that ends before its fade does hands over when the fade ends, after the wait.
+TEST_F(FirstEveningTest, TheFadeOutModeHandsOverAfterTheWaitWhenTheSongEndsFirst) {
+  startWithManualEngine();
+  wMainW->resize(1280, 720);
+  wMainW->show();
+  wMainW->activateWindow();
+  WAIT_BEFORE = 1;
+  importAndOpen("Fade evening");
+  chooseNextMode(pnFadeOut);
+  const float full = MAIN_VOLUME / 100.0f;
+  // Steps until the current stream is another than `old`; the steps at which `old` stopped, the fade
+  // ended and the new song started, and whether the wait was shown.
+  struct HandOver {
+    int stopped = -1, fadeEnded = -1, started = -1;
+    bool waited = false;
+  };
+  const auto handOver = [this](audio::Handle old) {
+    HandOver h;
+    for (int i = 1; i <= 120 && h.started < 0; ++i) {
+      step();
+      if (h.stopped < 0 && audio::channelIsActive(old) == audio::kStopped) h.stopped = i;
+      if (h.fadeEnded < 0 && !FadeRunning) h.fadeEnded = i;
+      h.waited = h.waited || wMainW->PanelWait->isVisible();
+      if (CurrentStream() != old) h.started = i;
+    }
+    return h;
+  };
+  // The song `file` plays at full volume, started one second's wait after the step `from`.
+  const auto startedAfterTheWait = [&](const HandOver& h, int from, const char* file) {
+    EXPECT_TRUE(h.waited);
+    EXPECT_GE(h.started - from, 10) << "the wait of one second";
+    EXPECT_LE(h.started - from, 13);
+    EXPECT_EQ(playing(), file);
+    EXPECT_EQ(audio::channelIsActive(CurrentStream()), audio::kPlaying);
+    EXPECT_NEAR(volumeOf(CurrentStream()), full, 1e-4);
+    EXPECT_FALSE(audio::channelIsSliding(CurrentStream(), audio::Attrib::Volume));
+  };
+
+  play("Cedar Lyrics.mp3");  // 4 s
+  const HandOver ended = handOver(CurrentStream());
+  ASSERT_GT(ended.started, 0) << "the next song starts after the song ended by itself";
+  startedAfterTheWait(ended, ended.stopped, "Dawn Lines.wav");
+
+  // One second into the three of the WAV, the start button fades it out over three seconds.
+  const audio::Handle dawn = CurrentStream();
+  run(10);
+  QTest::mouseClick(wMainW->ButtonStartPlay, Qt::LeftButton);
+  ASSERT_TRUE(FadeRunning);
+  ASSERT_EQ(CurrentStream(), dawn) << "nothing starts before the fade ends";
+  run(5);
+  const float fading = volumeOf(dawn);
+  EXPECT_GT(fading, 0.2f * full);
+  EXPECT_LT(fading, 0.9f * full) << "the song fades out";
+  const HandOver faded = handOver(dawn);
+  ASSERT_GT(faded.started, 0) << "the next song starts after the fade of a song that ended first";
+  ASSERT_GT(faded.stopped, 0);
+  EXPECT_LT(faded.stopped, faded.fadeEnded) << "the song ended before its fade";
+  startedAfterTheWait(faded, faded.fadeEnded, "Ember Graphics.zip");
+}
+
+// The CD+G song after a song with lyrics lines: its picture takes the whole stage of the karaoke panel,
+// where the lines stood, stretched over it, not a share of it beside the (cleared) lines.
+TEST_F(FirstEveningTest, TheCdgPictureFillsTheStageAfterALyricsSong) {
+  startWithManualEngine();
+  wMainW->resize(1280, 720);
+  wMainW->show();
+  wMainW->activateWindow();
+  WAIT_BEFORE = 0;
+  importAndOpen("Picture evening");
+  chooseNextMode(pnStart);
+  play("Dawn Lines.wav");
+  ASSERT_EQ(CurrentSong.KarType, ktLRC);
+  if (wMainW->StringGrid1->isVisible()) press(Qt::Key_Escape);
+  run(2);
+  QCoreApplication::processEvents();
+  const QRect rows = wMainW->KaraokeView->geometry();
+  ASSERT_TRUE(stepUntil([] { return CurrentSong.KarType == ktCDG && !PlaybackEnded; }, 60));
+  run(5);
+  ASSERT_EQ(playing(), "Ember Graphics.zip");
+  QWidget* panel = wMainW->PanelKaraoke;
+  QLabel* cdg = wMainW->ImageCDG;
+  ASSERT_TRUE(cdg->isVisible());
+  QCoreApplication::processEvents();
+  const QRect picture(cdg->mapTo(panel, QPoint(0, 0)), cdg->size());
+  EXPECT_TRUE(panel->rect().contains(picture)) << picture.x() << "," << picture.y() << " " << picture.width() << "x" << picture.height();
+  EXPECT_EQ(picture, QRect(wMainW->KaraokeView->mapTo(panel, QPoint(0, 0)), wMainW->KaraokeView->size()))
+      << "the picture stands where the lines stand";
+  EXPECT_EQ(wMainW->KaraokeView->geometry(), rows) << "the stage keeps the lyrics song's place";
+  EXPECT_GE(picture.height(), panel->height() * 3 / 4);
+  EXPECT_GE(picture.width(), panel->width() * 9 / 10);
+  // The picture is drawn over the whole stage: its blue border at the very top and bottom.
+  const QImage shown = panel->grab().toImage();
+  const QColor border(0, 0, 255);
+  EXPECT_EQ(shown.pixelColor(picture.center().x(), picture.bottom() - 1), border);
+  EXPECT_EQ(shown.pixelColor(picture.left() + 1, picture.center().y()), border);
+  shot(wMainW, "main_window_cdg_after_lyrics.png");
 }
 
 }  // namespace
