@@ -6,6 +6,7 @@
 #include "platform/audio/smf_reader.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +18,12 @@
 #include <vector>
 
 namespace zv::bench {
+
+// The CPU seconds (user + system) an rusage holds.
+inline double cpuSeconds(const rusage& usage) {
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // `program --make-fixture <path>` writes the program's fixture with `make` (scripts/bench.sh does this
 // once); true when the arguments asked for that.

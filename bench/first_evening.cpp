@@ -25,8 +25,7 @@ double roadCpuSeconds() {
   const int status = std::system(command.c_str());
   getrusage(RUSAGE_CHILDREN, &after);
   if (status != 0) return -1;
-  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-  return seconds(after.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_utime) - seconds(before.ru_stime);
+  return zv::bench::cpuSeconds(after) - zv::bench::cpuSeconds(before);
 }
 
 double playedSeconds() {

@@ -60,8 +60,7 @@ double cpuSecondsOfChild(const std::function<int()>& body) {
   int status = 0;
   rusage usage{};
   if (pid < 0 || wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return zv::bench::cpuSeconds(usage);
 }
 
 // Runs a program to its end; returns the CPU seconds it used, negative on failure.

@@ -6,8 +6,6 @@
 
 #include <fluidsynth.h>
 
-#include <sys/resource.h>
-
 #include <fstream>
 
 namespace {
@@ -30,8 +28,7 @@ double residentMb() {
 double processCpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return zv::bench::cpuSeconds(usage);
 }
 
 std::string bankFolder(benchmark::State& state) {
