@@ -61,6 +61,13 @@ TChordRow::TChordRow(QWidget* parent) : QListWidget(parent), picture_(new TPictu
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &TChordRow::Thaw);
 }
 
+TChordRow::~TChordRow() {
+  // The list's model and selection go with the list's own parts, after this row's part: what they say on
+  // the way out must not reach a row that is gone.
+  disconnect(model(), nullptr, this, nullptr);
+  disconnect(selectionModel(), nullptr, this, nullptr);
+}
+
 void TChordRow::Freeze() {
   Thaw();
   if (!isVisible()) return;

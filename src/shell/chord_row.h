@@ -10,6 +10,7 @@ namespace zv {
 class TChordRow : public QListWidget {
 public:
   explicit TChordRow(QWidget* parent = nullptr);
+  ~TChordRow() override;
 
   // Draws the row as it is now into the picture shown until Thaw (nothing while the row is hidden).
   void Freeze();
