@@ -61,6 +61,7 @@ void TRemoteLink::SendLine(const QString& line) {
   }
   if (!Connected()) return;
   IdTCPClient1->write(line.toUtf8() + "\r\n");
+  IdTCPClient1->flush();  // out now: a "finish" sent while closing must not wait for a later turn of the loop
 }
 
 void TRemoteLink::IdThreadComponent1Run() {

@@ -82,7 +82,13 @@ protected:
     // The program reads between other events: let it run until the bytes have arrived and been read.
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (t.elapsed() < 150 || (peer->bytesToWrite() > 0 && t.elapsed() < 2000))
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  // The replies the host has received once the first has arrived (a loaded machine may take a while).
+  QList<QByteArray> replies() {
+    processUntil([this] { return peer->canReadLine(); });
+    return lines();
   }
   QList<QByteArray> lines() {
     QCoreApplication::processEvents();
@@ -105,7 +111,7 @@ TEST_F(RemoteLinkTest, StartPauseInfoAndTheKeyOfTheHost) {
   startHosted();
   const QString song = wav("song.wav");
   sendLine("7|start|" + song.toUtf8() + "|2\r\n");
-  EXPECT_EQ(lines(), QList<QByteArray>{"|finish\r\n"});  // the first start ends an empty id's song
+  EXPECT_EQ(replies(), QList<QByteArray>{"|finish\r\n"});  // the first start ends an empty id's song
   EXPECT_EQ(RemoteSongId, QStringLiteral("7"));
   EXPECT_EQ(CurrentSong.filename, song);
   EXPECT_EQ(KeyShift, 2);
@@ -130,7 +136,7 @@ TEST_F(RemoteLinkTest, StartPauseInfoAndTheKeyOfTheHost) {
   ChannelVolume[std::size_t(TR4_NUMT)] = 0;
   CompanionActive = false;
   sendLine("7|info\n");
-  EXPECT_EQ(lines(), QList<QByteArray>{"7|info|01:05|03:20|-1|1|M\r\n"});
+  EXPECT_EQ(replies(), QList<QByteArray>{"7|info|01:05|03:20|-1|1|M\r\n"});
   ChannelVolume[std::size_t(TR4_NUMT)] = 100;
 }
 
@@ -156,7 +162,7 @@ TEST_F(RemoteLinkTest, BadLinesHaveNoEffectAndTheNextGoodLineWorks) {
 TEST_F(RemoteLinkTest, CloseAndTheHostGoingEndTheProgram) {
   startHosted();
   sendLine("x|close\n");
-  EXPECT_EQ(lines(), QList<QByteArray>{"|finish\r\n"});
+  EXPECT_EQ(replies(), QList<QByteArray>{"|finish\r\n"});
   EXPECT_TRUE(processUntil([this] { return ends > 0; }));
 }
 
