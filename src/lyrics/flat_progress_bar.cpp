@@ -44,8 +44,6 @@ void TFlatProgressBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRect all = rect();
   painter.fillRect(all, palette().color(QPalette::Base));
-  const int span = maximum() - minimum();
-  if (span <= 0) return;
   painter.fillRect(QRect(all.left(), all.top(), FilledWidth(paintedValue()), all.height()),
                    palette().color(QPalette::Highlight));
 }
