@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (build-asan/ with --asan, build-tsan/ with --tsan, build-release/ with
 # --release). Used by run.sh, test.sh and bench.sh. Any further arguments are the targets to build
-# (default: all). The sanitizer builds leave out the benchmarks: only the release build times them.
+# (default: all); ZV_JOBS caps the parallel jobs. The sanitizer builds leave out the benchmarks: only the release build times them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,5 +21,5 @@ done
 # Paths relative to the checkout, so that a fresh clone elsewhere (CI) hits the same compiler cache.
 export CCACHE_BASEDIR="$PWD"
 cmake -S . -B "$dir" -G Ninja "${args[@]}" >/dev/null
-cmake --build "$dir" -j"$(nproc)" "${targets[@]}"
+cmake --build "$dir" -j"${ZV_JOBS:-$(nproc)}" "${targets[@]}"
 echo "$dir"

@@ -32,6 +32,6 @@ select=()
 if [ ${#programs[@]} -gt 0 ]; then
   select=(-L "^($(IFS='|'; echo "${programs[*]}"))\$")
 fi
-ctest --output-on-failure -j"$(nproc)" --timeout 600 "${select[@]}"
+ctest --output-on-failure -j"${ZV_JOBS:-$(nproc)}" --timeout 600 "${select[@]}"
 # A short night of every kind of song under LeakSanitizer: what playing leaks shows at its exit.
 if $asan; then ./bench/bench_soak_night --short; fi
