@@ -1,6 +1,7 @@
 // Output devices: the "no sound" clock, PortAudio outputs, manual devices for tests, and the mix
 // of every playing stream on a device, one block at a time.
 #include "engine_state.h"
+#include "output_reports.h"
 #include "sync_dispatch.h"
 #include "platform/ffmpeg/ffmpeg_library.h"
 
@@ -30,6 +31,9 @@ struct Device {
   bool manual = false;
   bool mono = false;
   PaStream* stream = nullptr;
+  std::string name;                      // the output's name, for the log
+  std::atomic<std::int64_t> underruns{0};  // the output's reports of a buffer that ran dry
+  std::atomic<bool> lost{false};           // its stream failed: the clock keeps time instead
   std::thread thread;
   std::atomic<bool> stop{false};
   std::vector<float> scratch;
@@ -39,7 +43,8 @@ struct Device {
 struct Devices {
   std::map<int, std::unique_ptr<Device>> open;
   std::vector<int> order;  // in the order they were opened
-  bool paReady = false;
+  bool paReady = false;     // PortAudio was asked for (once per opening of the outputs)
+  bool paRunning = false;   // and came up
   std::vector<PaDeviceIndex> outputs;  // device n (n >= 1) is outputs[n - 1]
 };
 
@@ -69,7 +74,7 @@ void quietAlsa() {
     if (auto set = reinterpret_cast<SetJack>(dlsym(RTLD_DEFAULT, name))) set(jackMessage);
 }
 
-// Lists PortAudio's outputs once: the default output first (device 1), then the others.
+// Lists PortAudio's outputs once until freeAll: the default output first (device 1), then the others.
 void ensurePortAudio() {
   auto& d = devices();
   if (d.paReady) return;
@@ -79,6 +84,7 @@ void ensurePortAudio() {
     log("PortAudio: cannot initialise");
     return;
   }
+  d.paRunning = true;
   const PaDeviceIndex def = Pa_GetDefaultOutputDevice();
   if (def != paNoDevice) d.outputs.push_back(def);
   for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
@@ -121,6 +127,17 @@ void renderBlock(Device& dev, float* out, std::int64_t frames) {
   dev.playing.clear();
 }
 
+// A write that fails for another reason than an underrun fails at once every time (the sound server went
+// away, the card was unplugged): without its stream the device keeps time on our clock, so the songs go
+// on at their pace, silent, until an output is opened again.
+void loseOutput(Device& dev, PaError error) {
+  log("Output lost: \"" + dev.name + "\" (" + Pa_GetErrorText(error) + "); playing on without sound");
+  Pa_AbortStream(dev.stream);
+  Pa_CloseStream(dev.stream);
+  dev.stream = nullptr;
+  dev.lost = true;
+}
+
 void clockLoop(Device* dev) {
   // FluidSynth's mixer opens an OpenMP team for every block it renders; one core renders a block, so the
   // mixer threads run their teams alone: no hand-off to the other cores and back.
@@ -138,10 +155,14 @@ void clockLoop(Device* dev) {
     }
     if (syncsDue) afterRender();  // the sync thread is woken only when it has work: idle stays asleep
     if (dev->stream) {
-      if (Pa_WriteStream(dev->stream, buf.data(), unsigned(frames)) != paNoError && dev->stream) {
-        // An underrun is harmless; anything else falls back to keeping time ourselves.
+      const PaError written = Pa_WriteStream(dev->stream, buf.data(), unsigned(frames));
+      if (written == paOutputUnderflowed) {
+        log("PortAudio: output underrun on \"" + dev->name + "\" (" + std::to_string(++dev->underruns) + " so far)");
+      } else if (written != paNoError) {
+        loseOutput(*dev, written);
+        next = std::chrono::steady_clock::now();
       }
-      continue;
+      if (dev->stream) continue;
     }
     next += std::chrono::microseconds(frames * 1000000 / kSampleRate);
     const auto now = std::chrono::steady_clock::now();
@@ -156,6 +177,8 @@ bool openPortAudio(Device& dev) {
   if (dev.number < 1 || std::size_t(dev.number) > d.outputs.size()) return fail(kErrDevice, false);
   PaStreamParameters out{};
   out.device = d.outputs[std::size_t(dev.number - 1)];
+  const PaDeviceInfo* info = Pa_GetDeviceInfo(out.device);
+  dev.name = info && info->name ? info->name : "";
   out.channelCount = 2;
   out.sampleFormat = paFloat32;
   out.suggestedLatency = std::max(0.01, state().bufferMs / 1000.0);
@@ -170,6 +193,15 @@ bool openPortAudio(Device& dev) {
     return fail(kErrStart, false);
   }
   return true;
+}
+
+// With every device closed, the next listing asks the system again: a sound server started or an output
+// plugged in since then is there when the outputs are opened anew (the options window does so).
+void forgetOutputs() {
+  auto& d = devices();
+  if (d.paRunning) Pa_Terminate();
+  d.paRunning = d.paReady = false;
+  d.outputs.clear();
 }
 
 void closeDevice(std::unique_ptr<Device> dev) {
@@ -262,6 +294,7 @@ bool freeAll() {
   for (int n : numbers) freeDevice(n);
   stopSyncThread();
   std::lock_guard lock(engineLock());
+  forgetOutputs();
   auto& st = state();
   for (auto& [h, ch] : st.channels) {
     ch->freed = true;
@@ -289,6 +322,18 @@ bool getDeviceInfo(int device, DeviceInfo& info) {
     info.isDefault = device == 1;
   }
   info.isOpen = d.open.count(device) > 0;
+  setError(kOk);
+  return true;
+}
+
+bool getOutputReports(int device, OutputReports& reports) {
+  std::lock_guard lock(engineLock());
+  auto& d = devices();
+  auto it = d.open.find(device);
+  reports = OutputReports{};
+  if (it == d.open.end()) return fail(kErrInit, false);
+  reports.underruns = it->second->underruns;
+  reports.lost = it->second->lost;
   setError(kOk);
   return true;
 }
