@@ -154,10 +154,14 @@ Figures referenceStarts(Tail& tail, int bufferMs) {
       Pa_WriteStream(stream, block.data(), 256);
     }
   });
-  const Figures f = timeStarts(tail, [&] {
+  const auto toneOn = [&] {
     tone = true;
     return [&] { tone = false; };
-  });
+  };
+  toneOn();  // the first sound through a fresh stream is not timed
+  tail.waitForSound();
+  tone = false;
+  const Figures f = timeStarts(tail, toneOn);
   stop = true;
   writer.join();
   Pa_StopStream(stream);
@@ -223,19 +227,20 @@ void stopLoad(pid_t pid) {
 }
 
 // Silent stretches inside the playing bed of a recording file, from the bed's first sound to its last.
-int silentStretches(const std::string& path, std::size_t fromByte) {
+std::vector<std::pair<double, double>> silentStretches(const std::string& path, std::size_t fromByte) {
   std::ifstream in(path, std::ios::binary);
   in.seekg(std::streamoff(fromByte));
   std::vector<float> v(1 << 16);
   bool started = false;
-  long run = 0;
-  int gaps = 0;
+  long run = 0, frame = 0, bedStart = 0;
+  std::vector<std::pair<double, double>> gaps;  // where (s into the bed) and how long (ms)
   while (in.read(reinterpret_cast<char*>(v.data()), std::streamsize(v.size() * sizeof(float))) || in.gcount() > 0) {
     const auto n = std::size_t(in.gcount()) / sizeof(float) / 2;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i, ++frame) {
       const bool quiet = std::fabs(v[i * 2]) < kSilent && std::fabs(v[i * 2 + 1]) < kSilent;
       if (!quiet) {
-        if (started && run >= kGapFrames) ++gaps;
+        if (started && run >= kGapFrames) gaps.emplace_back(double(frame - run - bedStart) / 44100, run / 44.1);
+        if (!started) bedStart = frame;
         started = true;
         run = 0;
       } else if (started) {
@@ -255,9 +260,9 @@ std::size_t fileSize(const std::string& path) {
 
 struct LoadRun {
   long underruns = 0;  // the device's own reports
-  int gaps = 0;        // silent stretches in the recording
+  std::vector<std::pair<double, double>> gaps;  // silent stretches in the recording: where (s), how long (ms)
   int songs = 0;
-  bool ok() const { return underruns == 0 && gaps == 0 && songs > 0; }
+  bool ok() const { return underruns == 0 && gaps.empty() && songs > 0; }
 };
 
 // Songs chained for `minutes` over a quiet looping bed, on the default output opened with `bufferMs`,
@@ -302,6 +307,12 @@ double argument(int argc, char** argv, const std::string& name, double fallback)
   return fallback;
 }
 
+bool hasFlag(int argc, char** argv, const std::string& name) {
+  for (int i = 1; i < argc; ++i)
+    if (name == argv[i]) return true;
+  return false;
+}
+
 std::vector<int> buffersArgument(int argc, char** argv) {
   std::string text = "100,60,40,30,20";
   for (int i = 1; i + 1 < argc; ++i)
@@ -333,9 +344,10 @@ int main(int argc, char** argv) {
   audio::midiStreamSetFonts(0, {{font, -1, 0}});
   Tail tail(server.recordingPath());
 
-  std::printf("start latency (%d starts each, MAIN_BUFFER %d ms)\n", kStarts, kDefaultBuffer);
-  const Figures reference = referenceStarts(tail, kDefaultBuffer);
-  std::printf("  %-42s median %6.1f ms, worst %6.1f ms, missed %d\n", "the server's own (bare PortAudio stream)",
+  const bool latency = !hasFlag(argc, argv, "--no-latency");
+  if (latency) std::printf("start latency (%d starts each, MAIN_BUFFER %d ms)\n", kStarts, kDefaultBuffer);
+  const Figures reference = latency ? referenceStarts(tail, kDefaultBuffer) : Figures{};
+  if (latency) std::printf("  %-42s median %6.1f ms, worst %6.1f ms, missed %d\n", "the server's own (bare PortAudio stream)",
               reference.median, reference.worst, reference.missed);
   audio::setConfig(audio::Config::BufferMs, kDefaultBuffer);
   audio::setConfig(audio::Config::UpdatePeriodMs, 10);
@@ -345,6 +357,7 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, Figures>> starts;
   for (const auto& [label, path] : {std::pair<std::string, std::string>{"MP3", shortSongs.mp3}, {"WAV", shortSongs.wav},
                                     {"MIDI", shortSongs.midi}}) {
+    if (!latency) break;
     const Figures f = timeStarts(tail, [&, path = path] {
       const audio::Handle h = startSong(path);
       return [h, &serverLatency, &server] {
@@ -360,14 +373,15 @@ int main(int argc, char** argv) {
 
   std::printf("gaps under load (%.1f min, every core busy)\n", minutes);
   const LoadRun load = chainUnderLoad(server, shortSongs, bed, kDefaultBuffer, minutes);
-  std::printf("  %d songs, %ld underruns reported, %d silent stretches\n", load.songs, load.underruns, load.gaps);
+  std::printf("  %d songs, %ld underruns reported, %zu silent stretches\n", load.songs, load.underruns, load.gaps.size());
+  for (const auto& [at, ms] : load.gaps) std::printf("    silent %.1f ms at %.2f s\n", ms, at);
 
   std::printf("device buffer sweep (%.1f min each under load)\n", sweepMinutes);
   int smallest = -1;
   for (int b : buffers) {
     const LoadRun r = b == kDefaultBuffer && sweepMinutes == minutes ? load
                                                                       : chainUnderLoad(server, shortSongs, bed, b, sweepMinutes);
-    std::printf("  MAIN_BUFFER %4d ms: %d songs, %ld underruns, %d silent stretches\n", b, r.songs, r.underruns, r.gaps);
+    std::printf("  MAIN_BUFFER %4d ms: %d songs, %ld underruns, %zu silent stretches\n", b, r.songs, r.underruns, r.gaps.size());
     if (!r.ok()) break;  // smaller buffers only do worse
     smallest = b;
   }
@@ -377,15 +391,15 @@ int main(int argc, char** argv) {
   server.stop();
 
   std::printf("\nsummary\n");
+  // The server's own latency is the bare stream's median; the program's median and worst are held to it.
   for (const auto& [label, f] : starts) {
-    const double over = f.worst - reference.worst;
+    const double median = f.median - reference.median, worst = f.worst - reference.median;
     std::printf("  %-34s median %+6.1f ms, worst %+6.1f ms over the server's own (limit %+.0f ms) %s\n",
-                ("start to first sound, " + label).c_str(), f.median - reference.median, over, kLimitOverServerMs,
-                f.missed == 0 && f.median - reference.median <= kLimitOverServerMs && over <= kLimitOverServerMs
-                    ? "ok"
-                    : "OVER LIMIT");
+                ("start to first sound, " + label).c_str(), median, worst, kLimitOverServerMs,
+                f.missed == 0 && reference.missed == 0 && worst <= kLimitOverServerMs ? "ok" : "OVER LIMIT");
   }
-  std::printf("  %-34s %ld + %d (limit 0) %s\n", "underruns under load", load.underruns, load.gaps, load.ok() ? "ok" : "OVER LIMIT");
+  std::printf("  %-34s %ld reported + %zu silent (limit 0) %s\n", "underruns under load", load.underruns, load.gaps.size(),
+              load.ok() ? "ok" : "OVER LIMIT");
   if (smallest > 0) {
     std::printf("  %-34s %d ms, %.2fx the default's %d ms\n", "smallest buffer without a gap", smallest,
                 double(smallest) / kDefaultBuffer, kDefaultBuffer);

@@ -119,11 +119,12 @@ bool SoundServer::start() {
     savedEnv_.emplace_back(name, old ? old : kUnset);
     setenv(name.c_str(), value.c_str(), 1);
   }
-  // The server's own home and runtime folders are private too (CI runs as root without a session bus).
+  // The server's own home and runtime folders are private too (CI runs as root without a session bus); it
+  // takes the priorities a user's server gets where the system allows them.
   const std::string log = dir_.file("server.log");
   server_ = spawn({"env", "HOME=" + dir_.file("home"), "XDG_RUNTIME_DIR=" + dir_.file("run"),
                    "XDG_CONFIG_HOME=" + dir_.file("home"), "pulseaudio", "--daemonize=no", "--system=false",
-                   "--exit-idle-time=-1", "-n", "--use-pid-file=no", "--high-priority=no", "--realtime=no",
+                   "--exit-idle-time=-1", "-n", "--use-pid-file=no", "--high-priority=yes", "--realtime=yes",
                    "--disable-shm=yes", "--log-target=file:" + log,
                    "--load=module-null-sink sink_name=stage rate=44100",
                    "--load=module-native-protocol-unix auth-anonymous=1 socket=" + dir_.file("native")});

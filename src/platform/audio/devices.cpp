@@ -8,11 +8,14 @@
 #include <portaudio.h>
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace zv::audio {
@@ -43,8 +46,7 @@ struct Device {
 struct Devices {
   std::map<int, std::unique_ptr<Device>> open;
   std::vector<int> order;  // in the order they were opened
-  bool paReady = false;     // PortAudio was asked for (once per opening of the outputs)
-  bool paRunning = false;   // and came up
+  bool paReady = false;
   std::vector<PaDeviceIndex> outputs;  // device n (n >= 1) is outputs[n - 1]
 };
 
@@ -74,7 +76,7 @@ void quietAlsa() {
     if (auto set = reinterpret_cast<SetJack>(dlsym(RTLD_DEFAULT, name))) set(jackMessage);
 }
 
-// Lists PortAudio's outputs once until freeAll: the default output first (device 1), then the others.
+// Lists PortAudio's outputs once: the default output first (device 1), then the others.
 void ensurePortAudio() {
   auto& d = devices();
   if (d.paReady) return;
@@ -84,7 +86,6 @@ void ensurePortAudio() {
     log("PortAudio: cannot initialise");
     return;
   }
-  d.paRunning = true;
   const PaDeviceIndex def = Pa_GetDefaultOutputDevice();
   if (def != paNoDevice) d.outputs.push_back(def);
   for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
@@ -131,14 +132,25 @@ void renderBlock(Device& dev, float* out, std::int64_t frames) {
 // away, the card was unplugged): without its stream the device keeps time on our clock, so the songs go
 // on at their pace, silent, until an output is opened again.
 void loseOutput(Device& dev, PaError error) {
+  dev.lost = true;  // before the message: whoever reads it finds the device lost
   log("Output lost: \"" + dev.name + "\" (" + Pa_GetErrorText(error) + "); playing on without sound");
   Pa_AbortStream(dev.stream);
   Pa_CloseStream(dev.stream);
   dev.stream = nullptr;
-  dev.lost = true;
+}
+
+// A real output's mixer must be on time whatever else the machine runs: it asks for the real-time class
+// just below the sound server's own threads, and stays as it is where the system refuses.
+void raiseMixerPriority(const Device& dev) {
+  constexpr int kBelowTheServer = 4;  // a sound server's real-time threads take 5
+  sched_param param{};
+  param.sched_priority = std::clamp(kBelowTheServer, sched_get_priority_min(SCHED_FIFO), sched_get_priority_max(SCHED_FIFO));
+  if (const int err = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param))
+    log("the mixer of \"" + dev.name + "\" plays at normal priority (" + std::strerror(err) + ")");
 }
 
 void clockLoop(Device* dev) {
+  if (dev->stream) raiseMixerPriority(*dev);
   // FluidSynth's mixer opens an OpenMP team for every block it renders; one core renders a block, so the
   // mixer threads run their teams alone: no hand-off to the other cores and back.
   setOpenMpThreads(1);
@@ -193,15 +205,6 @@ bool openPortAudio(Device& dev) {
     return fail(kErrStart, false);
   }
   return true;
-}
-
-// With every device closed, the next listing asks the system again: a sound server started or an output
-// plugged in since then is there when the outputs are opened anew (the options window does so).
-void forgetOutputs() {
-  auto& d = devices();
-  if (d.paRunning) Pa_Terminate();
-  d.paRunning = d.paReady = false;
-  d.outputs.clear();
 }
 
 void closeDevice(std::unique_ptr<Device> dev) {
@@ -294,7 +297,6 @@ bool freeAll() {
   for (int n : numbers) freeDevice(n);
   stopSyncThread();
   std::lock_guard lock(engineLock());
-  forgetOutputs();
   auto& st = state();
   for (auto& [h, ch] : st.channels) {
     ch->freed = true;

@@ -9,6 +9,11 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <portaudio.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +30,16 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::size_t kRate = 44100;
+
+// UBSan's runtime allocates for good for each library that ALSA loads for the server's plugin, where
+// LeakSanitizer can name neither: the listing and opening of the outputs is left out of the leak check.
+template <class F>
+auto outsideLeakCheck(F f) {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler disabled;
+#endif
+  return f();
+}
 
 // Polls `done` every 10 ms for up to `limit`.
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
@@ -50,21 +65,33 @@ struct Log {
 
 class SoundPathTest : public ::testing::Test {
 protected:
-  void SetUp() override { audio::freeAll(); }  // the outputs are listed anew once the server runs
+  void SetUp() override { audio::freeAll(); }
   void TearDown() override {
     audio::freeAll();
     audio::setLogHandler(nullptr);
   }
 
+  // The engine lists the outputs once a process: with one of these servers running, or the list knows
+  // nothing of the server's outputs.
+  void startServer() {
+    static bool listedWithAServer = false;
+    if (Pa_GetDeviceCount() >= 0 && !listedWithAServer)
+      GTEST_SKIP() << "Skipped: this process listed the outputs before the sound server ran (run the test by "
+                      "itself, as ctest does)";
+    if (!server.start()) GTEST_SKIP() << "Skipped: " << server.why();
+    listedWithAServer = true;
+  }
+
   // Server, recording and the default output, in that order: the helpers fork before engine threads run.
   void openOutput() {
-    if (!server.start()) GTEST_SKIP() << "Skipped: " << server.why();
+    startServer();
+    if (IsSkipped()) return;
     ASSERT_TRUE(server.startRecording());
     audio::setLogHandler([this](const std::string& line) {
       std::lock_guard guard(log.lock);
       log.lines.push_back(line);
     });
-    ASSERT_TRUE(audio::init(1)) << "the default output of the sound server did not open, error " << audio::errorCode();
+    ASSERT_TRUE(outsideLeakCheck([] { return audio::init(1); })) << "the default output of the sound server did not open, error " << audio::errorCode();
   }
 
   // Frames recorded so far.
@@ -217,7 +244,8 @@ TEST_F(SoundPathTest, AnOutputThatGoesAwayUnderASongLeavesAMessageAndTheSongGoes
 // The outputs listed are ALSA's own output devices, the default one first.
 TEST_F(SoundPathTest, TheOutputsAreListedAsAlsaNamesThem) {
   const std::string names = dir.file("pcms.txt");
-  if (!server.start()) GTEST_SKIP() << "Skipped: " << server.why();
+  startServer();
+  if (IsSkipped()) return;
   ASSERT_TRUE(runTool("aplay -L 2>/dev/null | grep -v '^ ' > '" + names + "'")) << "aplay lists no devices";
   const auto text = readBytes(names);
   std::set<std::string> alsa;
@@ -232,7 +260,7 @@ TEST_F(SoundPathTest, TheOutputsAreListedAsAlsaNamesThem) {
   }
   std::vector<std::string> listed;
   audio::DeviceInfo info;
-  for (int n = 1; audio::getDeviceInfo(n, info); ++n) listed.push_back(info.name);
+  for (int n = 1; outsideLeakCheck([&] { return audio::getDeviceInfo(n, info); }); ++n) listed.push_back(info.name);
   ASSERT_FALSE(listed.empty());
   EXPECT_EQ(listed.front(), "default");
   for (const auto& name : listed)  // a sound card's own devices carry PortAudio's longer names
