@@ -15,7 +15,10 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace zv::audio {
@@ -141,12 +144,30 @@ void loseOutput(Device& dev, PaError error) {
 
 // A real output's mixer must be on time whatever else the machine runs: it asks for the real-time class
 // just below the sound server's own threads, and stays as it is where the system refuses.
-void raiseMixerPriority(const Device& dev) {
+sched_param mixerPriority() {
   constexpr int kBelowTheServer = 4;  // a sound server's real-time threads take 5
   sched_param param{};
   param.sched_priority = std::clamp(kBelowTheServer, sched_get_priority_min(SCHED_FIFO), sched_get_priority_max(SCHED_FIFO));
+  return param;
+}
+
+void raiseMixerPriority(const Device& dev) {
+  const sched_param param = mixerPriority();
   if (const int err = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param))
     log("the mixer of \"" + dev.name + "\" plays at normal priority (" + std::strerror(err) + ")");
+}
+
+// ALSA's pulse plugin carries our blocks to the sound server on a thread of its own ("threaded-ml"): it
+// gets the mixer's priority, or the blocks wait behind the machine's other work and the server runs dry.
+void raiseSoundClientThreads() {
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name) || name != "threaded-ml") continue;
+    const sched_param param = mixerPriority();
+    sched_setscheduler(std::atoi(task.path().filename().c_str()), SCHED_FIFO, &param);
+  }
 }
 
 void clockLoop(Device* dev) {
@@ -204,6 +225,7 @@ bool openPortAudio(Device& dev) {
     dev.stream = nullptr;
     return fail(kErrStart, false);
   }
+  raiseSoundClientThreads();
   return true;
 }
 
