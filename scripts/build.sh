@@ -21,8 +21,10 @@ for a in "$@"; do
   esac
 done
 
-# Paths relative to the checkout, so that a fresh clone elsewhere (CI) hits the same compiler cache.
+# Paths relative to the checkout, and the build folder left out of the hash (it is only in the debug
+# information), so that a fresh clone elsewhere (CI) hits the same compiler cache.
 export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
 # The precompiled headers are cached too when ccache may trust their defines and time stamps.
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 cmake -S . -B "$dir" -G Ninja "${args[@]}" >/dev/null
