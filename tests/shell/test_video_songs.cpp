@@ -9,6 +9,8 @@
 #include "media/video/video_control.h"
 #include "media/video/video_image.h"
 #include "playback/media_services.h"
+#include "playback/options.h"
+#include "playback/transport.h"
 #include "playback/song_start.h"
 #include "../playback/log_capture.h"
 
@@ -149,13 +151,17 @@ TEST_F(VideoSongsTest, TheSoundOfAnMp4StartsAsItsFileSays) {
   const std::string wav = dir.file("onset.wav");
   ASSERT_TRUE(runTool("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
                       "\"sine=frequency=440:sample_rate=44100:duration=2.5,adelay=500:all=1\" -ac 2 '" + wav + "'"));
-  auto onset = [](const std::string& file) {
+  PLAYNEXT_MODE = TPlayNextMode(0);  // no mix: the song before is silent at once
+  std::vector<float> out(44100 * 2);
+  auto onset = [&](const std::string& file) {
     START_SONG(0, QString::fromStdString(file), false, false, false);
-    std::vector<float> out(44100 * 2);
     audio::renderDevice(0, out.data(), 44100);
-    for (std::size_t i = 0; i < out.size(); i += 2)
-      if (std::abs(out[i]) > 0.02f) return double(i / 2) / 44100.0;
-    return -1.0;
+    double at = -1;
+    for (std::size_t i = 0; i < out.size() && at < 0; i += 2)
+      if (std::abs(out[i]) > 0.02f) at = double(i / 2) / 44100.0;
+    stop();
+    audio::renderDevice(0, out.data(), 44100);
+    return at;
   };
   const double audioSong = onset(wav);
   const double videoSong = onset(videoFixture("onset.mp4"));
