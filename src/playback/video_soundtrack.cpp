@@ -52,9 +52,11 @@ bool Load_Audio_BASS(const QString& fileName, bool withTempo) {
     LogInt64(QStringLiteral("Error:BASS_StreamCreatefile"), std::uint32_t(audio::errorCode()));
     LogMsg(QStringLiteral("Load_Audio_BASS: provo fallback estrazione AAC in memoria"));
     auto bytes = std::make_unique<std::vector<std::uint8_t>>();
-    if (Media().ExtractAacToStream(fileName, *bytes)) {
+    int skip = 0;
+    if (Media().ExtractAacToStream(fileName, *bytes, skip)) {
       // The engine runs close exactly once, also when it refuses the data: the bytes are its from here.
-      h = audio::streamCreateFileUser(StreamFileProcs(std::move(bytes)), audio::kStreamDecode);
+      // The encoder's priming goes, or the sound would lag the picture by it.
+      h = audio::streamCreateFileUser(StreamFileProcs(std::move(bytes)), audio::kStreamDecode, skip);
       LogInt64(QStringLiteral("Load_Audio_BASS fallback result"), h);
     } else {
       LogMsg(QStringLiteral("Load_Audio_BASS: estrazione AAC fallita"));

@@ -52,6 +52,8 @@ void playPauseVideo(TwMainW& w, bool restart) {
     }
     return;
   }
+  w.RectangleVideo->setVisible(true);
+  Panels().ShowMonitorVideoRectangle(true);
   if (VideoEndArmed) {
     if (restart) {
       StartPaused = false;
@@ -59,12 +61,10 @@ void playPauseVideo(TwMainW& w, bool restart) {
       AddSongToHistory();
     }
     Media().VideoPlay();
+    w.SetPlayImage(1);
   } else {
-    restartSameSong();
+    restartSameSong();  // the song's start shows whether it plays
   }
-  w.RectangleVideo->setVisible(true);
-  Panels().ShowMonitorVideoRectangle(true);
-  w.SetPlayImage(1);
 }
 
 // Mouse presses, releases, enter and leave of the controls whose plain signals do not tell them.

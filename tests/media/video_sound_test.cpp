@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv::test {
@@ -108,6 +109,25 @@ TEST_F(VideoSoundTest, TheMp4sExtractionDecodesToTheClipsLengthAndTone) {
   ASSERT_TRUE(audio::channelPlay(h, true));
   const auto s = render(1.0);
   EXPECT_NEAR(frequency(std::vector<float>(s.begin() + 4410, s.end())), 440, 5);
+}
+
+TEST_F(VideoSoundTest, TheEncodersPrimingIsSkippedFromTheStartAndAfterASeek) {
+  const QString file = QString::fromStdString(videoFixture("onset.mp4"));  // the tone from 0.5 s
+  std::vector<std::uint8_t> bytes;
+  int skip = -1;
+  ASSERT_TRUE(ExtractAacToStream(file, bytes, &skip));
+  EXPECT_EQ(skip, 1024);
+  struct Case {
+    double from, onset;
+  } cases[] = {{0.0, 0.5}, {0.4, 0.1}, {0.0, 0.5}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Load_Audio_BASS(file, true));
+    SetVideoAudioPosition(std::int64_t(c.from * 10000000));
+    VideoAudioCommand(0);
+    const auto s = render(1.0);
+    const auto first = std::find_if(s.begin(), s.end(), [](float v) { return std::fabs(v) > 0.02f; });
+    EXPECT_NEAR(double(first - s.begin()) / 44100.0, c.onset, 0.003) << "from " << c.from;
+  }
 }
 
 TEST_F(VideoSoundTest, SoundOtherThanAacIsRefusedWithTheDestinationUntouched) {
