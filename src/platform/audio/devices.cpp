@@ -7,6 +7,7 @@
 #include <portaudio.h>
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <chrono>
@@ -122,6 +123,7 @@ void renderBlock(Device& dev, float* out, std::int64_t frames) {
 }
 
 void clockLoop(Device* dev) {
+  pthread_setname_np(pthread_self(), "zv-device-clock");  // by name in a per-thread profile
   // FluidSynth's mixer opens an OpenMP team for every block it renders; one core renders a block, so the
   // mixer threads run their teams alone: no hand-off to the other cores and back.
   setOpenMpThreads(1);
