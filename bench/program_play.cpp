@@ -1,7 +1,8 @@
-// The whole program playing 60 s of a karaoke MIDI with its lyrics on screen (offscreen, "no sound"
-// device), in CPU seconds, beside FluidSynth alone rendering the same 60 s with the same bank, flat out
-// and paced in real time as a player must; and the program idle for 30 s after start-up, against the
-// limit of 1% of a core.
+// The program playing 60 s of a karaoke MIDI with its lyrics on screen (offscreen, "no sound" device), in
+// CPU seconds: the steady minute from the song's first sound (thread by thread) beside FluidSynth's own
+// player paced in 50 ms blocks with one output pair and with sixteen; the start to the main window; the
+// window thread's CPU per karaoke frame; the whole process beside FluidSynth's flat-out render and its
+// paced player; and the program idle for 30 s after start-up, against the limit of 1% of a core.
 // `bench_program_play --make-fixture <path>` writes the song (scripts/bench.sh does this once).
 #include "bench_support.h"
 #include "smf_writer.h"
