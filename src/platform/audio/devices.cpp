@@ -171,6 +171,7 @@ void raiseSoundClientThreads() {
 }
 
 void clockLoop(Device* dev) {
+  pthread_setname_np(pthread_self(), "zv-device-clock");  // by name in a per-thread profile
   if (dev->stream) raiseMixerPriority(*dev);
   // FluidSynth's mixer opens an OpenMP team for every block it renders; one core renders a block, so the
   // mixer threads run their teams alone: no hand-off to the other cores and back.
