@@ -34,7 +34,9 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -68,7 +70,7 @@ std::map<QString, QString> view() {
       lines[w->objectName() + " " + QString::number(quintptr(w), 16)] = line;
     }
   }
-  lines["player"] = QString("%1 %2 key %3 tempo %4 list %5 next %6/%7/%8 cue %9")
+  lines["player"] = QString("%1 %2 key %3 tempo %4 list %5 next %6/%7/%8 cue %9 back songs %10")
                         .arg(CurrentSong.filename)
                         .arg(PlayerActiveState)
                         .arg(KeyShift)
@@ -77,7 +79,8 @@ std::map<QString, QString> view() {
                         .arg(NextSong.filename)
                         .arg(NextSong.OvTempo)
                         .arg(NextSong.OvTone)
-                        .arg(CueStream != 0);
+                        .arg(CueStream != 0)
+                        .arg(BackgroundMusicOn);  // the button paints its own look for it
   return lines;
 }
 
@@ -100,7 +103,7 @@ QStringList changes(const std::map<QString, QString>& before, const std::map<QSt
 // The widget a click at `local` in `control` lands on: the topmost one at that place of its window.
 QWidget* underPointer(QWidget* control, QPoint local) {
   QWidget* window = control->window();
-  QWidget* hit = window->childAt(window->mapFrom(control, local));
+  QWidget* hit = window->childAt(control->mapTo(window, local));
   return hit ? hit : window;
 }
 
@@ -135,6 +138,11 @@ protected:
     desktop::setUrlOpener(std::move(previousOpener));
     desktop::setFileRevealer(std::move(previousRevealer));
     SetQuestionHook(std::move(previousHook));
+    // The views the clicks left behind are the process's own state: the next program finds them fresh.
+    FullScreenView = false;
+    ExtendedPanelShown = true;
+    BackgroundMusicOn = false;
+    TempoUpHeld = TempoDownHeld = NextTempoUpHeld = NextTempoDownHeld = HeldStepTaken = false;
     DemoSongsTest::TearDown();
   }
 
@@ -171,7 +179,7 @@ protected:
       covered << control->objectName() + " under " + hit->objectName();
       return false;
     }
-    const QPoint at = hit->mapFrom(control->window(), control->window()->mapFrom(control, local));
+    const QPoint at = hit->mapFrom(control->window(), control->mapTo(control->window(), local));
     QTest::mousePress(hit, button, {}, at);
     if (holdMs > 0) QTest::qWait(holdMs);
     // The press may have taken the control away (a panel that hides itself); the release goes where it would.
@@ -224,7 +232,7 @@ protected:
 
 // Controls whose click shows nothing by design, with the reason.
 const std::map<QString, QString> kQuietControls = {
-    {"ButtonStartPlay", "starts the next song, which is the one already playing when none is booked"},
+    {"ButtonMYSONGS", "opens the demo list, which every click of the census starts from"},
 };
 
 TEST_F(ClicksOnScreenTest, EveryVisibleControlOfTheMainWindowAnswersAClickAtItsPlace) {
@@ -233,8 +241,9 @@ TEST_F(ClicksOnScreenTest, EveryVisibleControlOfTheMainWindowAnswersAClickAtItsP
   ASSERT_EQ(w.screen()->geometry().size(), QSize(1280, 720));
   std::vector<QPointer<QWidget>> controls;
   for (QWidget* c : w.findChildren<QWidget*>()) {
-    const bool kind = qobject_cast<QAbstractButton*>(c) || qobject_cast<QAbstractSlider*>(c) ||
-                      qobject_cast<QComboBox*>(c);
+    // The program's own controls; the scroll bars of its lists are the toolkit's.
+    const bool kind = qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c) ||
+                      (qobject_cast<QAbstractSlider*>(c) && !qobject_cast<QScrollBar*>(c));
     if (kind && c->isVisible() && c->isEnabled() && c->window() == &w && c->objectName() != "ButtonCloseApp")
       controls.push_back(c);
   }
@@ -244,12 +253,17 @@ TEST_F(ClicksOnScreenTest, EveryVisibleControlOfTheMainWindowAnswersAClickAtItsP
     if (!c || !c->isVisible() || !c->isEnabled()) continue;  // an earlier click took it away: nothing to click
     const QString name = c->objectName();
     SCOPED_TRACE(name.toStdString());
-    if (PlayerActiveState != 1) {  // the song ended or a click stopped it: the next click finds one playing
+    // Each click from the same place: the demo list open and a song playing.
+    if (CurrentSonglist != SlotDemoSongs || !w.StringGrid1->isVisible()) {
       ButtonMYSONGSClick(w);
+      settle();
+    }
+    if (PlayerActiveState != 1) {
       playRow(rowOf("Demo Sync Text.mp3"));
       step();
       settle();
     }
+    if (!c->isVisible() || !c->isEnabled()) continue;
     // What changes by itself while the song plays (times, bars, meters) tells nothing about the click.
     const auto idle = view();
     for (int i = 0; i < 2; ++i) step();
@@ -266,7 +280,7 @@ TEST_F(ClicksOnScreenTest, EveryVisibleControlOfTheMainWindowAnswersAClickAtItsP
     const QStringList changed = changes(before, view(), noisy);
     const bool effect = boxes || !changed.isEmpty() || closedModals + int(questions.size() + messages.size() + opened.size()) != answered;
     const bool quiet = kQuietControls.count(name) > 0;
-    if (!effect && !quiet) dead << name;
+    if (!effect && !quiet) dead << name + " (" + c->metaObject()->className() + " in " + c->parentWidget()->objectName() + ")";
     if (effect && quiet) quietButAnswered << name + ": " + changed.join(", ");
     closeNewWindows(windows);
   }

@@ -235,7 +235,7 @@ TEST_F(FileBrowserShellTest, TheResultsOfAnImportComeOneBoxAfterAnother) {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   QList<QMessageBox*> boxes = shownBoxes();
   ASSERT_EQ(boxes.size(), 1) << "one box at a time";
-  EXPECT_TRUE(boxes[0]->text().endsWith(" song already in database, skipped")) << boxes[0]->text().toStdString();
+  EXPECT_TRUE(boxes[0]->text().startsWith("2 song already in database, skipped")) << boxes[0]->text().toStdString();
   EXPECT_EQ(QApplication::activeModalWidget(), boxes[0]);
   QTest::mouseClick(boxes[0]->button(QMessageBox::Ok), Qt::LeftButton);
   ASSERT_TRUE(processUntil([&] { return shownBoxes().size() == 1 && shownBoxes()[0]->text() == "1 files imported"; }));
