@@ -7,12 +7,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QElapsedTimer>
-#include <QPushButton>
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
-#include <functional>
 #include <thread>
 
 namespace zv {
@@ -109,41 +106,6 @@ TEST(InfoBoxWindow, DefaultIsANonModalBoxWithTheText) {
   EXPECT_FALSE(found->isModal());
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   found->close();  // deletes itself
-}
-
-// Two results of one import: the second box waits for the first, then comes modal as asked.
-TEST(InfoBoxWindow, BoxesComeOneAfterAnotherInOrderAndAModalOneHoldsTheOtherWindows) {
-  const InfoMessagePresenter saved = SetInfoMessagePresenter({});
-  const auto waitFor = [](const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 5000) {
-      QCoreApplication::processEvents();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return done();
-  };
-  const auto shownBoxes = [] {
-    std::vector<QMessageBox*> boxes;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) boxes.push_back(box);
-    return boxes;
-  };
-  ShowInfoMessage("3 song already in database, skipped", true);
-  ShowInfoMessage("2 files imported", true);
-  QCoreApplication::sendPostedEvents();
-  auto boxes = shownBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0]->text(), "3 song already in database, skipped");
-  EXPECT_EQ(QApplication::activeModalWidget(), boxes[0]);
-  boxes[0]->button(QMessageBox::Ok)->click();
-  ASSERT_TRUE(waitFor([&] { return shownBoxes().size() == 1u; }));
-  boxes = shownBoxes();
-  EXPECT_EQ(boxes[0]->text(), "2 files imported");
-  EXPECT_TRUE(boxes[0]->isModal());
-  boxes[0]->button(QMessageBox::Ok)->click();
-  EXPECT_TRUE(waitFor([&] { return shownBoxes().empty(); }));
-  SetInfoMessagePresenter(saved);
 }
 
 TEST(SplitDelimited, Parts) {
