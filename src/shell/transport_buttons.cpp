@@ -204,10 +204,22 @@ void ChangeKey(int step) {
 
 void TempoButtonDown(bool up, bool leftButton) {
   if (leftButton) {
+    StepTempo(up);
     (up ? TempoUpHeld : TempoDownHeld) = true;
+    HeldStepTaken = true;
   } else {
     SetTempoFactor(1.0);
   }
+}
+
+void StepTempo(bool up) {
+  if (up && TempoFactor < 2.0) SetTempoFactor(TempoFactor + 0.01);
+  else if (!up && TempoFactor > 0.5) SetTempoFactor(TempoFactor - 0.01);
+}
+
+void StepNextTempo(bool up) {
+  if (up && NextSong.OvTempo <= 199) ++NextSong.OvTempo;
+  else if (!up && NextSong.OvTempo >= 51) --NextSong.OvTempo;
 }
 
 void Release_F_R() { FFHeld = RWHeld = false; }
