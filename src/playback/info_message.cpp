@@ -1,10 +1,11 @@
 // The user's information box: callable from any thread, shown later on the GUI thread, never modal.
 #include "playback/log.h"
 
+#include "platform/threads/handoff.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QMessageBox>
-#include <QMetaObject>
 #include <mutex>
 
 namespace zv {
@@ -60,7 +61,7 @@ void ShowInfoMessage(const QString& text) {
     return;
   }
   // Queued even on the GUI thread: the caller goes on at once and no event loop is spun inside it.
-  QMetaObject::invokeMethod(app, [text] { present(text); }, Qt::QueuedConnection);
+  PostQueued(app, [text] { present(text); });
 }
 
 }  // namespace zv

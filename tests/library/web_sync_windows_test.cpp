@@ -12,10 +12,13 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace zv;
 using namespace zv::test;
@@ -132,4 +135,74 @@ TEST_F(WebSyncWindowsTest, UploadCommandAsksRunsAndReports) {
   ASSERT_TRUE(WaitFor([&] { return !shown.isEmpty(); }));
   EXPECT_EQ(shown, QStringList{Messages[137]});
   delete form;
+}
+
+TEST_F(WebSyncWindowsTest, ReceiveButtonWritesTheBackupBeforeTheReceive) {
+  InstallWebSyncCommands();
+  const struct KeepReceive {
+    decltype(StartWebReceive) real = StartWebReceive;
+    ~KeepReceive() { StartWebReceive = real; }
+  } keepReceive;
+  QList<bool> receives;  // per receive started: whether the backup was on disk by then
+  const QString folder = path("Backups");
+  QDir().mkpath(folder);
+  const QString backup = folder + "/Before.zgdbs", failing = folder + "/Fails.zgdbs";
+  QDir().mkpath(failing + ".part/x");  // a folder where the copy's temporary file goes stops it
+  StartWebReceive = [&](std::function<void()> done) {
+    receives << QFileInfo::exists(backup);
+    done();
+  };
+  TAnswer answer = TAnswer::Cancel;
+  SetQuestionHook([&](const TQuestion& q) -> std::optional<TQuestionReply> {
+    if (q.kind == TQuestionKind::SaveFile) return std::nullopt;  // the real dialog
+    EXPECT_EQ(q.text, Messages[204]);
+    TQuestionReply r;
+    r.answer = answer;
+    return r;
+  });
+  auto form = std::make_unique<TFormDB>(nullptr);
+  form->resize(1280, 720);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+
+  struct Case {
+    const char* name;
+    TAnswer answer;
+    const char* chosen;  // in the save dialog; "" cancels it, nullptr: no dialog
+    QList<bool> receives;
+  };
+  const Case cases[] = {
+      {"Yes and a name: the copy first, then the receive", TAnswer::Yes, "Before.zgdbs", {true}},
+      {"Yes and the dialog cancelled: the receive all the same", TAnswer::Yes, "", {false}},
+      {"Yes and a copy that fails: no receive over the database", TAnswer::Yes, "Fails.zgdbs", {}},
+      {"No: the receive at once", TAnswer::No, nullptr, {false}},
+      {"Cancel: nothing", TAnswer::Cancel, nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(backup);
+    receives.clear();
+    answer = c.answer;
+    QTest::mouseClick(form->SpeedWebReceive, Qt::LeftButton);
+    if (c.chosen != nullptr) {
+      QPointer<QFileDialog> dialog;
+      ASSERT_TRUE(WaitFor([&] {
+        dialog = form->findChild<QFileDialog*>("FileDialog");
+        return dialog && dialog->isVisible();
+      }));
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(receives.isEmpty()) << "the receive waits for the backup";
+      if (*c.chosen != 0) {
+        dialog->selectFile(folder + "/" + c.chosen);
+        static_cast<QDialog*>(dialog.data())->accept();  // as its Save button does
+      } else {
+        dialog->reject();
+      }
+      ASSERT_TRUE(WaitFor([&] { return dialog.isNull(); }));
+    } else {
+      EXPECT_EQ(form->findChild<QFileDialog*>(), nullptr);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(receives, c.receives);
+  }
 }
