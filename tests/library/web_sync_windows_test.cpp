@@ -67,21 +67,21 @@ TEST_F(WebSyncWindowsTest, OptionsWindowDiskWebSpaceAndClose) {
   EXPECT_EQ(w->LabelFreeSpace->text(), "0 MB of 2048 MB");
 
   // A late reply finds the window gone and touches nothing.
-  service.override = [](const FakeRequest& r) -> std::optional<FakeReply> {
+  service.setOverride([](const FakeRequest& r) -> std::optional<FakeReply> {
     FakeReply slow;
     slow.delayMs = 300;
     slow.body = "OK |7";
     return r.target == "/zu020.php?action=used" ? std::optional<FakeReply>(slow) : std::nullopt;
-  };
+  });
   auto* late = new TFormWebSyncroOptions(nullptr);
   delete late;
   WaitFor([] { return false; }, 500);
 
-  service.override = [](const FakeRequest&) -> std::optional<FakeReply> {
+  service.setOverride([](const FakeRequest&) -> std::optional<FakeReply> {
     FakeReply bad;
     bad.body = "ERR";
     return bad;
-  };
+  });
   auto* refused = new TFormWebSyncroOptions(nullptr);
   ASSERT_TRUE(WaitFor([&] { return refused->LabelFreeSpace->text() != "Loading..."; }));
   EXPECT_EQ(refused->LabelFreeSpace->text(), "0 MB of 0 MB");
@@ -143,6 +143,12 @@ TEST_F(WebSyncWindowsTest, ReceiveButtonWritesTheBackupBeforeTheReceive) {
     decltype(StartWebReceive) real = StartWebReceive;
     ~KeepReceive() { StartWebReceive = real; }
   } keepReceive;
+  // Qt's own dialog, which the test can fill in and accept, whatever the desktop offers.
+  const struct KeepDialogs {
+    bool native = !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    KeepDialogs() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true); }
+    ~KeepDialogs() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !native); }
+  } keepDialogs;
   QList<bool> receives;  // per receive started: whether the backup was on disk by then
   const QString folder = path("Backups");
   QDir().mkpath(folder);
@@ -198,7 +204,7 @@ TEST_F(WebSyncWindowsTest, ReceiveButtonWritesTheBackupBeforeTheReceive) {
       } else {
         dialog->reject();
       }
-      ASSERT_TRUE(WaitFor([&] { return dialog.isNull(); }));
+      ASSERT_TRUE(WaitFor([&] { return dialog.isNull(); })) << dialog->selectedFiles().join(' ').toStdString();
     } else {
       EXPECT_EQ(form->findChild<QFileDialog*>(), nullptr);
     }

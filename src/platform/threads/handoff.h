@@ -1,5 +1,4 @@
-// Queued calls from one thread to another, told to ThreadSanitizer: Qt's own locks that carry a queued
-// call are not instrumented, so without this the sanitizer sees no order between poster and runner.
+// Queued calls between threads, annotated for ThreadSanitizer, which cannot see Qt's own (uninstrumented) locks.
 #pragma once
 
 #include <functional>
