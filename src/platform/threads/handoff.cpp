@@ -1,7 +1,6 @@
 #include "platform/threads/handoff.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -42,15 +41,12 @@ void acquired(const void* parcel) {
 #endif
 }
 
-const QEvent::Type kParcelEvent = QEvent::Type(QEvent::registerEventType());
-
-// The work and the object it is for, made whole by the poster before the release: the event's memory and
-// everything the work holds are then ordered for the sanitizer on the side that runs or frees them.
-class Parcel final : public QEvent {
+// The work and the object it is for, made whole by the poster before the release; run, or freed, only
+// after the acquire on the receiving side.
+class Parcel {
 public:
-  Parcel(QObject* context, std::function<void()> work)
-      : QEvent(kParcelEvent), context_(context), work_(std::move(work)) {}
-  ~Parcel() override { acquired(this); }  // before the members go, also when it never ran
+  Parcel(QObject* context, std::function<void()> work) : context_(context), work_(std::move(work)) {}
+  ~Parcel() { acquired(this); }
   void deliver() {
     acquired(this);
     if (context_) work_();
@@ -61,14 +57,16 @@ private:
   std::function<void()> work_;
 };
 
-// Receives the parcels on the application's thread. A posted event of our own, not a queued functor:
-// Qt frees a queued functor on whichever thread lets it go last, the poster included, after it ran.
+// Receives the parcels on the application's thread. Qt's own queued call to a named method carries only
+// the parcel's address: Qt allocates and frees that call itself, whereas a queued functor would be freed
+// on whichever thread lets it go last (the poster, after it ran), and an event of ours would be read by
+// the application's event filters before the acquire.
 class Courier final : public QObject {
-protected:
-  bool event(QEvent* e) override {
-    if (e->type() != kParcelEvent) return QObject::event(e);
-    static_cast<Parcel*>(e)->deliver();
-    return true;
+  Q_OBJECT
+public:
+  Q_INVOKABLE void deliver(void* parcel) {
+    std::unique_ptr<Parcel> p(static_cast<Parcel*>(parcel));
+    p->deliver();
   }
 };
 
@@ -103,7 +101,10 @@ void PostQueued(QObject* context, std::function<void()> work) {
   }
   auto* parcel = new Parcel(context, std::move(work));
   released(parcel);
-  QCoreApplication::postEvent(applicationCourier(app), parcel);
+  QMetaObject::invokeMethod(applicationCourier(app), "deliver", Qt::QueuedConnection,
+                            Q_ARG(void*, static_cast<void*>(parcel)));
 }
 
 }  // namespace zv
+
+#include "handoff.moc"
