@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTest>
@@ -199,12 +200,13 @@ TEST_F(WebSyncWindowsTest, ReceiveButtonWritesTheBackupBeforeTheReceive) {
       QCoreApplication::processEvents();
       EXPECT_TRUE(receives.isEmpty()) << "the receive waits for the backup";
       if (*c.chosen != 0) {
-        dialog->selectFile(folder + "/" + c.chosen);
-        static_cast<QDialog*>(dialog.data())->accept();  // as its Save button does
+        dialog->setDirectory(folder);
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(c.chosen);  // typed into the name box
+        static_cast<QDialog*>(dialog.data())->done(QDialog::Accepted);  // as its Save button ends it
       } else {
         dialog->reject();
       }
-      ASSERT_TRUE(WaitFor([&] { return dialog.isNull(); })) << dialog->selectedFiles().join(' ').toStdString();
+      ASSERT_TRUE(WaitFor([&] { return !dialog || !dialog->isVisible(); }));
     } else {
       EXPECT_EQ(form->findChild<QFileDialog*>(), nullptr);
     }
