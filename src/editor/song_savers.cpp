@@ -186,7 +186,7 @@ int SaveAudioText(const QString& DestFile) {
   });
 }
 
-void SaveZmtText(const QString& DestFile, std::function<void(int code)> done) {
+void SaveZmtText(const QString& DestFile, std::function<void(int code)> done, std::function<void(int percent)> progress) {
   if (ZmtZipRunning()) {
     LogTag(QStringLiteral("SaveZmtText"), QStringLiteral("a package zip is running"));
     done(-1);
@@ -229,7 +229,9 @@ void SaveZmtText(const QString& DestFile, std::function<void(int code)> done) {
   auto job = std::make_shared<TZmtZipJob>();
   job->zmtFiles = files;
   job->fileName = DestFile;
-  StartZmtZip(job, [done = std::move(done)](const TZmtZipJob& finished) { done(finished.tValue.isEmpty() ? -2 : 0); });
+  StartZmtZip(
+      job, [done = std::move(done)](const TZmtZipJob& finished) { done(finished.tValue.isEmpty() ? -2 : 0); },
+      std::move(progress));
 }
 
 }  // namespace zv

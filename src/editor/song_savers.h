@@ -17,8 +17,9 @@ int SaveAudioText(const QString& DestFile);
 
 // The package's header flags and "zmt_syn.ztx" are written in the working folder, then the folder is
 // zipped on a worker thread; `done` gets the code on the window thread (at once for a failure before the
-// zip, and -1 while another package zip runs).
-void SaveZmtText(const QString& DestFile, std::function<void(int code)> done);
+// zip, and -1 while another package zip runs), after `progress` (may be empty) got the zip's percents.
+void SaveZmtText(const QString& DestFile, std::function<void(int code)> done,
+                 std::function<void(int percent)> progress = {});
 
 // A WAV above 100,000,000 bytes gets its timing in a side file instead of the song.
 bool UsesWavSideFile(std::int64_t songSize);

@@ -1,6 +1,8 @@
 // The user's information boxes: callable from any thread, shown later on the GUI thread, one at a time.
 #include "playback/log.h"
 
+#include "platform/threads/handoff.h"
+
 #include <QApplication>
 #include <QDebug>
 #include <QMessageBox>
@@ -92,7 +94,7 @@ void ShowInfoMessage(const QString& text, bool modal) {
     return;
   }
   // Queued even on the GUI thread: the caller goes on at once and no event loop is spun inside it.
-  QMetaObject::invokeMethod(app, [text, modal] { present(text, modal); }, Qt::QueuedConnection);
+  PostQueued(app, [text, modal] { present(text, modal); });
 }
 
 }  // namespace zv

@@ -3,6 +3,8 @@
 // and the timeline's painting checked at known pixels.
 #include "karaoke_editor_fixture.h"
 
+#include "event_wait.h"
+
 #include "lyrics/songbook.h"
 #include "playback/paths.h"
 #include "smf_writer.h"
@@ -200,6 +202,31 @@ TEST_F(KaraokeEditorWindow, SaveQuestionsTargetsAndResults) {
   e = open();
   EXPECT_EQ(e->FModel.FBlocks.back().Text, QStringLiteral("C"));
   EXPECT_EQ(e->FBlockFontSize, 12);
+}
+
+TEST_F(KaraokeEditorWindow, PackageSaveShowsTheZipProgressInTheStatus) {
+  const struct KeepTemp {
+    QString old = TempFolder;
+    ~KeepTemp() { TempFolder = old; }
+  } keepTemp;
+  TempFolder = QString::fromStdString(dir.file("temp"));
+  QDir().mkpath(TempFolder);
+  lyrics();
+  const QString zmt = test::makeZmtPackage(QString::fromStdString(dir.path().string()), QStringLiteral("song.zmt"));
+  SongLengthSec = 3;
+  TFormKaraokeEditor* e = open();
+  e->resize(1280, 720);
+  answer(TAnswer::Yes);  // the same file
+  QTest::mouseClick(e->BtnSave, Qt::LeftButton);
+  EXPECT_FALSE(e->BtnSave->isEnabled());  // while the worker zips
+  ASSERT_TRUE(test::WaitFor([&] { return e->BtnSave->isEnabled(); }, 20000));
+  // The zip's last step reached the label before the end of the save.
+  EXPECT_EQ(e->LblStatus->text(), QStringLiteral("Saving and create ZMT ... 100%"));
+  EXPECT_EQ(boxes(e), QStringList{QStringLiteral("Saved")});
+  QList<zip::Entry> entries;
+  QString error;
+  ASSERT_TRUE(zip::listEntries(zmt, entries, error)) << error.toStdString();
+  EXPECT_EQ(entries.size(), 4);  // the tracks, the header and the new timing
 }
 
 TEST_F(KaraokeEditorWindow, LargeWavGetsTheSideFileQuestion) {

@@ -49,10 +49,11 @@ QByteArray tagOf(int version, const QByteArray& frames, std::uint8_t flags = 0) 
 
 // The frames an MP3 of a user carries: title, artist, picture, comment, a companion and an old SYLT.
 QByteArray userFrames3() {
-  return frame3("TIT2", QByteArray("\x00Titolo", 7)) + frame3("TPE1", QByteArray("\x00" "Artista", 8)) +
-         frame3("APIC", QByteArray("\x00image/png\x00\x03\x00", 13) + QByteArray("\xFF\x00\xFF\xE0pic", 7)) +
-         frame3("COMM", QByteArray("\x00" "eng\x00nota", 9)) +
-         frame3("GEOB", QByteArray("\x00" "application/octet-stream\x00zv.mp3\x00ZAIMP3\x00", 43) + fakeAudio(50)) +
+  // _ba literals carry their own length, zero bytes included: no count to get wrong.
+  return frame3("TIT2", "\x00Titolo"_ba) + frame3("TPE1", "\x00" "Artista"_ba) +
+         frame3("APIC", "\x00image/png\x00\x03\x00"_ba + "\xFF\x00\xFF\xE0pic"_ba) +
+         frame3("COMM", "\x00" "eng\x00nota"_ba) +
+         frame3("GEOB", "\x00" "application/octet-stream\x00zv.mp3\x00ZAIMP3\x00"_ba + fakeAudio(50)) +
          frame3("SYLT", syltBody({{100, "old"}, {200, "one"}}));
 }
 
@@ -289,23 +290,8 @@ namespace {
 
 class PackageSaver : public SaverTest {
 protected:
-  // A package of two tracks and a header naming the first.
   QString package(const std::string& name, bool withHeader = true) {
-    const QString a = path("Voice.wav"), b = path("Drums.mp3"), h = path(kZmtHeaderName.toStdString());
-    ReplaceFileContents(a, "RIFFvoice");
-    ReplaceFileContents(b, fakeAudio(100));
-    Tzmt header;
-    header.setTitle(u"Canzone"_s);
-    header.setMaintrack(u"Voice.wav"_s);
-    ReplaceFileContents(h, QByteArray(reinterpret_cast<const char*>(header.bytes.data()), Tzmt::kSize));
-    QStringList files{a, b};
-    if (withHeader) files << h;
-    QString error;
-    const QString p = path(name);
-    EXPECT_TRUE(zip::writeArchive(p, ZmtPackagePassword, files, true, error)) << error.toStdString();
-    CurrentSong.filename = p;
-    CurrentSong.tipo = mftZMT;
-    return p;
+    return makeZmtPackage(QString::fromStdString(dir.path().string()), QString::fromStdString(name), withHeader);
   }
   int saveAndWait(const QString& dest) {
     int code = 99;
