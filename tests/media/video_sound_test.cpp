@@ -174,8 +174,9 @@ TEST_F(VideoSoundTest, AVideoNextSongPlaysItsSoundOnTheCueStream) {
   EXPECT_EQ(audio::channelIsActive(CueStream), audio::kPlaying);
   render(0.5);  // past the tempo stage's start
   EXPECT_NEAR(frequency(render(1.0)), 523.25, 8) << "the key override on the cue stream";
-  EXPECT_EQ(CueMarkPoint(false), CueTimeText(ResumePositionMs));
+  const QString point = CueMarkPoint(false);
   EXPECT_GT(ResumePositionMs, 1200);
+  EXPECT_EQ(point, CueTimeText(ResumePositionMs));
   CueStop();
   EXPECT_EQ(CueStream, 0u);
 
