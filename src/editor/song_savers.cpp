@@ -179,7 +179,9 @@ int SaveAudioText(const QString& DestFile) {
       std::vector<TSyllableEntry> entries;
       entries.reserve(SyncLyrics.size());
       for (const AUDIO_MARK& m : SyncLyrics) entries.push_back({m.pos, m.text});
-      bytes = WithSyltFrame(bytes, entries);
+      std::optional<QByteArray> tagged = WithSyltFrame(bytes, entries);
+      if (!tagged) return -1;  // the song stays as it was
+      bytes = std::move(*tagged);
     }
     ReplaceFileContents(DestFile, bytes);
     return 0;

@@ -1,8 +1,9 @@
 // The savers of the karaoke editor: the current song's timing (SyncLyrics, ChordTimeline, ChordCount)
 // written into a MIDI song, an MP3 or WAV song, or its multitrack package, the result put at DestFile.
 // Each result is renamed over DestFile only when complete: a failure leaves DestFile as it was.
-// Codes: 0 saved; -1 any other failure; -2 the MIDI writer or the package zip failed; -3 the song is no
-// readable (or no valid) MIDI file; -4 the song is neither MP3 nor WAV; else the OS error number.
+// Codes: 0 saved; -1 any other failure (an MP3 whose ID3 tag cannot take its SYLT frame among them);
+// -2 the MIDI writer or the package zip failed; -3 the song is no readable (or no valid) MIDI file;
+// -4 the song is neither MP3 nor WAV; else the OS error number.
 #pragma once
 
 #include <QString>

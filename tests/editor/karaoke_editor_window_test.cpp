@@ -1,6 +1,7 @@
 // The karaoke editor window: opening on each kind of song, the pitch warning, the position feed, saving
-// with its questions, closing, the timer's mirror of the main window, the focus rule of the key map,
-// and the timeline's painting checked at known pixels.
+// with its questions (an MP3 whose tag cannot take the lyrics reported as not saved), closing, the
+// timer's mirror of the main window, the focus rule of the key map, and the timeline's painting checked
+// at known pixels.
 #include "karaoke_editor_fixture.h"
 
 #include "event_wait.h"
@@ -227,6 +228,29 @@ TEST_F(KaraokeEditorWindow, PackageSaveShowsTheZipProgressInTheStatus) {
   QString error;
   ASSERT_TRUE(zip::listEntries(zmt, entries, error)) << error.toStdString();
   EXPECT_EQ(entries.size(), 4);  // the tracks, the header and the new timing
+}
+
+TEST_F(KaraokeEditorWindow, AnMp3WhoseTagCannotTakeTheLyricsIsNotSaved) {
+  lyrics();
+  const QString mp3 = QString::fromStdString(dir.file("old-tag.mp3"));
+  // An ID3v2.2 tag (three-letter frames), which the saver does not rewrite.
+  const QByteArray original = QByteArray("ID3\x02\x00\x00\x00\x00\x00\x10", 10) + QByteArray(16, 'x') +
+                              test::fakeAudio(4000);
+  {
+    QFile f(mp3);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(original);
+  }
+  song(mftAudio, mp3);
+  TFormKaraokeEditor* e = open();
+  answer(TAnswer::Yes);
+  ASSERT_TRUE(e->BtnSave->isVisible());
+  QTest::mouseClick(e->BtnSave, Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(boxes(e), QStringList{QStringLiteral("Errore salvataggio - codice: -1")});
+  QFile f(mp3);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), original) << "the song as it was";
 }
 
 TEST_F(KaraokeEditorWindow, LargeWavGetsTheSideFileQuestion) {

@@ -182,15 +182,13 @@ TEST_F(SaverTest, Mp3TagEdgeCases) {
   };
   const std::vector<BlockSpec> one = {Syl(10, u"la"_s)};
   const QByteArray v22 = QByteArray("ID3\x02\x00\x00\x00\x00\x00\x10", 10) + QByteArray(16, 'x');
-  const QByteArray pastEnd = QByteArray("ID3\x03\x00\x00\x00\x00\x7F\x7F", 10) + title;
   const std::vector<Case> cases = {
       {"one syllable keeps the other frames, loses the SYLT", tagOf(3, title + frame3("SYLT", syltBody({{1, "x"}}))), one,
        false, QByteArray("ID3\x03\x00\x00", 6) + SynchsafeBytes(std::uint32_t(title.size() + 256)) + title},
       {"one syllable, tag of SYLT only: the tag goes", tagOf(3, frame3("SYLT", syltBody({{1, "x"}}))), one, false, audio},
       {"no tag: the new one at 0", {}, kEdited, false, BuildSyltTag({}, true).left(10 - 4)},
       {"companion playing: tag untouched", tagOf(3, title), kEdited, true, tagOf(3, title) + audio},
-      {"version 2.2 kept", v22, kEdited, false, v22 + audio},
-      {"tag size past the end kept", pastEnd, kEdited, false, pastEnd + audio},
+      {"version 2.2 and one syllable: no frame due, the tag kept", v22, one, false, v22 + audio},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -201,6 +199,33 @@ TEST_F(SaverTest, Mp3TagEdgeCases) {
     const QByteArray saved = ReadWholeFile(mp3);
     EXPECT_TRUE(saved.startsWith(c.expectedStart)) << saved.left(40).toHex().constData();
     EXPECT_TRUE(saved.contains("<ZV5SYNCT>"));
+  }
+}
+
+TEST_F(SaverTest, Mp3TagsThatCannotTakeTheSyltFrameFailTheSaveAndLeaveTheSong) {
+  const QByteArray audio = fakeAudio(500);
+  const QByteArray title = frame3("TIT2", QByteArray("\x00T", 2));
+  const std::vector<BlockSpec> one = {Syl(10, u"la"_s)};
+  struct Case {
+    const char* name;
+    QByteArray tag;
+    std::vector<BlockSpec> blocks;
+  };
+  const std::vector<Case> cases = {
+      {"version 2.2", QByteArray("ID3\x02\x00\x00\x00\x00\x00\x10", 10) + QByteArray(16, 'x'), kEdited},
+      {"tag size past the end", QByteArray("ID3\x03\x00\x00\x00\x00\x7F\x7F", 10) + title, kEdited},
+      {"bytes after the frames", tagOf(3, title + QByteArray("\x01junk", 5)), kEdited},
+      // No new frame is due, but the old one would stay and be read back.
+      {"old SYLT in a tag that cannot be walked",
+       tagOf(3, title + frame3("SYLT", syltBody({{1, "x"}, {2, "y"}})) + QByteArray("\x01junk", 5)), one},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray before = c.tag + audio;
+    const QString mp3 = song("kept.mp3", before);
+    edit(c.blocks);
+    EXPECT_EQ(SaveAudioText(mp3), -1);
+    EXPECT_EQ(ReadWholeFile(mp3), before);
   }
 }
 
