@@ -79,11 +79,7 @@ function(zv_add_tests name dir)
   else()
     zv_pch_kind(kind ${ARG_LINKS})
   endif()
-  set(test_hdrs <gtest/gtest.h>)
-  if(ARG_QT)
-    list(APPEND test_hdrs <QTest>)
-  endif()
-  zv_precompile(test_${name} ${kind} ${test_hdrs})
+  zv_precompile(test_${name} ${kind} <gtest/gtest.h>)
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
