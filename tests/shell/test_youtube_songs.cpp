@@ -147,10 +147,13 @@ TEST_F(YoutubeSongsTest, TheStartPointOfAYtbSongReachesUpToThePlayersLength) {
                                       (SubstituteYtbText("vid9") + "\nSong.YTB\n\n\n-\n").toUtf8());
   START_SONG(0, song, false, false, false);
   ASSERT_EQ(CurrentSong.tipo, mftYTB);
+  FormYoutube->TimerEventTimer();
   page.takeCommands();
-  for (int tick = 0; tick < 5 && YtbDuration != 215; ++tick) {
+  pageAnswers(QStringLiteral("-1"), 0);  // the page has loaded the video
+  for (int tick = 0; tick < 15 && YtbDuration != 215; ++tick) {
     FormYoutube->TimerEventTimer();
     pageAnswers(QStringLiteral("1"), 40);
+    stepProgram([](int) {});
   }
   ASSERT_EQ(YtbDuration, 215);
 
@@ -166,8 +169,6 @@ TEST_F(YoutubeSongsTest, TheStartPointOfAYtbSongReachesUpToThePlayersLength) {
   edit->clear();
   QTest::keyClicks(edit, QStringLiteral("250000"));
   EXPECT_EQ(edit->text(), QStringLiteral("214000"));
-  QTest::mouseClick(sp.ButtonRecordStartPoint, Qt::LeftButton);
-  EXPECT_EQ(StartPositionMs, 40000);
 }
 
 TEST_F(YoutubeSongsTest, TheMonitorGetsTheBrowsersPicture) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 
 #if defined(__SANITIZE_THREAD__)
 #define ZV_TSAN_HANDOFF 1
@@ -57,28 +58,59 @@ private:
   std::function<void()> work_;
 };
 
+class Courier;
+std::mutex& courierLock() {
+  static std::mutex lock;
+  return lock;
+}
+Courier*& courierOfApplication() {
+  static Courier* courier = nullptr;
+  return courier;
+}
+
 // Receives the parcels on the application's thread. Qt's own queued call to a named method carries only
 // the parcel's address: Qt allocates and frees that call itself, whereas a queued functor would be freed
 // on whichever thread lets it go last (the poster, after it ran), and an event of ours would be read by
 // the application's event filters before the acquire.
+// It lives as long as the application object: the parcels still on their way when that goes are freed
+// with it, so a process that ends with work queued leaks none.
 class Courier final : public QObject {
   Q_OBJECT
 public:
+  ~Courier() override {
+    std::lock_guard<std::mutex> guard(courierLock());
+    courierOfApplication() = nullptr;
+    for (Parcel* p : pending_) delete p;
+  }
+  void post(Parcel* parcel) {  // under courierLock()
+    pending_.insert(parcel);
+    QMetaObject::invokeMethod(this, "deliver", Qt::QueuedConnection, Q_ARG(void*, static_cast<void*>(parcel)));
+  }
   Q_INVOKABLE void deliver(void* parcel) {
+    {
+      std::lock_guard<std::mutex> guard(courierLock());
+      if (pending_.erase(static_cast<Parcel*>(parcel)) == 0) return;
+    }
     std::unique_ptr<Parcel> p(static_cast<Parcel*>(parcel));
     p->deliver();
   }
+
+private:
+  std::set<Parcel*> pending_;
 };
 
-QObject* applicationCourier(QCoreApplication* app) {
-  static std::mutex lock;
-  static Courier* courier = nullptr;  // lives as long as the process, on the application's thread
-  std::lock_guard<std::mutex> guard(lock);
+// Run by the application object's destructor, on its thread.
+void destroyCourier() { delete courierOfApplication(); }
+
+void postToApplication(QCoreApplication* app, Parcel* parcel) {
+  std::lock_guard<std::mutex> guard(courierLock());
+  Courier*& courier = courierOfApplication();
   if (courier == nullptr) {
     courier = new Courier;
     courier->moveToThread(app->thread());
+    qAddPostRoutine(&destroyCourier);
   }
-  return courier;
+  courier->post(parcel);
 }
 
 }  // namespace
@@ -101,8 +133,7 @@ void PostQueued(QObject* context, std::function<void()> work) {
   }
   auto* parcel = new Parcel(context, std::move(work));
   released(parcel);
-  QMetaObject::invokeMethod(applicationCourier(app), "deliver", Qt::QueuedConnection,
-                            Q_ARG(void*, static_cast<void*>(parcel)));
+  postToApplication(app, parcel);
 }
 
 }  // namespace zv
