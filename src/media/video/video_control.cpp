@@ -379,6 +379,7 @@ void onVTimerTimer() {
     }
     if (VideoEndArmed && FFReachedEOF() && !soundGoesOn()) {
       FFAckEOF();
+      OnDrawTimer();  // the last picture can come just before the end: it is drawn before the next song
       endOfVideo();
     }
     return;
