@@ -148,8 +148,10 @@ TEST_F(KaraokeWidget, TheWindowShowsWhatAWholePaintShowsThroughTheWipeAndTheScro
     shownMode = stop.mode;
     shownLine = stop.line;
     now = stop.ms;
-    EXPECT_TRUE(WaitFor([&] { return onScreen() == whole(); }, 5000))
-        << "mode " << stop.mode << " line " << stop.line << " at " << stop.ms << " ms";
+    // Latched: a slow frame can move the slide again between the match and the wait's last look.
+    bool same = false;
+    WaitFor([&] { return same = same || onScreen() == whole(); }, 5000);
+    EXPECT_TRUE(same) << "mode " << stop.mode << " line " << stop.line << " at " << stop.ms << " ms";
   }
   widget.SetLyricClock({});  // the clock reads a local of this test
 }

@@ -2,6 +2,7 @@
 // over the real engines: sound positions, seeks, realignment, the end of a video, the mode switch.
 #include "../playback/log_capture.h"
 #include "fake_renderer_clock.h"
+#include "leak_check.h"
 #include "media/media_layer.h"
 #include "media/video/ff_engine.h"
 #include "media/video/legacy_player.h"
@@ -490,7 +491,9 @@ TEST(QtLegacyPlayerTest, ThePlatformPlayerOpensTheMp4) {
   host.resize(160, 120);
   host.show();
   auto player = MakeQtLegacyPlayer(&host);
-  player->SetFileName(QString::fromStdString(videoFixture("clip.mp4")));
+  const std::string clip = videoFixture("clip.mp4");
+  // Qt Multimedia's FFmpeg plugin leaves the options it opens the decoders with unfreed.
+  outsideLeakCheck([&] { player->SetFileName(QString::fromStdString(clip)); });
   const bool media = processUntil([&] { return player->Duration() > 0; }, 3000);
   if (!media) GTEST_SKIP() << "Qt Multimedia's backend does not load media offscreen here";
   EXPECT_TRUE(player->HasMedia());

@@ -1,4 +1,5 @@
 #include "platform/threads/handoff.h"
+#include "platform/threads/owned_threads.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -99,8 +100,12 @@ private:
   std::set<Parcel*> pending_;
 };
 
-// Run by the application object's destructor, on its thread.
-void destroyCourier() { delete courierOfApplication(); }
+// Run by the application object's destructor, on its thread. The owned workers are joined first, whatever
+// the order of the post routines: one that posts its result on its way out still finds the courier.
+void destroyCourier() {
+  JoinOwnedThreads();
+  delete courierOfApplication();
+}
 
 void postToApplication(QCoreApplication* app, Parcel* parcel) {
   std::lock_guard<std::mutex> guard(courierLock());
