@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <vector>
+
 using namespace zv;
 using namespace zv::test;
 
@@ -150,13 +152,15 @@ TEST_F(WebSyncWindowsTest, ReceiveButtonWritesTheBackupBeforeTheReceive) {
     KeepDialogs() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true); }
     ~KeepDialogs() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !native); }
   } keepDialogs;
-  QList<bool> receives;  // per receive started: whether the backup was on disk by then
+  // Per receive started: whether the backup was on disk by then (a std::vector: Qt's comparison of two
+  // empty QLists hands memcmp a null pointer).
+  std::vector<bool> receives;
   const QString folder = path("Backups");
   QDir().mkpath(folder);
   const QString backup = folder + "/Before.zgdbs", failing = folder + "/Fails.zgdbs";
   QDir().mkpath(failing + ".part/x");  // a folder where the copy's temporary file goes stops it
   StartWebReceive = [&](std::function<void()> done) {
-    receives << QFileInfo::exists(backup);
+    receives.push_back(QFileInfo::exists(backup));
     done();
   };
   TAnswer answer = TAnswer::Cancel;
@@ -176,7 +180,7 @@ TEST_F(WebSyncWindowsTest, ReceiveButtonWritesTheBackupBeforeTheReceive) {
     const char* name;
     TAnswer answer;
     const char* chosen;  // in the save dialog; "" cancels it, nullptr: no dialog
-    QList<bool> receives;
+    std::vector<bool> receives;
   };
   const Case cases[] = {
       {"Yes and a name: the copy first, then the receive", TAnswer::Yes, "Before.zgdbs", {true}},
@@ -198,7 +202,7 @@ TEST_F(WebSyncWindowsTest, ReceiveButtonWritesTheBackupBeforeTheReceive) {
         return dialog && dialog->isVisible();
       }));
       QCoreApplication::processEvents();
-      EXPECT_TRUE(receives.isEmpty()) << "the receive waits for the backup";
+      EXPECT_TRUE(receives.empty()) << "the receive waits for the backup";
       if (*c.chosen != 0) {
         dialog->setDirectory(folder);
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText(c.chosen);  // typed into the name box
