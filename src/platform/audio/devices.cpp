@@ -2,6 +2,7 @@
 // of every playing stream on a device, one block at a time.
 #include "engine_state.h"
 #include "output_reports.h"
+#include "read_ahead.h"
 #include "sync_dispatch.h"
 #include "platform/ffmpeg/ffmpeg_library.h"
 
@@ -107,6 +108,13 @@ std::int64_t blockFrames() {
   return std::max<std::int64_t>(64, std::int64_t(ms) * kSampleRate / 1000);
 }
 
+// A real output's blocks stay short: a song started just after a block was mixed waits for the next one,
+// so the block's length adds to the start of every song. 1,024 frames (23 ms) keep FluidSynth's grid.
+std::int64_t outputBlockFrames() {
+  constexpr std::int64_t kLongestOutputBlock = 1024;
+  return std::min(blockFrames(), kLongestOutputBlock);
+}
+
 // Mixes one block of every playing stream of device `number` into `out` (stereo). Lock held.
 void renderBlock(Device& dev, float* out, std::int64_t frames) {
   std::fill(out, out + frames * 2, 0.0f);
@@ -179,7 +187,7 @@ void clockLoop(Device* dev) {
   std::vector<float> buf;
   auto next = std::chrono::steady_clock::now();
   while (!dev->stop) {
-    const std::int64_t frames = blockFrames();
+    const std::int64_t frames = dev->stream ? outputBlockFrames() : blockFrames();
     buf.resize(std::size_t(frames) * 2);
     bool syncsDue = false;
     {
@@ -319,16 +327,19 @@ bool freeAll() {
   }
   for (int n : numbers) freeDevice(n);
   stopSyncThread();
-  std::lock_guard lock(engineLock());
-  auto& st = state();
-  for (auto& [h, ch] : st.channels) {
-    ch->freed = true;
-    ch->activity = kStopped;
+  {
+    std::lock_guard lock(engineLock());
+    auto& st = state();
+    for (auto& [h, ch] : st.channels) {
+      ch->freed = true;
+      ch->activity = kStopped;
+    }
+    st.channels.clear();
+    st.syncOwner.clear();
+    st.fxOwner.clear();
+    st.pending.clear();
   }
-  st.channels.clear();
-  st.syncOwner.clear();
-  st.fxOwner.clear();
-  st.pending.clear();
+  stopReadAhead();  // after the streams went, and without the lock: no call waits for the reader
   setError(kOk);
   return true;
 }
