@@ -88,7 +88,8 @@ struct Ahead {
 };
 
 // The one reader thread: it fills every live ring a chunk at a time, round the streams, and sleeps when all
-// are full. It wakes on a seek and on its own poll, never at the mixer's call (no system call there).
+// are full. It wakes on a seek (a loop's restart included) and otherwise on its own poll: a read by the
+// mixer never signals it.
 class Reader {
 public:
   static Reader& instance() {
