@@ -108,13 +108,6 @@ std::int64_t blockFrames() {
   return std::max<std::int64_t>(64, std::int64_t(ms) * kSampleRate / 1000);
 }
 
-// A real output's blocks stay short: a song started just after a block was mixed waits for the next one,
-// so the block's length adds to the start of every song. 1,024 frames (23 ms) keep FluidSynth's grid.
-std::int64_t outputBlockFrames() {
-  constexpr std::int64_t kLongestOutputBlock = 1024;
-  return std::min(blockFrames(), kLongestOutputBlock);
-}
-
 // Mixes one block of every playing stream of device `number` into `out` (stereo). Lock held.
 void renderBlock(Device& dev, float* out, std::int64_t frames) {
   std::fill(out, out + frames * 2, 0.0f);
@@ -187,7 +180,7 @@ void clockLoop(Device* dev) {
   std::vector<float> buf;
   auto next = std::chrono::steady_clock::now();
   while (!dev->stop) {
-    const std::int64_t frames = dev->stream ? outputBlockFrames() : blockFrames();
+    const std::int64_t frames = blockFrames();
     buf.resize(std::size_t(frames) * 2);
     bool syncsDue = false;
     {
