@@ -2,6 +2,7 @@
 // of every playing stream on a device, one block at a time.
 #include "engine_state.h"
 #include "output_reports.h"
+#include "read_ahead.h"
 #include "sync_dispatch.h"
 #include "platform/ffmpeg/ffmpeg_library.h"
 
@@ -319,16 +320,19 @@ bool freeAll() {
   }
   for (int n : numbers) freeDevice(n);
   stopSyncThread();
-  std::lock_guard lock(engineLock());
-  auto& st = state();
-  for (auto& [h, ch] : st.channels) {
-    ch->freed = true;
-    ch->activity = kStopped;
+  {
+    std::lock_guard lock(engineLock());
+    auto& st = state();
+    for (auto& [h, ch] : st.channels) {
+      ch->freed = true;
+      ch->activity = kStopped;
+    }
+    st.channels.clear();
+    st.syncOwner.clear();
+    st.fxOwner.clear();
+    st.pending.clear();
   }
-  st.channels.clear();
-  st.syncOwner.clear();
-  st.fxOwner.clear();
-  st.pending.clear();
+  stopReadAhead();  // after the streams went, and without the lock: no call waits for the reader
   setError(kOk);
   return true;
 }

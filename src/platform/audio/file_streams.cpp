@@ -4,6 +4,7 @@
 #include "engine_format.h"
 #include "engine_internal.h"
 #include "mp3_source.h"
+#include "read_ahead.h"
 #include "wav_source.h"
 
 #include <cstring>
@@ -27,7 +28,7 @@ Handle streamFromBytes(std::unique_ptr<detail::ByteReader> bytes, std::uint32_t 
       detail::looksLikeWav(*bytes) ? detail::openWav(std::move(bytes)) : detail::openMp3(std::move(bytes));
   if (!source) return detail::fail(kErrFileForm, Handle(0));
   if (!(flags & kSample16)) {
-    source = detail::toEngineFormat(std::move(source));
+    source = detail::readAhead(detail::toEngineFormat(std::move(source)));
   } else {
     flags |= kStreamDecode;  // 16-bit samples at the file's own rate are for reading, not playing
   }
