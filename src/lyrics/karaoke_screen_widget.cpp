@@ -175,26 +175,30 @@ QRectF TKaraokeScreenWidget::SungEdge(double sungChars) const {
 }
 
 void TKaraokeScreenWidget::Frame() {
+  // A frame is painted at once, inside the clock's step: a posted update would wake the event loop a
+  // second time for every frame.
+  QRegion moved;
   if (animation_.Running()) {
     // The slide moves the rows only: their bands where they were and where they are now are painted.
     const float before = layout_.PositionY;
     ProcessSlide();
-    update(RowsRegion(before).united(RowsRegion(layout_.PositionY)));
+    moved = RowsRegion(before).united(RowsRegion(layout_.PositionY));
     seen_.positionY = layout_.PositionY;
     restingFrames_ = 0;
   } else if (const double chars = SungCharsNow(); std::abs(chars - paintedChars_) > 0.005) {
     // Only the highlight moved: repaint the strip its edge crossed, or its row when it went to another.
     const QRectF edge = SungEdge(chars);
     if (edge.height() > 0 && paintedEdge_.height() > 0 && std::abs(edge.top() - paintedEdge_.top()) < 0.5) {
-      update(edge.united(paintedEdge_).adjusted(-3, -2, 3, 2).toAlignedRect());
+      moved = edge.united(paintedEdge_).adjusted(-3, -2, 3, 2).toAlignedRect();
     } else {
       const int row = std::max(screen_.SungRow(), 0);
-      update(RowBand(layout_.Back[std::size_t(row)], layout_.PositionY).toAlignedRect());
+      moved = RowBand(layout_.Back[std::size_t(row)], layout_.PositionY).toAlignedRect();
     }
     restingFrames_ = 0;
   } else {
     ++restingFrames_;
   }
+  if (!moved.isEmpty()) repaint(moved);
   SetFrameInterval(restingFrames_ < kFramesBeforeRest);
   if (!Moving()) StopFrames();
 }
@@ -300,6 +304,10 @@ bool TKaraokeScreenWidget::PaintFromFaces(QPainter& painter, const QRegion& regi
   const qreal ratio = devicePixelRatioF();
   TRowsSeen rows = RowsNow();
   rows.positionY = 0;
+  // The faces show the sung row unlit and lit whole, so what it takes on as it is sung (its count of sung
+  // characters; the syllables of its lit label, which a gliding row never shows) makes them not again.
+  rows.back[std::size_t(sung)].Tag = 0;
+  if (!ownerDrawn) rows.fore[std::size_t(sung)] = {.Visible = true, .Color = fore.Color};
   // Layout heights the slide may show: from its highest stop to its lowest below the panel.
   const float highest = std::max({positionY, animation_.StartValue, animation_.StopValue});
   const float lowest = std::min({positionY, animation_.StartValue, animation_.StopValue});

@@ -26,7 +26,7 @@
 namespace zv {
 
 // Steps with the program's animation clock, which moves every running animation at once: the
-// highlight's frames and the count-down bars' steps are then painted in one pass, not in two.
+// highlight's frames and the count-down bars' steps come with one wake-up of the event loop, not two.
 class TFrameClock : public QAbstractAnimation {
 public:
   std::function<void(int)> OnStep;  // the ms since the clock was started

@@ -117,7 +117,8 @@ TEST_F(KaraokeWidget, TheRowsArePaintedWhereTheScrollHasMovedThem) {
 
 // The window's own picture, painted frame by frame (a strip of the wipe at a time, the rows where the
 // slide moved them), is what one whole paint of the panel shows, at each stop of the song clock: in the
-// line modes without a slide and in the scrolling one, where each new line slides the rows up.
+// line modes without a slide and in the scrolling one, where each new line slides the rows up. Between
+// the stops of a line the tick hands the row the syllables sung so far, as it does while a song plays.
 TEST_F(KaraokeWidget, TheWindowShowsWhatAWholePaintShowsThroughTheWipeAndTheScroll) {
   widget.SetBackdrop(QColor(Qt::black));
   widget.Screen().KaraokeShadow = true;
@@ -128,10 +129,12 @@ TEST_F(KaraokeWidget, TheWindowShowsWhatAWholePaintShowsThroughTheWipeAndTheScro
   struct Stop {
     int mode, line;
     double ms;
+    int sung = 0;  // characters of the line the tick has handed the row
   };
-  const Stop stops[] = {{1, 4, 4000}, {1, 4, 4016}, {1, 4, 4133}, {1, 4, 4500}, {1, 4, 4777}, {1, 4, 4999},
-                        {1, 5, 5000}, {1, 5, 5320}, {1, 5, 5990}, {2, 6, 6100}, {2, 6, 6650}, {2, 7, 7400},
-                        {3, 8, 8000}, {3, 8, 8450}, {3, 9, 9000}, {3, 9, 9300}, {3, 10, 10000}, {3, 10, 10900}};
+  const Stop stops[] = {{1, 4, 4000},     {1, 4, 4016},     {1, 4, 4133, 3},  {1, 4, 4500, 6},  {1, 4, 4777, 9},
+                        {1, 4, 4999, 12}, {1, 5, 5000},     {1, 5, 5320, 4},  {1, 5, 5990, 11}, {2, 6, 6100},
+                        {2, 6, 6650, 7},  {2, 7, 7400},     {3, 8, 8000},     {3, 8, 8450, 5},  {3, 8, 8700, 9},
+                        {3, 9, 9000},     {3, 9, 9300, 3},  {3, 10, 10000},   {3, 10, 10500, 6}, {3, 10, 10900, 12}};
   double now = -1;
   widget.SetLyricClock([&now] { return now; });
   int shownLine = -1, shownMode = -1;
@@ -143,6 +146,10 @@ TEST_F(KaraokeWidget, TheWindowShowsWhatAWholePaintShowsThroughTheWipeAndTheScro
       SungText.clear();
       widget.Screen().ScrollLines(0.3f);  // as the main tick does at each new line
       widget.Screen().StretchLabels(stop.mode);
+      widget.Screen().DrawKaraoke();
+    }
+    if (stop.sung > 0) {
+      SungText = FixtureLine(stop.line).left(stop.sung);
       widget.Screen().DrawKaraoke();
     }
     shownMode = stop.mode;

@@ -32,6 +32,12 @@ public:
     lock.unlock();
     std::this_thread::sleep_for(std::chrono::microseconds(200));  // lets the other threads in
   }
+  void Await(const std::function<bool()>& until) override {
+    std::unique_lock lock(lock_);
+    ++awaiting_;
+    cv_.wait(lock, until);
+    --awaiting_;
+  }
   void Wake() override {
     std::lock_guard lock(lock_);
     cv_.notify_all();
@@ -51,13 +57,16 @@ public:
     std::lock_guard lock(lock_);
     return held_ > 0;
   }
-  // The recorded waits other than the 20 ms idle looks.
+  void Advance(int ms) { now_ += ms; }
+  // True while the renderer waits, with no time limit, for something to do.
+  bool Awaiting() {
+    std::lock_guard lock(lock_);
+    return awaiting_ > 0;
+  }
+  // The recorded timed waits.
   std::vector<int> Waits() {
     std::lock_guard lock(lock_);
-    std::vector<int> out;
-    for (int s : sleeps_)
-      if (s != 20) out.push_back(s);
-    return out;
+    return sleeps_;
   }
   void ClearWaits() {
     std::lock_guard lock(lock_);
@@ -71,6 +80,7 @@ private:
   std::vector<int> sleeps_;
   int holdAt_ = 0;
   int held_ = 0;
+  int awaiting_ = 0;
 };
 
 // Polls `done` in real time for up to `ms`.

@@ -234,7 +234,8 @@ TEST_F(VideoRendererTest, ReAlignShiftsTheNextPacedPictureAndASeekCancelsIt) {
 
 TEST_F(VideoRendererTest, PauseAndResumeGoOnWithoutACatchUpBurst) {
   playAndPause("clip.mp4");
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the fake clock runs on by idle looks
+  ASSERT_TRUE(waitFor([&] { return clock->Awaiting(); }));
+  clock->Advance(2000);  // the pause lasts a while
   const int before = shown().back().frame;
   clock->ClearWaits();
   clearShown();
@@ -245,6 +246,23 @@ TEST_F(VideoRendererTest, PauseAndResumeGoOnWithoutACatchUpBurst) {
   const auto w = clock->Waits();
   ASSERT_GE(w.size(), 5u);
   for (int i = 0; i < 5; ++i) EXPECT_NEAR(w[std::size_t(i)], 40, 2) << "wait " << i;
+}
+
+// Nothing to show costs nothing: the thread, started with no file or paused, waits for a load or a resume
+// with no timed looks in between.
+TEST_F(VideoRendererTest, WithNothingToShowTheThreadWaitsWithoutWaking) {
+  renderer->Start();
+  ASSERT_TRUE(waitFor([&] { return clock->Awaiting(); })) << "with no file";
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(clock->Waits().empty());
+  playAndPause("clip.mp4");
+  ASSERT_TRUE(waitFor([&] { return clock->Awaiting(); })) << "paused";
+  clock->ClearWaits();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(clock->Waits().empty());
+  clearShown();
+  renderer->ResumePlay();
+  EXPECT_TRUE(waitFor([&] { return !shown().empty(); })) << "a resume ends the wait";
 }
 
 TEST_F(VideoRendererTest, AFileWithoutPictureEndsIdleAtOnce) {

@@ -16,6 +16,11 @@ void RealRendererClock::Sleep(int ms, const std::function<bool()>& interrupted) 
   cv_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return interrupted && interrupted(); });
 }
 
+void RealRendererClock::Await(const std::function<bool()>& until) {
+  std::unique_lock lock(lock_);
+  cv_.wait(lock, until);
+}
+
 void RealRendererClock::Wake() {
   std::lock_guard lock(lock_);  // a sleeper either sees the new state or gets the notification
   cv_.notify_all();

@@ -15,6 +15,8 @@ public:
   virtual std::int64_t NowMs() = 0;
   // Waits `ms` milliseconds, or less when `interrupted` turns true after a Wake().
   virtual void Sleep(int ms, const std::function<bool()>& interrupted) = 0;
+  // Waits with no time limit until `until` turns true after a Wake(): an idle renderer costs nothing.
+  virtual void Await(const std::function<bool()>& until) = 0;
   virtual void Wake() = 0;
 };
 
@@ -23,6 +25,7 @@ class RealRendererClock final : public RendererClock {
 public:
   std::int64_t NowMs() override;
   void Sleep(int ms, const std::function<bool()>& interrupted) override;
+  void Await(const std::function<bool()>& until) override;
   void Wake() override;
 
 private:

@@ -11,7 +11,6 @@
 namespace zv::media {
 
 namespace {
-constexpr int kIdleSleepMs = 20;
 constexpr int kReadErrorSleepMs = 5;
 constexpr int kReadErrorGiveUpMs = 2000;  // a read error that keeps coming back ends the run
 constexpr int kMaxPaceMs = 10000;
@@ -203,7 +202,7 @@ void TVideoRenderer::Execute() {
       runInternalRes_ = FInternalRes;
     }
     if (FState != psPlaying) {
-      clock_->Sleep(kIdleSleepMs, [this] { return terminated_ || FState == psPlaying; });
+      clock_->Await([this] { return terminated_ || FState == psPlaying; });
       continue;
     }
     bool opened = false;
@@ -501,7 +500,7 @@ void TVideoRenderer::DecodeLoop(std::uint64_t run) {
     }
     if (state == psStopped) return;
     if ((state == psIdle || state == psPaused) && !seekTaken && !owed) {
-      clock_->Sleep(kIdleSleepMs, [this, run] {
+      clock_->Await([this, run] {
         std::lock_guard lock(FLock);
         return stale(run) || FState == psPlaying || FState == psStopped || FSeekTo >= 0;
       });
