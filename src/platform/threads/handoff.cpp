@@ -107,15 +107,27 @@ void destroyCourier() {
   delete courierOfApplication();
 }
 
-void postToApplication(QCoreApplication* app, Parcel* parcel) {
-  std::lock_guard<std::mutex> guard(courierLock());
+Courier* courierFor(QCoreApplication* app) {  // under courierLock()
   Courier*& courier = courierOfApplication();
   if (courier == nullptr) {
     courier = new Courier;
     courier->moveToThread(app->thread());
     qAddPostRoutine(&destroyCourier);
   }
-  courier->post(parcel);
+  return courier;
+}
+
+// The courier is made on the application's thread as the application object is made: one made by a worker
+// would be read by the application's thread through Qt's queue alone, which ThreadSanitizer cannot follow.
+void makeCourierWithTheApplication() {
+  std::lock_guard<std::mutex> guard(courierLock());
+  courierFor(QCoreApplication::instance());
+}
+Q_COREAPP_STARTUP_FUNCTION(makeCourierWithTheApplication)
+
+void postToApplication(QCoreApplication* app, Parcel* parcel) {
+  std::lock_guard<std::mutex> guard(courierLock());
+  courierFor(app)->post(parcel);
 }
 
 }  // namespace
