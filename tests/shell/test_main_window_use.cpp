@@ -18,7 +18,7 @@
 #include "playback/song_type_labels.h"
 #include "playback/transport.h"
 #include "platform/audio/audio.h"
-#include "shell/elided_label.h"
+#include "playback/elided_label.h"
 #include "shell/song_grid.h"
 #include "shell/song_grid_state.h"
 #include "shell/songlist_panel.h"

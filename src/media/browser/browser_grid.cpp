@@ -43,6 +43,11 @@ void TBrowserRows::SetRowCount(int rows) {
 
 TBrowserGrid::TBrowserGrid(TFormBrowserIos& form, QWidget* parent) : QTableView(parent), form_(form) {
   setItemDelegate(new TBrowserCellPainter(form, this));
+  QPalette light = palette();
+  light.setColor(QPalette::Base, kBrowserGridBack);
+  light.setColor(QPalette::AlternateBase, kBrowserGridBack);
+  light.setColor(QPalette::Text, Qt::black);
+  setPalette(light);
   horizontalHeader()->hide();
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QTableView>
 
 #include <functional>
@@ -10,6 +11,9 @@
 namespace zv {
 
 class TFormBrowserIos;
+
+// The rows' colours (black folders, dark grey and dark red files) are made for a light grid.
+inline const QColor kBrowserGridBack = QColor(0xFF, 0xFF, 0xFF);
 
 class TBrowserRows : public QAbstractTableModel {
 public:

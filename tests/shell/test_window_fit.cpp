@@ -1,0 +1,193 @@
+// Every window a user opens from the main window, through the real start-up and the buttons a user
+// clicks, on a screen of a real size (1280x720; ctest runs these again on 1920x1080 and on two screens):
+// its frame inside the screen's available area and every caption whole; the karaoke monitor on the
+// second screen when there is one; and a pointer resting on a control with a hint shows that hint.
+#include "demo_songs_fixture.h"
+
+#include "editor/karaoke_editor_window.h"
+#include "library/songlist_slots.h"
+#include "lyrics/karaoke_monitor.h"
+#include "media/browser/browser_window.h"
+#include "playback/questions.h"
+#include "shell/mixer_panel.h"
+#include "shell/song_search.h"
+#include "window_fit_check.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QToolTip>
+
+#include <functional>
+
+namespace zv::test {
+namespace {
+
+class WindowFitTest : public DemoSongsTest {
+protected:
+  void SetUp() override {
+    DemoSongsTest::SetUp();
+    if (IsSkipped()) return;
+    oldHook_ = SetQuestionHook([](const TQuestion&) -> std::optional<TQuestionReply> {
+      return TQuestionReply{TAnswer::No, {}, {}};
+    });
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      QToolTip::hideText();
+      if (FormKaraokeEditor) FormKaraokeEditor->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      SetQuestionHook(std::move(oldHook_));
+      PlayerStreams = {};
+      TrackStreams = {};
+    }
+    DemoSongsTest::TearDown();
+  }
+
+  static QSet<QWidget*> shownWindows() {
+    QSet<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup) out.insert(w);
+    return out;
+  }
+  // The window that `click` opens: the one shown that was not before.
+  static QWidget* opened(const std::function<void()>& click) {
+    const QSet<QWidget*> before = shownWindows();
+    click();
+    QWidget* found = nullptr;
+    processUntil([&] {
+      for (QWidget* w : shownWindows())
+        if (!before.contains(w)) found = w;
+      return found != nullptr;
+    });
+    return found;
+  }
+  static void activate(QWidget* window) {
+    window->raise();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    processUntil([window] { return window->isActiveWindow(); });
+  }
+
+  // The pointer rests on every enabled control of `window` that has a hint: the hint shows.
+  static QStringList silentHints(QWidget* window) {
+    QStringList silent;
+    activate(window);
+    for (QWidget* c : window->findChildren<QWidget*>()) {
+      if (!c->isVisible() || !c->isEnabled() || c->window() != window || c->toolTip().isEmpty()) continue;
+      const QPoint middle = c->rect().center();
+      if (QWidget* under = QApplication::widgetAt(c->mapToGlobal(middle)); under != c && !c->isAncestorOf(under)) {
+        silent << QStringLiteral("%1 lies under %2").arg(c->objectName(), under ? under->objectName() : "nothing");
+        continue;
+      }
+      QToolTip::hideText();
+      QTest::mouseMove(c, middle);
+      QTest::mouseMove(c, middle + QPoint(1, 0));  // a move inside the control wakes the hint
+      if (!processUntil([c] { return QToolTip::isVisible() && QToolTip::text() == c->toolTip(); }))
+        silent << QStringLiteral("%1 (\"%2\") shows \"%3\"").arg(c->objectName(), c->toolTip(), QToolTip::isVisible() ? QToolTip::text() : QString());
+    }
+    QToolTip::hideText();
+    return silent;
+  }
+
+  // The program started as a user starts it, the demo list open and its karaoke song playing.
+  void startPlaying() {
+    startWithManualEngine();
+    ASSERT_TRUE(wMainW->isVisible()) << "the start-up shows the main window";
+    ButtonMYSONGSClick(*wMainW);
+    const int kar = rowOf("Demo Karaoke.kar");
+    ASSERT_GE(kar, 0);
+    playRow(kar);
+    step();
+    ASSERT_EQ(CurrentSong.tipo, mftMidi);
+  }
+
+  static QString problems(QWidget* window) { return WindowFitProblems(window).join("\n"); }
+
+private:
+  QuestionHook oldHook_;
+};
+
+TEST_F(WindowFitTest, TheMainWindowOpensInsideTheScreenWhateverItsSize) {
+  start();
+  ASSERT_NE(wMainW, nullptr);
+  ASSERT_TRUE(wMainW->isVisible());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(problems(wMainW).toStdString(), "");
+  EXPECT_TRUE(wMainW->ButtonSongList->isVisible()) << "the bottom bar is on the screen";
+  // Shown again after it was made larger than any screen, and placed beyond the screen's corner.
+  wMainW->hide();
+  wMainW->setGeometry(5000, 5000, 2600, 1600);
+  wMainW->show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(problems(wMainW).toStdString(), "");
+}
+
+TEST_F(WindowFitTest, EveryWindowAUserOpensFitsTheScreenAndShowsItsHints) {
+  startPlaying();
+  TwMainW& w = *wMainW;
+  activate(&w);
+  EXPECT_EQ(problems(&w).toStdString(), "") << "with the list open";
+  EXPECT_EQ(silentHints(&w).join("\n").toStdString(), "");
+  // The mixer beside the open list, then alone.
+  QTest::mouseClick(w.ButtonMixer, Qt::LeftButton);
+  ASSERT_TRUE(w.PanelMixer->isVisible());
+  EXPECT_EQ(problems(&w).toStdString(), "") << "the mixer with the list open";
+  EXPECT_EQ(silentHints(&w).join("\n").toStdString(), "") << "the mixer";
+  QTest::mouseClick(w.Mixer->ButtonClose, Qt::LeftButton);
+
+  struct Opener {
+    const char* name;
+    std::function<void()> click;
+  };
+  const auto click = [](QWidget* button, Qt::MouseButton which = Qt::LeftButton) {
+    return [button, which] {
+      ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
+      QTest::mouseClick(button, which);
+    };
+  };
+  const Opener openers[] = {
+      {"options", click(w.ButtonOptions)},
+      {"song settings", click(w.ButtonSave)},
+      {"file browser", click(w.ButtonOpen)},
+      {"database", click(w.DB)},
+      {"events editor", click(w.ButtonEvents)},
+      {"karaoke editor", click(w.ButtonKarEditor)},
+      {"karaoke monitor", click(w.ButtonKarMon)},
+      {"background songs", click(w.ButtonBackGround, Qt::RightButton)},
+      {"metronome",
+       [&w] {
+         QTest::mouseClick(w.EditSearch, Qt::LeftButton);
+         QTest::keyClicks(w.EditSearch, "metronome");
+         QTest::mousePress(w.SongSearch->ButtonSearch, Qt::LeftButton);
+       }},
+      {"exit question", click(w.ButtonCloseApp)},
+  };
+  for (const Opener& o : openers) {
+    SCOPED_TRACE(o.name);
+    activate(&w);
+    QWidget* window = opened(o.click);
+    ASSERT_NE(window, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(problems(window).toStdString(), "");
+    EXPECT_EQ(silentHints(window).join("\n").toStdString(), "");
+    if (window == FormKaraokeMonitor) {
+      // On a second screen when there is one, else on the main window's.
+      const bool two = QGuiApplication::screens().size() > 1;
+      EXPECT_EQ(window->screen() != w.screen(), two);
+    }
+    window->close();
+    processUntil([window, &w] { return !window->isVisible() && w.isVisible(); });
+    if (!w.EditSearch->text().isEmpty()) {
+      w.EditSearch->clear();
+      QCoreApplication::processEvents();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zv::test
