@@ -3,7 +3,6 @@
 #include "library/file_search.h"
 #include "media/browser/browser_grid.h"
 #include "media/browser/browser_window.h"
-#include "playback/colour_contrast.h"
 #include "playback/file_masks.h"
 #include "playback/log.h"
 #include "playback/messages.h"
@@ -380,15 +379,10 @@ void TFormBrowserIos::StringGrid1DrawColumnCell(QPainter& painter, const QRect& 
     textRect = cell.adjusted(48 + size * 4, 0, 0, 0);
     iconRect = QRect(cell.left() + 20, cell.top() + size * 2, size * 4 + 20, size * 4 + 20);
   }
-  QColor back = kBrowserGridBack;
-  if (item.isSelected) {
-    back = Blend(back, QColor::fromRgba(0xFFFF0000), 0.25);
-    text = QColor::fromRgba(0xFFFF0000);
-  }
-  if (StringGrid1->currentIndex().row() == row) back = Blend(back, QColor::fromRgba(0xFF808080), 0.2);
-  if (back != kBrowserGridBack) painter.fillRect(textRect, back);
+  const TBrowserRowColours colours = BrowserRowColours(text, item.isSelected, StringGrid1->currentIndex().row() == row);
+  if (colours.back != kBrowserGridBack) painter.fillRect(textRect, colours.back);
   if (!icon->isNull()) painter.drawPixmap(iconRect, *icon);
-  painter.setPen(ReadableOn(text, back));
+  painter.setPen(colours.text);
   painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.title);
 }
 
