@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -305,7 +306,9 @@ void TFormDB::SetFontSize(int size) {
   QFont hf = GridDB->horizontalHeader()->font();
   hf.setPixelSize(size);
   GridDB->horizontalHeader()->setFont(hf);
-  GridDB->horizontalHeader()->setFixedHeight(size + 6);
+  // Never lower than the header's text with the style's margins, whatever the font.
+  const int margin = GridDB->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, GridDB->horizontalHeader());
+  GridDB->horizontalHeader()->setFixedHeight(std::max(size + 6, QFontMetrics(hf).height() + 2 * margin));
   GridDB->verticalHeader()->setDefaultSectionSize(size + 10);
   GridDB->viewport()->update();
 }

@@ -7,10 +7,13 @@
 #include "editor/karaoke_editor_window.h"
 #include "library/songlist_slots.h"
 #include "lyrics/karaoke_monitor.h"
+#include "media/browser/browser_state.h"
 #include "media/browser/browser_window.h"
+#include "playback/messages.h"
 #include "playback/questions.h"
 #include "shell/mixer_panel.h"
 #include "shell/song_search.h"
+#include "shell/songlist_panel.h"
 #include "window_fit_check.h"
 
 #include <QApplication>
@@ -81,7 +84,7 @@ protected:
       if (!c->isVisible() || !c->isEnabled() || c->window() != window || c->toolTip().isEmpty()) continue;
       const QPoint middle = c->rect().center();
       if (QWidget* under = QApplication::widgetAt(c->mapToGlobal(middle)); under != c && !c->isAncestorOf(under)) {
-        silent << QStringLiteral("%1 lies under %2").arg(c->objectName(), under ? under->objectName() : "nothing");
+        silent << QStringLiteral("%1 lies under %2").arg(c->objectName(), under ? under->objectName() : QStringLiteral("nothing"));
         continue;
       }
       QToolTip::hideText();
@@ -187,6 +190,34 @@ TEST_F(WindowFitTest, EveryWindowAUserOpensFitsTheScreenAndShowsItsHints) {
       QCoreApplication::processEvents();
     }
   }
+}
+
+TEST_F(WindowFitTest, ThePaintedCaptionsFitTheirButtons) {
+  startWithManualEngine();
+  TwMainW& w = *wMainW;
+  QCoreApplication::processEvents();
+  // The background songs button paints its caption at 12 points, with "ON" while it is on.
+  QFont large = w.ButtonBackGround->font();
+  large.setPointSize(12);
+  const QFontMetrics fm(large);
+  for (const QString& caption : {Messages[186], Messages[186] + " ON"}) {
+    EXPECT_LE(fm.horizontalAdvance(caption), w.ButtonBackGround->width()) << caption.toStdString();
+    EXPECT_LE(fm.height(), w.ButtonBackGround->height()) << caption.toStdString();
+  }
+  // The browser's selection button paints two words at 10 points, wrapped.
+  QTest::mouseClick(w.ButtonOpen, Qt::LeftButton);
+  ASSERT_TRUE(processUntil([] { return FormBrowserIos && FormBrowserIos->isVisible(); }));
+  QWidget* selection = FormBrowserIos->ButtonSelection;
+  ASSERT_TRUE(selection->isVisible());
+  QFont small = selection->font();
+  small.setPointSize(10);
+  const QRect face = selection->rect().adjusted(2, 2, -2, -2);
+  for (const char* caption : {"Selection Mode", "Selection Mode ON"}) {
+    const QRect needed = QFontMetrics(small).boundingRect(face, Qt::AlignCenter | Qt::TextWordWrap, caption);
+    EXPECT_TRUE(face.contains(needed)) << caption << ": " << needed.width() << "x" << needed.height() << " in "
+                                       << face.width() << "x" << face.height();
+  }
+  FormBrowserIos->close();
 }
 
 }  // namespace

@@ -76,12 +76,15 @@ void checkHeader(const QHeaderView* h, QStringList& out) {
   if (h->orientation() != Qt::Horizontal || !h->model()) return;
   const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
   const QFontMetrics fm = h->fontMetrics();
+  const QString owner = nameOf(h->parentWidget() ? h->parentWidget() : h);
+  if (h->height() < fm.height() + 2 * margin)
+    out << QStringLiteral("%1: header %2 px high, its text needs %3").arg(owner).arg(h->height()).arg(fm.height() + 2 * margin);
   for (int i = 0; i < h->count(); ++i) {
     if (h->isSectionHidden(i) || h->sectionSize(i) == 0) continue;
     const QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
     const int need = textWidth(fm, text, false) + 2 * margin;
     if (!text.isEmpty() && need > h->sectionSize(i))
-      out << QStringLiteral("%1: header \"%2\" needs %3 px, has %4").arg(nameOf(h->parentWidget() ? h->parentWidget() : h), text).arg(need).arg(h->sectionSize(i));
+      out << QStringLiteral("%1: header \"%2\" needs %3 px, has %4").arg(owner, text).arg(need).arg(h->sectionSize(i));
   }
 }
 

@@ -64,6 +64,8 @@ void TFormBrowserIos::buildControls() {
   ButtonSelection->setAutoDefault(false);
   ButtonSelection->setFocusPolicy(Qt::NoFocus);
   ButtonSelection->setMinimumWidth(90);
+  // Its painted caption wraps into two lines: the bar's whole height holds them.
+  ButtonSelection->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
   ButtonDestkop = button(TopBar, QStringLiteral("ButtonDestkop"), QStringLiteral("Desktop"));
   ButtonDocuments = button(TopBar, QStringLiteral("ButtonDocuments"), QStringLiteral("Docs"));
   ButtonMusicFolder = button(TopBar, QStringLiteral("ButtonMusicFolder"));
