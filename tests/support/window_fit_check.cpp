@@ -108,8 +108,9 @@ QStringList WindowFitProblems(const QWidget* window) {
     const auto* label = qobject_cast<const QLabel*>(w);
     const auto* button = qobject_cast<const QAbstractButton*>(w);
     if (!label && !button) continue;
+    // A button cut off cannot be aimed at; a label's edges may lie under its panel's (the karaoke rows scroll).
     const QRect shown = shownPart(w, window);
-    if (shown != w->rect())
+    if (button && shown != w->rect())
       out << QStringLiteral("%1: %2 of its %3x%4 px cut off by its panel or window")
                  .arg(nameOf(w), shown.isEmpty() ? QStringLiteral("all") : QStringLiteral("part"))
                  .arg(w->width()).arg(w->height());

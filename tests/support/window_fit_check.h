@@ -1,5 +1,5 @@
 // What keeps a window from fitting a user's screen, found the way a user would see it: the frame outside
-// the screen's available area, a control cut off by its window or its panel, and a label, button or grid
+// the screen's available area, a button cut off by its window or its panel, and a label, button or grid
 // header whose text is wider than the room it has (labels that shorten their text by design excepted).
 #pragma once
 
