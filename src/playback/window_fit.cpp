@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -35,18 +36,29 @@ void FitIntoScreen(QWidget* window, QScreen* screen) {
 
 namespace {
 
-// Fits each window as the show reaches it, before the window system maps it.
+// Fits each window as the show reaches it, before the window system maps it, and again when it is first
+// activated after that show: only then does a desktop's window manager tell the size of its frame.
 class TFitOnShow : public QObject {
 public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-      auto* w = static_cast<QWidget*>(watched);
-      const Qt::WindowType kind = w->windowType();
-      if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool)) FitIntoScreen(w);
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Show && type != QEvent::WindowActivate) || !watched->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(watched);
+    const Qt::WindowType kind = w->windowType();
+    if (!w->isWindow() || (kind != Qt::Window && kind != Qt::Dialog && kind != Qt::Tool)) return false;
+    if (type == QEvent::Show) {
+      w->setProperty(kFramePending, true);
+      FitIntoScreen(w);
+    } else if (w->property(kFramePending).toBool()) {
+      w->setProperty(kFramePending, false);
+      FitIntoScreen(w);
     }
     return false;
   }
+
+private:
+  static constexpr char kFramePending[] = "zvFitOnActivate";
 };
 
 }  // namespace

@@ -565,7 +565,9 @@ TEST_F(BrowserWindowTest, EveryRowsTextReadsOnTheLightGrid) {
       for (bool current : {false, true}) {
         const TBrowserRowColours c = BrowserRowColours(QColor::fromRgba(kind), marked, current);
         EXPECT_GE(ContrastRatio(c.text, c.back), 4.5) << std::hex << kind << " " << marked << current;
-        if (!marked && !current && kind != 0xFF808080u) EXPECT_EQ(c.text.rgba(), kind) << "the kind's own colour";
+        if (!marked && !current && kind != 0xFF808080u) {
+          EXPECT_EQ(c.text.rgba(), kind) << "the kind's own colour";
+        }
       }
     }
   }

@@ -66,7 +66,9 @@ TEST(ColourContrast, RatiosAndTheLeastChangeThatReads) {
     const QColor readable = ReadableOn(c.text, c.back);
     EXPECT_GE(ContrastRatio(readable, c.back), 4.5) << c.text.name().toStdString() << " on " << c.back.name().toStdString();
     EXPECT_EQ(readable == c.text, c.kept) << c.text.name().toStdString() << " on " << c.back.name().toStdString();
-    if (!c.kept) EXPECT_LT(ContrastRatio(readable, c.back), 4.8) << "no further than it needs";
+    if (!c.kept) {
+      EXPECT_LT(ContrastRatio(readable, c.back), 4.8) << "no further than it needs";
+    }
   }
 }
 
