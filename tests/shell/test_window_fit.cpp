@@ -17,8 +17,10 @@
 #include "window_fit_check.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
@@ -76,6 +78,15 @@ protected:
     processUntil([window] { return window->isActiveWindow(); });
   }
 
+  // Runs the event loop until `done` or `ms` passed (a hint wakes after the style's delay).
+  template <class Pred>
+  static bool waitFor(Pred done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) QTest::qWait(20);
+    return done();
+  }
+
   // The pointer rests on every enabled control of `window` that has a hint: the hint shows.
   static QStringList silentHints(QWidget* window) {
     QStringList silent;
@@ -90,7 +101,7 @@ protected:
       QToolTip::hideText();
       QTest::mouseMove(c, middle);
       QTest::mouseMove(c, middle + QPoint(1, 0));  // a move inside the control wakes the hint
-      if (!processUntil([c] { return QToolTip::isVisible() && QToolTip::text() == c->toolTip(); }))
+      if (!waitFor([c] { return QToolTip::isVisible() && QToolTip::text() == c->toolTip(); }, 6000))
         silent << QStringLiteral("%1 (\"%2\") shows \"%3\"").arg(c->objectName(), c->toolTip(), QToolTip::isVisible() ? QToolTip::text() : QString());
     }
     QToolTip::hideText();
@@ -149,7 +160,7 @@ TEST_F(WindowFitTest, EveryWindowAUserOpensFitsTheScreenAndShowsItsHints) {
   };
   const auto click = [](QWidget* button, Qt::MouseButton which = Qt::LeftButton) {
     return [button, which] {
-      ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString();
+      EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
       QTest::mouseClick(button, which);
     };
   };
@@ -173,18 +184,21 @@ TEST_F(WindowFitTest, EveryWindowAUserOpensFitsTheScreenAndShowsItsHints) {
   for (const Opener& o : openers) {
     SCOPED_TRACE(o.name);
     activate(&w);
-    QWidget* window = opened(o.click);
-    ASSERT_NE(window, nullptr);
+    const QPointer<QWidget> window(opened(o.click));  // the editor deletes itself once closed
+    if (!window) {
+      ADD_FAILURE() << "no window opened";
+      continue;
+    }
     QCoreApplication::processEvents();
-    EXPECT_EQ(problems(window).toStdString(), "");
-    EXPECT_EQ(silentHints(window).join("\n").toStdString(), "");
+    EXPECT_EQ(problems(window.data()).toStdString(), "");
+    EXPECT_EQ(silentHints(window.data()).join("\n").toStdString(), "");
     if (window == FormKaraokeMonitor) {
       // On a second screen when there is one, else on the main window's.
       const bool two = QGuiApplication::screens().size() > 1;
       EXPECT_EQ(window->screen() != w.screen(), two);
     }
     window->close();
-    processUntil([window, &w] { return !window->isVisible() && w.isVisible(); });
+    processUntil([&window, &w] { return (!window || !window->isVisible()) && w.isVisible(); });
     if (!w.EditSearch->text().isEmpty()) {
       w.EditSearch->clear();
       QCoreApplication::processEvents();
