@@ -91,17 +91,21 @@ protected:
   static QStringList silentHints(QWidget* window) {
     QStringList silent;
     activate(window);
-    for (QWidget* c : window->findChildren<QWidget*>()) {
-      if (!c->isVisible() || !c->isEnabled() || c->window() != window || c->toolTip().isEmpty()) continue;
+    QList<QPointer<QWidget>> controls;  // a hover may rebuild a panel: its old controls go
+    for (QWidget* c : window->findChildren<QWidget*>()) controls << c;
+    for (const QPointer<QWidget>& c : controls) {
+      QToolTip::hideText();
+      waitFor([] { return !QToolTip::isVisible(); }, 2000);
+      if (!c || !c->isVisible() || !c->isEnabled() || c->window() != window || c->toolTip().isEmpty()) continue;
       const QPoint middle = c->rect().center();
+      if (!c->visibleRegion().contains(middle)) continue;  // scrolled out of its view: the user scrolls first
       if (QWidget* under = QApplication::widgetAt(c->mapToGlobal(middle)); under != c && !c->isAncestorOf(under)) {
         silent << QStringLiteral("%1 lies under %2").arg(c->objectName(), under ? under->objectName() : QStringLiteral("nothing"));
         continue;
       }
-      QToolTip::hideText();
       QTest::mouseMove(c, middle);
       QTest::mouseMove(c, middle + QPoint(1, 0));  // a move inside the control wakes the hint
-      if (!waitFor([c] { return QToolTip::isVisible() && QToolTip::text() == c->toolTip(); }, 6000))
+      if (!waitFor([c] { return c && QToolTip::isVisible() && QToolTip::text() == c->toolTip(); }, 6000) && c)
         silent << QStringLiteral("%1 (\"%2\") shows \"%3\"").arg(c->objectName(), c->toolTip(), QToolTip::isVisible() ? QToolTip::text() : QString());
     }
     QToolTip::hideText();
