@@ -26,6 +26,7 @@
 #include <QSet>
 #include <QTest>
 #include <QToolTip>
+#include <QWindow>
 
 #include <functional>
 
@@ -59,16 +60,18 @@ protected:
       if (w->isVisible() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup) out.insert(w);
     return out;
   }
-  // The window that `click` opens: the one shown that was not before.
-  static QWidget* opened(const std::function<void()>& click) {
+  // The window that `click` opens: the one shown that was not before. The program's clock moves on while
+  // the test waits, as a user's time passes (the database window is made on the turn after the click).
+  QWidget* opened(const std::function<void()>& click) {
     const QSet<QWidget*> before = shownWindows();
     click();
     QWidget* found = nullptr;
-    processUntil([&] {
+    waitFor([&] {  // a window that reads the database opens in a while on a loaded machine
+      clock.advance(20);
       for (QWidget* w : shownWindows())
         if (!before.contains(w)) found = w;
       return found != nullptr;
-    });
+    }, 10000);
     return found;
   }
   static void activate(QWidget* window) {
@@ -103,8 +106,12 @@ protected:
         silent << QStringLiteral("%1 lies under %2").arg(c->objectName(), under ? under->objectName() : QStringLiteral("nothing"));
         continue;
       }
-      QTest::mouseMove(c, middle);
-      QTest::mouseMove(c, middle + QPoint(1, 0));  // a move inside the control wakes the hint
+      // The move goes to the window holding the control, as the desktop sends it to the window on top (a
+      // move by the cursor's position reaches the first window there on the offscreen screen: the main one).
+      QWindow* handle = window->windowHandle();
+      const QPoint at = c->mapTo(window, middle);
+      QTest::mouseMove(handle, at);
+      QTest::mouseMove(handle, at + QPoint(1, 0));  // a move inside the control wakes the hint
       if (!waitFor([c] { return c && QToolTip::isVisible() && QToolTip::text() == c->toolTip(); }, 6000) && c)
         silent << QStringLiteral("%1 (\"%2\") shows \"%3\"").arg(c->objectName(), c->toolTip(), QToolTip::isVisible() ? QToolTip::text() : QString());
     }
@@ -202,7 +209,10 @@ TEST_F(WindowFitTest, EveryWindowAUserOpensFitsTheScreenAndShowsItsHints) {
       EXPECT_EQ(window->screen() != w.screen(), two);
     }
     window->close();
-    processUntil([&window, &w] { return (!window || !window->isVisible()) && w.isVisible(); });
+    waitFor([&] {  // the database window closes in steps on later turns
+      clock.advance(20);
+      return (!window || !window->isVisible()) && w.isVisible();
+    }, 10000);
     if (!w.EditSearch->text().isEmpty()) {
       w.EditSearch->clear();
       QCoreApplication::processEvents();
