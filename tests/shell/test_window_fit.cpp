@@ -81,6 +81,14 @@ protected:
     processUntil([window] { return window->isActiveWindow(); });
   }
 
+  // The pointer moves onto `c`. The move goes to the window holding it, as the desktop sends it to the
+  // window on top (a move by the cursor's position reaches the first window there on the offscreen
+  // screen: the main one).
+  static void pointAt(QWidget* c, QPoint at) {
+    QWidget* window = c->window();
+    QTest::mouseMove(window->windowHandle(), c->mapTo(window, at));
+  }
+
   // Runs the event loop until `done` or `ms` passed (a hint wakes after the style's delay).
   template <class Pred>
   static bool waitFor(Pred done, int ms) {
@@ -106,12 +114,8 @@ protected:
         silent << QStringLiteral("%1 lies under %2").arg(c->objectName(), under ? under->objectName() : QStringLiteral("nothing"));
         continue;
       }
-      // The move goes to the window holding the control, as the desktop sends it to the window on top (a
-      // move by the cursor's position reaches the first window there on the offscreen screen: the main one).
-      QWindow* handle = window->windowHandle();
-      const QPoint at = c->mapTo(window, middle);
-      QTest::mouseMove(handle, at);
-      QTest::mouseMove(handle, at + QPoint(1, 0));  // a move inside the control wakes the hint
+      pointAt(c, middle);
+      pointAt(c, middle + QPoint(1, 0));  // a move inside the control wakes the hint
       if (!waitFor([c] { return c && QToolTip::isVisible() && QToolTip::text() == c->toolTip(); }, 6000) && c)
         silent << QStringLiteral("%1 (\"%2\") shows \"%3\"").arg(c->objectName(), c->toolTip(), QToolTip::isVisible() ? QToolTip::text() : QString());
     }
@@ -172,6 +176,7 @@ TEST_F(WindowFitTest, EveryWindowAUserOpensFitsTheScreenAndShowsItsHints) {
   const auto click = [](QWidget* button, Qt::MouseButton which = Qt::LeftButton) {
     return [button, which] {
       EXPECT_TRUE(button->isVisible()) << button->objectName().toStdString();
+      pointAt(button, button->rect().center());
       QTest::mouseClick(button, which);
     };
   };
@@ -186,8 +191,10 @@ TEST_F(WindowFitTest, EveryWindowAUserOpensFitsTheScreenAndShowsItsHints) {
       {"background songs", click(w.ButtonBackGround, Qt::RightButton)},
       {"metronome",
        [&w] {
+         pointAt(w.EditSearch, w.EditSearch->rect().center());
          QTest::mouseClick(w.EditSearch, Qt::LeftButton);
          QTest::keyClicks(w.EditSearch, "metronome");
+         pointAt(w.SongSearch->ButtonSearch, w.SongSearch->ButtonSearch->rect().center());
          QTest::mousePress(w.SongSearch->ButtonSearch, Qt::LeftButton);
        }},
       {"exit question", click(w.ButtonCloseApp)},
