@@ -182,7 +182,7 @@ inline int runWithSummary(int argc, char** argv, const std::vector<Ratio>& ratio
       std::printf("  %-34s not measured\n", l.label.c_str());
       continue;
     }
-    std::printf("  %-34s %8.3f ms (limit %.1f ms) %s\n", l.label.c_str(), s * 1e3, l.maxSeconds * 1e3,
+    std::printf("  %-34s %8.3f ms (limit %.3f ms) %s\n", l.label.c_str(), s * 1e3, l.maxSeconds * 1e3,
                 s <= l.maxSeconds ? "ok" : "OVER LIMIT");
   }
   return 0;

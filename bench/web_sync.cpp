@@ -76,11 +76,11 @@ void md5sumTool(benchmark::State& state) {
 void downloadFileSimple(benchmark::State& state) {
   auto& service = Service();
   const QString big = BigFile();
-  service.override = [big](const zv::test::FakeRequest& r) -> std::optional<zv::test::FakeReply> {
+  service.setOverride([big](const zv::test::FakeRequest& r) -> std::optional<zv::test::FakeReply> {
     zv::test::FakeReply reply;
     reply.bodyFile = big;
     return r.path() == "/big.bin" ? std::optional(reply) : std::nullopt;
-  };
+  });
   const QString target = Scratch().filePath("got.bin");
   for (auto _ : state)
     if (!zv::DownloadFileSimple(service.server().baseUrl() + "/big.bin", target)) state.SkipWithError("download failed");
@@ -96,7 +96,7 @@ void curlDownload(benchmark::State& state) {
 
 void repeatedExport(benchmark::State& state) {
   auto& service = Service();
-  service.override = nullptr;
+  service.setOverride(nullptr);
   const QString folder = Scratch().filePath("library");
   QDir().mkpath(folder + "/Database");
   QDir().mkpath(folder + "/songs");

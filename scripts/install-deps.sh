@@ -30,6 +30,8 @@ packages=(
   openssl curl
   # the keyring round trip under a private D-Bus session
   dbus gnome-keyring
+  # the real sound path's test and benchmark: a private sound server, ALSA's pulse plugin, the monitor's recorder
+  pulseaudio pulseaudio-utils libasound2-plugins alsa-utils
   # the program's sound banks are made from these
   fluid-soundfont-gs
   # fuzzing (scripts/fuzz.sh)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. --asan builds with AddressSanitizer and UBSan, --tsan with
-# ThreadSanitizer. --threaded takes only the test programs of the layers that run threads (the audio
-# engine, the player core) and of the shell, which starts the whole program. --asan then plays a short
-# night of songs (bench/soak_night.cpp) under LeakSanitizer.
+# ThreadSanitizer. --programs=a,b,c builds and runs only those test programs (their ctest labels:
+# shell, playback, platform_audio, ...); without it every one runs. --asan then plays a short night of
+# songs (bench/soak_night.cpp) under LeakSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,7 +11,7 @@ programs=()
 asan=false
 for a in "$@"; do
   case "$a" in
-    --threaded) programs=(platform_audio playback shell) ;;
+    --programs=*) IFS=, read -r -a programs <<< "${a#--programs=}" ;;
     --asan) asan=true; build_args+=("$a") ;;
     *) build_args+=("$a") ;;
   esac

@@ -264,7 +264,10 @@ void TFormKaraokeEditor::SaveAudioText(const QString& DestFile, std::function<vo
 }
 
 void TFormKaraokeEditor::SaveZmtText(const QString& DestFile, std::function<void(int)> done) {
-  ::zv::SaveZmtText(DestFile, std::move(done));
+  QPointer<TFormKaraokeEditor> self(this);
+  ::zv::SaveZmtText(DestFile, std::move(done), [self](int percent) {
+    if (self) self->ShowStatusText(QStringLiteral("Saving and create ZMT ... %1%").arg(percent));
+  });
 }
 
 QString TFormKaraokeEditor::BuildZonvaleSaveBlock() const { return ::zv::BuildZonvaleSaveBlock(); }

@@ -146,16 +146,21 @@ int SyllableCount(const std::vector<TSyllableEntry>& entries) {
   return n;
 }
 
-QByteArray WithSyltFrame(const QByteArray& song, const std::vector<TSyllableEntry>& entries) {
+std::optional<QByteArray> WithSyltFrame(const QByteArray& song, const std::vector<TSyllableEntry>& entries) {
   const QByteArray sylt = SyllableCount(entries) >= 2 ? BuildSyltTag(entries, true) : QByteArray();
   const TId3Tag tag = WalkId3Tag(song);
   if (tag.version == 0) return sylt + withoutLeadingTag(song);
-  if (tag.version != 3 && tag.version != 4) {
-    LogTag(QStringLiteral("SYLT"), QStringLiteral("ID3v2.%1 tag kept as it is, no SYLT frame written").arg(tag.version));
-    return song;
-  }
-  if (!tag.complete) {
-    LogTag(QStringLiteral("SYLT"), QStringLiteral("ID3v2 tag that cannot be walked kept as it is, no SYLT frame written"));
+  const bool rewritable = (tag.version == 3 || tag.version == 4) && tag.complete;
+  if (!rewritable) {
+    const QString why = tag.version == 3 || tag.version == 4
+                            ? QStringLiteral("ID3v2 tag that cannot be walked")
+                            : QStringLiteral("ID3v2.%1 tag").arg(tag.version);
+    // Kept as it is, the tag would go without the new frame, or keep the old one: not a save.
+    if (!sylt.isEmpty() || tag.data.contains(kSyltId)) {
+      LogTag(QStringLiteral("SYLT"), why + QStringLiteral(" is not rewritten: the SYLT frame cannot be saved"));
+      return std::nullopt;
+    }
+    LogTag(QStringLiteral("SYLT"), why + QStringLiteral(" kept as it is, no SYLT frame to write"));
     return song;
   }
   std::vector<const TId3Frame*> keep;

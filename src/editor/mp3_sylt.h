@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace zv {
@@ -36,8 +37,10 @@ bool StripID3v2(const QString& FileName);
 // The song's bytes with their SYLT frames replaced: with `entries` holding at least 2 syllables a new
 // frame from BuildSyltTag, else none. A leading 2.3/2.4 tag with other frames keeps them byte for byte
 // in its own version (unsynchronisation, extended header and footer dropped); a tag of SYLT frames only,
-// or none, goes and the new tag takes its place. A tag that cannot be walked stays as it is (logged).
-QByteArray WithSyltFrame(const QByteArray& song, const std::vector<TSyllableEntry>& entries);
+// or none, goes and the new tag takes its place. A tag it does not rewrite (another version, or one that
+// cannot be walked) stays as it is when no frame is due and it holds no SYLT frame; otherwise nothing
+// (logged): the frame cannot be saved.
+std::optional<QByteArray> WithSyltFrame(const QByteArray& song, const std::vector<TSyllableEntry>& entries);
 
 // Entries with a text that is neither empty nor a line break.
 int SyllableCount(const std::vector<TSyllableEntry>& entries);

@@ -179,14 +179,16 @@ int SaveAudioText(const QString& DestFile) {
       std::vector<TSyllableEntry> entries;
       entries.reserve(SyncLyrics.size());
       for (const AUDIO_MARK& m : SyncLyrics) entries.push_back({m.pos, m.text});
-      bytes = WithSyltFrame(bytes, entries);
+      std::optional<QByteArray> tagged = WithSyltFrame(bytes, entries);
+      if (!tagged) return -1;  // the song stays as it was
+      bytes = std::move(*tagged);
     }
     ReplaceFileContents(DestFile, bytes);
     return 0;
   });
 }
 
-void SaveZmtText(const QString& DestFile, std::function<void(int code)> done) {
+void SaveZmtText(const QString& DestFile, std::function<void(int code)> done, std::function<void(int percent)> progress) {
   if (ZmtZipRunning()) {
     LogTag(QStringLiteral("SaveZmtText"), QStringLiteral("a package zip is running"));
     done(-1);
@@ -229,7 +231,9 @@ void SaveZmtText(const QString& DestFile, std::function<void(int code)> done) {
   auto job = std::make_shared<TZmtZipJob>();
   job->zmtFiles = files;
   job->fileName = DestFile;
-  StartZmtZip(job, [done = std::move(done)](const TZmtZipJob& finished) { done(finished.tValue.isEmpty() ? -2 : 0); });
+  StartZmtZip(
+      job, [done = std::move(done)](const TZmtZipJob& finished) { done(finished.tValue.isEmpty() ? -2 : 0); },
+      std::move(progress));
 }
 
 }  // namespace zv

@@ -1,14 +1,12 @@
 #include "editor/zmt_zip_job.h"
 
+#include "platform/threads/owned_threads.h"
+#include "playback/gui_thread.h"
 #include "playback/log.h"
 #include "playback/zipper.h"
 #include "playback/zmt_package.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
 #include <exception>
-#include <thread>
 
 namespace zv {
 namespace {
@@ -19,29 +17,29 @@ std::atomic<int> runningJobs{0};
 
 bool ZmtZipRunning() { return runningJobs.load() > 0; }
 
-void ZmtZipWorker(TZmtZipJob& job) {
+void ZmtZipWorker(TZmtZipJob& job, const ZipProgressSink& progress) {
   job.inThread.store(true);
   try {
-    if (CreateZipArchive(job.fileName, ZmtPackagePassword, job.zmtFiles, true)) job.tValue = job.fileName;
+    if (CreateZipArchive(job.fileName, ZmtPackagePassword, job.zmtFiles, true, progress)) job.tValue = job.fileName;
   } catch (const std::exception& e) {
     LogTag(QStringLiteral("ERROR"), QString::fromUtf8(e.what()));
   }
   job.inThread.store(false);
 }
 
-void StartZmtZip(std::shared_ptr<TZmtZipJob> job, std::function<void(const TZmtZipJob&)> done) {
+void StartZmtZip(std::shared_ptr<TZmtZipJob> job, std::function<void(const TZmtZipJob&)> done,
+                 std::function<void(int percent)> progress) {
   job->inThread.store(true);
   runningJobs.fetch_add(1);
-  std::thread([job, done = std::move(done)]() mutable {
-    ZmtZipWorker(*job);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [job, done = std::move(done)] {
-          runningJobs.fetch_sub(1);
-          done(*job);
-        },
-        Qt::QueuedConnection);
-  }).detach();
+  StartOwnedThread([job, done = std::move(done), progress = std::move(progress)]() mutable {
+    ZipProgressSink sink;
+    if (progress) sink = [&progress](int percent) { PostToGui([progress, percent] { progress(percent); }); };
+    ZmtZipWorker(*job, sink);
+    PostToGui([job, done = std::move(done)] {
+      runningJobs.fetch_sub(1);
+      done(*job);
+    });
+  });
 }
 
 }  // namespace zv

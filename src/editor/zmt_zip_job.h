@@ -1,7 +1,9 @@
 // The zip of a multitrack package on a worker thread, shared by the editor's package save and the package
-// creator: the job's values, the worker body, and the start that hands the result back to the window
-// thread as a queued call.
+// creator: the job's values, the worker body, and the start that hands the progress and the result back
+// to the window thread as queued calls.
 #pragma once
+
+#include "playback/zipper.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,10 +27,13 @@ struct TZmtZipJob {
 bool ZmtZipRunning();
 
 // The worker body: CreateZipArchive of zmtFiles into fileName, stored, with the package password;
-// tValue := fileName on success; inThread cleared at the end in every case.
-void ZmtZipWorker(TZmtZipJob& job);
+// tValue := fileName on success; inThread cleared at the end in every case. `progress` gets the zip's
+// ZipProgress values on the worker.
+void ZmtZipWorker(TZmtZipJob& job, const ZipProgressSink& progress = {});
 
-// Starts ZmtZipWorker on a new thread; `done` runs on the window thread when it has ended.
-void StartZmtZip(std::shared_ptr<TZmtZipJob> job, std::function<void(const TZmtZipJob&)> done);
+// Starts ZmtZipWorker on a thread of its own; `progress` (may be empty) gets each ZipProgress value and
+// `done` the end, both on the window thread and in that order.
+void StartZmtZip(std::shared_ptr<TZmtZipJob> job, std::function<void(const TZmtZipJob&)> done,
+                 std::function<void(int percent)> progress = {});
 
 }  // namespace zv

@@ -8,6 +8,7 @@
 #include "platform/desktop/url_open.h"
 #include "platform/keyring/keyring.h"
 #include "platform/net/tcp_probe.h"
+#include "platform/threads/owned_threads.h"
 #include "playback/delayed_call.h"
 #include "playback/gui_thread.h"
 #include "playback/log.h"
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -364,7 +364,7 @@ void TFormMyAccount::ButtonSyncroWebClick() {
   QPointer<TFormMyAccount> self(this);
   const QString headers = QStringLiteral("version: 20240301") + QStringLiteral("|codice:") + code + QStringLiteral("|id:") + id;
   const QString url = WebServiceUrl(QStringLiteral("/zu020.php?action=list_golddesk"));
-  QThread* worker = QThread::create([self, headers, url] {
+  StartOwnedThread([self, headers, url] {
     QString reply;
     try {
       reply = HttpPostFile(QString(), headers, url);
@@ -388,8 +388,6 @@ void TFormMyAccount::ButtonSyncroWebClick() {
       });
     });
   });
-  connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-  worker->start();
 }
 
 void TFormMyAccount::InitSyncroOperation(const QString& basePath, bool autoclose) {

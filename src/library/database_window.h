@@ -86,6 +86,9 @@ public:
   // The two halves of load and save after their dialogs (a chosen file).
   void LoadDatabaseCopy(const QString& file);
   bool SaveDatabaseCopy(const QString& file);
+  // The save-a-copy dialog; `next` runs once the copy is written or the dialog cancelled (not when the
+  // copy failed: what it was to protect must not be overwritten then).
+  void SaveDatabaseCopyThen(std::function<void()> next);
   QString FilterText() const { return filterText_; }
 
   // Handlers.

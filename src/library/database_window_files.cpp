@@ -104,10 +104,13 @@ void TFormDB::LoadDatabaseCopy(const QString& file) {
   if (SongStore) SongStore->InvalidateAll(false);
 }
 
-void TFormDB::SpeedSaveDBClick() {
+void TFormDB::SpeedSaveDBClick() { SaveDatabaseCopyThen({}); }
+
+void TFormDB::SaveDatabaseCopyThen(std::function<void()> next) {
   SaveFileLater(this, tr("Save"), QDir(DatabaseFolder).filePath(DatabaseName), kDbFilter,
-                [this](const QString& path) {
-                  if (!path.isEmpty()) SaveDatabaseCopy(path);
+                [this, next = std::move(next)](const QString& path) {
+                  const bool saved = path.isEmpty() || SaveDatabaseCopy(path);
+                  if (saved && next) next();
                 });
 }
 

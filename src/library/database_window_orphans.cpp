@@ -2,19 +2,18 @@
 #include "library/database_window.h"
 
 #include "library/orphan_check.h"
+#include "platform/threads/owned_threads.h"
 #include "playback/delayed_call.h"
+#include "playback/gui_thread.h"
 #include "playback/log.h"
 #include "playback/messages.h"
 #include "playback/questions.h"
 #include "playback/shell_services.h"
 
 #include <QLabel>
-#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
-
-#include <thread>
 
 namespace zv {
 
@@ -90,14 +89,13 @@ void TFormDB::StartSearchTask(const QString& folder) {
   auto stop = std::make_shared<std::atomic<bool>>(false);
   searchStop_ = stop;
   QPointer<TFormDB> self(this);
-  std::thread([found, stop, folder, self] {
+  // Owned, not detached: the window's end stops the search, and the application's end waits for it.
+  StartOwnedThread([found, stop, folder, self] {
     GetFilesForOrphans(folder, *found, TSearchOption::soAllDirectories, stop.get());
-    QMetaObject::invokeMethod(
-        qApp, [found, stop, self] {
-          if (self) self->SearchFinished(found, stop);
-        },
-        Qt::QueuedConnection);
-  }).detach();
+    PostToGui([found, stop, self] {
+      if (self) self->SearchFinished(found, stop);
+    });
+  });
 }
 
 void TFormDB::SearchFinished(std::shared_ptr<TOrphansArray> found, std::shared_ptr<std::atomic<bool>> stop) {

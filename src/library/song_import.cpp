@@ -139,10 +139,12 @@ void ReadSysexSongInfo(const QString& FileName, QString& Title, QString& Singer,
     if (e.Event == 0xFF && e.Data1 == 3) {
       if (Title.isEmpty())
         for (std::uint8_t b : d) Title += QChar(b);
-    } else if ((e.Event == 0xF0 || e.Event == 0xF7) && d.size() >= 7 && d[4] >= 2 && d[4] <= 11 && lines < 10) {
+    } else if ((e.Event == 0xF0 || e.Event == 0xF7) && d.size() >= 7 && d[3] >= 2 && d[3] <= 11 && lines < 10) {
+      // The song's information: its kind in the fourth data byte, its text from the fifth up to the
+      // third-last. A lyric line has 0 there (its kind follows): it is no title.
       QString text;
       if (d.size() >= 8)
-        for (std::size_t k = 5; k <= d.size() - 3; ++k) text += QChar(d[k]);
+        for (std::size_t k = 4; k <= d.size() - 3; ++k) text += QChar(d[k]);
       if (lines == 0) Title = text;
       else if (lines == 1) Singer = text;
       ++lines;

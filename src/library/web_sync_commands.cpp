@@ -6,6 +6,7 @@
 #include "library/database_window.h"
 #include "library/web_export.h"
 #include "library/web_sync_options_window.h"
+#include "platform/threads/owned_threads.h"
 #include "playback/gui_thread.h"
 #include "playback/log.h"
 #include "playback/messages.h"
@@ -13,7 +14,6 @@
 #include "playback/shell_services.h"
 
 #include <QPointer>
-#include <QThread>
 
 namespace zv {
 
@@ -30,7 +30,7 @@ void WebSendCommand(TFormDB& form) {
     window->ShowOperationPanel(true, false, false);
     window->WebExportRunning = true;
     const int songs = window->QSongs().RowCount();
-    QThread* worker = QThread::create([window, songs] {
+    StartOwnedThread([window, songs] {
       const QString result = WebExportDatabase(songs);
       PostToGui([window, result] {
         if (!window) return;
@@ -39,8 +39,6 @@ void WebSendCommand(TFormDB& form) {
         ShowInfoMessage(result == QLatin1String("OK") ? Messages[203] : QStringLiteral("Error: ") + result);
       });
     });
-    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
   });
 }
 
@@ -48,16 +46,21 @@ void WebReceiveCommand(TFormDB& form) {
   QPointer<TFormDB> window(&form);
   AskYesNoCancelLater(&form, Messages[204], [window](TAnswer answer) {
     if (answer == TAnswer::Cancel || !window) return;
-    if (answer == TAnswer::Yes) window->SpeedSaveDBClick();
-    if (!StartWebReceive) {
-      LogMsg(QStringLiteral("Web receive is not available"));
-      return;
-    }
-    StartWebReceive([window] {
-      PostToGui([window] {
-        if (window) window->ReInitAll(true, false);
+    auto receive = [window] {
+      if (!window) return;
+      if (!StartWebReceive) {
+        LogMsg(QStringLiteral("Web receive is not available"));
+        return;
+      }
+      StartWebReceive([window] {
+        PostToGui([window] {
+          if (window) window->ReInitAll(true, false);
+        });
       });
-    });
+    };
+    // The receive overwrites the database: the backup asked for is written (or its dialog cancelled) first.
+    if (answer == TAnswer::Yes) window->SaveDatabaseCopyThen(receive);
+    else receive();
   });
 }
 

@@ -4,6 +4,7 @@
 #include "library/web_export.h"
 #include "library/web_service_settings.h"
 #include "platform/desktop/url_open.h"
+#include "platform/threads/owned_threads.h"
 #include "playback/gui_thread.h"
 #include "playback/log.h"
 #include "playback/messages.h"
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QUrl>
 
 #include <cmath>
@@ -63,15 +63,13 @@ void TFormWebSyncroOptions::FormCreate() {
   }
   QPointer<TFormWebSyncroOptions> self(this);
   auto alive = FAliveFlag;
-  QThread* worker = QThread::create([self, alive] {
+  StartOwnedThread([self, alive] {
     std::int32_t used = 0, quota = 0, percent = 0;
     GetUsedWebSpace(used, quota, percent);
     PostToGui([self, alive, used, quota, percent] {
       if (alive->load() && self) self->ShowUsedWebSpace(used, quota, percent);
     });
   });
-  connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-  worker->start();
 }
 
 void TFormWebSyncroOptions::ShowUsedWebSpace(std::int32_t used, std::int32_t quota, std::int32_t percent) {

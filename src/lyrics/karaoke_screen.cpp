@@ -301,9 +301,7 @@ void TKaraokeScreen::PaintMultiLine(QPainter& painter, const TKaraokeLabel& labe
   const TWrappedLabel& w = WrappedLayout(label, rect.width());
   painter.setFont(w.font);
   const double h = w.rowHeight;
-  double y = rect.top() + (rect.height() - double(w.rows.size()) * h) / 2;
-  for (const TWrappedRow& row : w.rows) {
-    const double left = w.align == TTextAlign::Center ? rect.left() + row.x : 0.0;
+  ForEachWrappedRow(w, rect, [&](const TWrappedRow& row, double left, double y) {
     const double k = std::clamp(sungChars - row.start, 0.0, double(row.text.size()));
     if (KaraokeShadow) {
       painter.setPen(QColor::fromRgba(kOwnerShadowColor));
@@ -324,22 +322,32 @@ void TKaraokeScreen::PaintMultiLine(QPainter& painter, const TKaraokeLabel& labe
       painter.drawStaticText(QPointF(left, y), row.shaped);
       painter.restore();
     }
-    y += h;
-  }
+  });
 }
 
 QRectF TKaraokeScreen::MultiLineEdge(const TKaraokeLabel& label, const QRectF& rect, double sungChars) const {
   if (label.Text.isEmpty()) return {};
   const TWrappedLabel& w = WrappedLayout(label, rect.width());
-  const double h = w.rowHeight;
-  double y = rect.top() + (rect.height() - double(w.rows.size()) * h) / 2;
-  for (std::size_t r = 0; r < w.rows.size(); ++r, y += h) {
-    const TWrappedRow& row = w.rows[r];
+  QRectF edge;
+  std::size_t r = 0;
+  ForEachWrappedRow(w, rect, [&](const TWrappedRow& row, double left, double y) {
     // The edge is on the first row not lit whole, or at the end of the last one.
-    if (sungChars - row.start < double(row.text.size()) || r + 1 == w.rows.size())
-      return QRectF((w.align == TTextAlign::Center ? rect.left() + row.x : 0.0) + EdgeIn(row, sungChars), y, 0, h);
-  }
-  return {};
+    if (edge.isNull() && (sungChars - row.start < double(row.text.size()) || r + 1 == w.rows.size()))
+      edge = QRectF(left + EdgeIn(row, sungChars), y, 0, w.rowHeight);
+    ++r;
+  });
+  return edge;
+}
+
+std::vector<QRectF> TKaraokeScreen::MultiLineLit(const TKaraokeLabel& label, const QRectF& rect,
+                                                 double sungChars) const {
+  std::vector<QRectF> lit;
+  if (label.Text.isEmpty()) return lit;
+  const TWrappedLabel& w = WrappedLayout(label, rect.width());
+  ForEachWrappedRow(w, rect, [&](const TWrappedRow& row, double left, double y) {
+    if (sungChars - row.start > 0) lit.emplace_back(left, y, EdgeIn(row, sungChars), w.rowHeight);
+  });
+  return lit;
 }
 
 }  // namespace zv

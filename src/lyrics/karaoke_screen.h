@@ -76,6 +76,9 @@ public:
   // Where the lit part of such a label ends: a rectangle of no width at the edge, on the wrapped row the
   // edge is in (what a moving highlight repaints between two frames).
   QRectF MultiLineEdge(const TKaraokeLabel& label, const QRectF& rect, double sungChars) const;
+  // The lit parts of such a label, one rectangle per wrapped row with something lit, as its painter clips
+  // them (the rest of each row is painted unlit).
+  std::vector<QRectF> MultiLineLit(const TKaraokeLabel& label, const QRectF& rect, double sungChars) const;
 
 private:
   void ApplyFont();
@@ -102,6 +105,15 @@ private:
     std::vector<TWrappedRow> rows;
   };
   const TWrappedLabel& WrappedLayout(const TKaraokeLabel& label, double width) const;
+  // Each wrapped row of an owner-drawn label in `rect`: the row, its left edge and its top.
+  template <class Fn>
+  void ForEachWrappedRow(const TWrappedLabel& w, const QRectF& rect, Fn&& fn) const {
+    double y = rect.top() + (rect.height() - double(w.rows.size()) * w.rowHeight) / 2;
+    for (const TWrappedRow& row : w.rows) {
+      fn(row, w.align == TTextAlign::Center ? rect.left() + row.x : 0.0, y);
+      y += w.rowHeight;
+    }
+  }
   static double EdgeIn(const TWrappedRow& row, double sungChars);
   void Changed();
 

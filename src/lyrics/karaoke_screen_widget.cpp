@@ -2,8 +2,10 @@
 
 #include "playback/player_state.h"
 
+#include <QBackingStore>
 #include <QColor>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -126,8 +128,7 @@ void TKaraokeScreenWidget::Refresh() {
   if (clock_) wipe_.Build(SyncLyrics, CurrentLineIndex);
   // Only what the change touched is painted again: the rows whose labels differ from what was painted,
   // or everything when the panel moved or changed size.
-  TRowsSeen now{layout_.Fore, layout_.Back, layout_.Shadow, layout_.PositionY, layout_.Width, layout_.Height,
-                screen_.SungRow()};
+  TRowsSeen now = RowsNow();
   bool changed = false;
   // A slide the frames drive keeps seen_ where it painted the rows; any other move repaints everything.
   if ((animation_.Running() && !FramesRunning()) || now.positionY != seen_.positionY || now.width != seen_.width ||
@@ -152,6 +153,16 @@ void TKaraokeScreenWidget::Refresh() {
   if (Moving() && isVisible() && !FramesRunning()) RunFrames();
 }
 
+void TKaraokeScreenWidget::ProcessSlide() {
+  animation_.ProcessNow();
+  layout_.PositionY = std::round(layout_.PositionY);
+}
+
+TKaraokeScreenWidget::TRowsSeen TKaraokeScreenWidget::RowsNow() const {
+  return {layout_.Fore, layout_.Back, layout_.Shadow, layout_.PositionY, layout_.Width, layout_.Height,
+          screen_.SungRow()};
+}
+
 QRectF TKaraokeScreenWidget::SungEdge(double sungChars) const {
   const int row = screen_.SungRow();
   if (row < 0 || sungChars < 0) return {};
@@ -167,7 +178,7 @@ void TKaraokeScreenWidget::Frame() {
   if (animation_.Running()) {
     // The slide moves the rows only: their bands where they were and where they are now are painted.
     const float before = layout_.PositionY;
-    animation_.ProcessNow();
+    ProcessSlide();
     update(RowsRegion(before).united(RowsRegion(layout_.PositionY)));
     seen_.positionY = layout_.PositionY;
     restingFrames_ = 0;
@@ -246,22 +257,15 @@ double TKaraokeScreenWidget::LitEdge(const TKaraokeLabel& label, double litChars
   return edge;
 }
 
-void TKaraokeScreenWidget::paintEvent(QPaintEvent* event) {
-  QPainter painter(this);
-  if (backdrop_.isValid())
-    for (const QRect& r : event->region()) painter.fillRect(r, backdrop_);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  // While the frames run they move the slide, and paint where they moved it to.
-  if (animation_.Running() && !FramesRunning()) animation_.ProcessNow();
+void TKaraokeScreenWidget::PaintRows(QPainter& painter, const QRect& bounds, double sungChars) const {
   const int sung = screen_.SungRow();
-  const double sungChars = SungCharsNow();
   const bool gliding = clock_ && sungChars >= 0;
   for (int i = 0; i < 6; ++i) {
     const TKaraokeLabel& shadow = layout_.Shadow[std::size_t(i)];
     const TKaraokeLabel& back = layout_.Back[std::size_t(i)];
     const TKaraokeLabel& fore = layout_.Fore[std::size_t(i)];
     // Rows outside what is being repainted (the highlight's band, between ticks) are left alone.
-    if (!event->rect().intersects(RowBand(back, layout_.PositionY).toAlignedRect())) continue;
+    if (!bounds.intersects(RowBand(back, layout_.PositionY).toAlignedRect())) continue;
     PaintLabel(painter, shadow, shadow.Color, -1);
     if (back.Visible && back.OwnerDrawn) {
       const QRectF rect(back.X, back.Y + layout_.PositionY, back.Width, back.Height);
@@ -274,6 +278,96 @@ void TKaraokeScreenWidget::paintEvent(QPaintEvent* event) {
     else
       PaintLabel(painter, fore, fore.Color, -1);
   }
+}
+
+bool TKaraokeScreenWidget::PaintFromFaces(QPainter& painter, const QRegion& region, double sungChars) {
+  const int sung = screen_.SungRow();
+  if (sung < 0 || sungChars < 0 || !clock_ || !backdrop_.isValid() || backdrop_.alpha() != 255) return false;
+  const TKaraokeLabel& back = layout_.Back[std::size_t(sung)];
+  const TKaraokeLabel& fore = layout_.Fore[std::size_t(sung)];
+  const bool ownerDrawn = back.Visible && back.OwnerDrawn;
+  if (!ownerDrawn && (back.OwnerDrawn || back.WordWrap || !fore.Visible || !back.Visible || back.Text.isEmpty()))
+    return false;
+  // The rows move by whole pixels (the slide's frames round them), so a face shifted as they moved
+  // shows what painting them there would.
+  const float positionY = layout_.PositionY;
+  if (positionY != std::round(positionY)) return false;
+  // The faces take the format of what the window paints into, so that the text is drawn the same way.
+  const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+  const QImage::Format format = device && device->devType() == QInternal::Image
+                                    ? static_cast<const QImage*>(device)->format()
+                                    : QImage::Format_RGB32;
+  const qreal ratio = devicePixelRatioF();
+  TRowsSeen rows = RowsNow();
+  rows.positionY = 0;
+  // Layout heights the slide may show: from its highest stop to its lowest below the panel.
+  const float highest = std::max({positionY, animation_.StartValue, animation_.StopValue});
+  const float lowest = std::min({positionY, animation_.StartValue, animation_.StopValue});
+  const int top = int(std::floor(-highest)), bottom = int(std::ceil(float(height()) - lowest));
+  if (faces_.unlit.isNull() || !(faces_.rows == rows) || faces_.backdrop != backdrop_ || faces_.format != format ||
+      faces_.ratio != ratio || faces_.top != top || faces_.bottom != bottom) {
+    faces_.rows = std::move(rows);
+    faces_.backdrop = backdrop_;
+    faces_.format = format;
+    faces_.ratio = ratio;
+    faces_.top = top;
+    faces_.bottom = bottom;
+    const double whole = ownerDrawn ? double(back.Text.size()) + 1 : double(back.Text.size());
+    for (auto [face, chars] : {std::pair{&faces_.unlit, 0.0}, std::pair{&faces_.lit, whole}}) {
+      *face = QImage(QSize(int(std::ceil(width() * ratio)), int(std::ceil((bottom - top) * ratio))), format);
+      face->setDevicePixelRatio(ratio);
+      face->fill(backdrop_);
+      QPainter facePainter(face);
+      facePainter.setRenderHint(QPainter::TextAntialiasing);
+      facePainter.translate(0, -positionY - float(top));  // a whole number of pixels
+      PaintRows(facePainter, QRect(0, int(positionY) + top, width(), bottom - top), chars);
+    }
+  }
+  // Panel row y shows face row y - positionY - top.
+  const double shift = -double(positionY) - top;
+  const auto copy = [&](const QImage& face) {
+    for (const QRect& r : region)
+      painter.drawImage(QRectF(r), face, QRectF(r.x() * ratio, (r.y() + shift) * ratio, r.width() * ratio,
+                                                r.height() * ratio));
+  };
+  copy(faces_.unlit);
+  // The lit face only where the highlight has reached, clipped as a direct paint of the row clips it.
+  if (ownerDrawn) {
+    const QRectF rect(back.X, back.Y + positionY, back.Width, back.Height);
+    for (const QRectF& lit : screen_.MultiLineLit(back, rect, sungChars)) {
+      painter.save();
+      painter.setClipRect(lit, Qt::IntersectClip);
+      copy(faces_.lit);
+      painter.restore();
+    }
+  } else {
+    painter.save();
+    painter.translate(back.X, back.Y + positionY);
+    painter.scale(back.ScaleX, 1.0);
+    painter.setClipRect(QRectF(0, 0, LitEdge(back, sungChars), back.Height), Qt::IntersectClip);
+    painter.resetTransform();
+    copy(faces_.lit);
+    painter.restore();
+  }
+  return true;
+}
+
+void TKaraokeScreenWidget::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  // While the frames run they move the slide, and paint where they moved it to.
+  if (animation_.Running() && !FramesRunning()) ProcessSlide();
+  const double sungChars = SungCharsNow();
+  // A paint into the window (not a grab of the panel) is what the frames go on from.
+  QBackingStore* store = window()->backingStore();
+  const bool onScreen = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
+  // A frame (less than the whole panel) comes from the faces; a whole paint is direct.
+  if (!onScreen || event->region() == QRegion(rect()) || !PaintFromFaces(painter, event->region(), sungChars)) {
+    if (backdrop_.isValid())
+      for (const QRect& r : event->region()) painter.fillRect(r, backdrop_);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    PaintRows(painter, event->rect(), sungChars);
+  }
+  if (!onScreen) return;
   paintedChars_ = sungChars;
   paintedEdge_ = SungEdge(sungChars);
 }

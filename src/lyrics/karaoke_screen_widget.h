@@ -1,6 +1,8 @@
 // The karaoke panel of a window: holds the eighteen row labels and the scroll animation of one karaoke
 // screen and paints them; between the ticks it moves the highlight with the song position and runs the
-// scroll slide, repainting only what moved: the rows that changed, the strip the highlight crossed.
+// scroll slide, repainting only what moved: the rows that changed, the strip the highlight crossed. The
+// strip is copied from two pictures of the rows painted once per line (the sung row unlit and lit whole),
+// and so are the rows as they slide.
 #pragma once
 
 #include "karaoke_rows.h"
@@ -10,6 +12,7 @@
 #include <QAbstractAnimation>
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QRectF>
 #include <QRegion>
 #include <QStaticText>
@@ -73,6 +76,18 @@ private:
     std::array<TKaraokeLabel, 6> fore, back, shadow;
     float positionY = 0, width = 0, height = 0;
     int sungRow = -1;
+    bool operator==(const TRowsSeen&) const = default;
+  };
+  // The rows painted whole twice, at no slide, over every height the slide shows: the sung row unlit, and
+  // lit to its end. A frame copies what it repaints from them, shifted as far as the rows slid, the lit one
+  // clipped where the highlight ends now.
+  struct TFaces {
+    TRowsSeen rows;
+    int top = 0, bottom = 0;  // the layout heights the faces hold
+    QColor backdrop;
+    QImage::Format format = QImage::Format_Invalid;
+    qreal ratio = 1;
+    QImage unlit, lit;
   };
 
   void Refresh();
@@ -89,6 +104,14 @@ private:
   QRectF SungEdge(double sungChars) const;
   TShapedLabel& Shaped(const TKaraokeLabel& label) const;
   void PaintLabel(QPainter& painter, const TKaraokeLabel& label, std::uint32_t color, double litChars) const;
+  // The six rows as they stand, the sung one lit up to sungChars, where they cross `bounds`.
+  void PaintRows(QPainter& painter, const QRect& bounds, double sungChars) const;
+  // A frame from the two faces (made again when the rows changed); false when the rows are not in a
+  // state the faces show (a see-through panel, no highlight gliding, a wrapped sung row).
+  bool PaintFromFaces(QPainter& painter, const QRegion& region, double sungChars);
+  // Moves the slide to now, by whole pixels.
+  void ProcessSlide();
+  TRowsSeen RowsNow() const;
   double LitEdge(const TKaraokeLabel& label, double litChars) const;
 
   TKaraokeLayout layout_;
@@ -106,6 +129,7 @@ private:
   QRectF paintedEdge_;
   QColor backdrop_;
   TRowsSeen seen_;
+  TFaces faces_;
   mutable std::array<TShapedLabel, 18> shaped_;  // fore, back, shadow rows
 };
 

@@ -13,8 +13,8 @@ void TMediaLayer::VideoSeek(std::int64_t position100ns) { media::VideoSeek(posit
 void TMediaLayer::VideoSafeStop() { media::VideoSafeStop(); }
 void TMediaLayer::VideoInit() { media::VideoInit(); }
 void TMediaLayer::VideoDone() { media::VideoDone(); }
-bool TMediaLayer::ExtractAacToStream(const QString& file, std::vector<std::uint8_t>& dest) {
-  return media::ExtractAacToStream(file, dest);
+bool TMediaLayer::ExtractAacToStream(const QString& file, std::vector<std::uint8_t>& dest, int& skipSamples) {
+  return media::ExtractAacToStream(file, dest, &skipSamples);
 }
 
 TMediaLayer& InstallMediaLayer() {

@@ -16,7 +16,7 @@ public:
   void VideoSafeStop() override;
   void VideoInit() override;
   void VideoDone() override;
-  bool ExtractAacToStream(const QString& file, std::vector<std::uint8_t>& dest) override;
+  bool ExtractAacToStream(const QString& file, std::vector<std::uint8_t>& dest, int& skipSamples) override;
   // The YouTube player (youtube/youtube_services.cpp).
   bool YoutubeWindowExists() override;
   void YoutubePlay(const QString& code) override;

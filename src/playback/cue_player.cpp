@@ -5,6 +5,7 @@
 #include "playback/options.h"
 #include "playback/player_state.h"
 #include "playback/transport.h"
+#include "playback/video_soundtrack.h"
 #include "platform/audio/midi.h"
 
 #include <QFile>
@@ -23,17 +24,20 @@ audio::Handle openCueStream(const MEDIA_FILE& song) {
     case mftMidi:
       return audio::midiStreamCreateFile(localPath(song.filename),
                                          audio::kStreamAutoFree | (MIDI_FX ? audio::kMidiDecayEnd : audio::kMidiNoFx));
-    case mftAudio: {
-      const audio::Handle source = audio::streamCreateFile(localPath(song.filename), audio::kStreamDecode);
+    case mftAudio:
+    case mftVideo: {
+      // A video's sound comes as the video song's own soundtrack does (the file streams refuse video
+      // containers; an AAC track is taken into memory).
+      const audio::Handle source = song.tipo == mftVideo
+                                       ? OpenVideoSoundStream(song.filename)
+                                       : audio::streamCreateFile(localPath(song.filename), audio::kStreamDecode);
       if (!source) return 0;
       const audio::Handle tempo = audio::tempoCreate(source, audio::kFxFreeSource);
       if (!tempo) audio::streamFree(source);
       return tempo;
     }
     default:
-      // A video's sound needs the soundtrack opener of the video songs (the file streams read MP3 and
-      // WAV only, and an MP4 can hold a false MP3 frame): no cue stream for it yet. Other kinds have no sound.
-      return 0;
+      return 0;  // no sound to listen to
   }
 }
 

@@ -6,7 +6,8 @@
 
 namespace zv {
 
-// Opens NextSong on CueStream (MIDI, audio; other kinds open nothing) and plays it from StartMs.
+// Opens NextSong on CueStream (MIDI, audio, a video's sound; other kinds open nothing) and plays it from
+// StartMs.
 void CueStart(int StartMs);
 void CueStop();
 // Stopped: CueStart(0); playing: pause; paused: resume. The activity after the change.

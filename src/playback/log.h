@@ -19,13 +19,14 @@ void LogBool(const QString& tag, bool value);
 void SetLogFilePath(const QString& path);
 
 // Shows an information box with one OK button and logs its text. Safe from any thread; never runs a
-// nested event loop.
+// nested event loop. The boxes come one after another, in order: the next opens when the one shown
+// closes. Modal: the box holds the input of the other windows until it is answered.
 // The text reaches the presenter later, on the GUI thread, through the application's event queue.
-void ShowInfoMessage(const QString& text);
+void ShowInfoMessage(const QString& text, bool modal = false);
 
-// What actually shows the box, called on the GUI thread only. Without one (the default) a non-modal
-// information box is shown, or, in a process without widgets, the text goes to the platform log. Tests
-// install a recorder. Returns the presenter it replaces.
+// What actually shows the box, called on the GUI thread only. Without one (the default) the information
+// box is shown, or, in a process without widgets, the text goes to the platform log. Tests install a
+// recorder. Returns the presenter it replaces.
 using InfoMessagePresenter = std::function<void(const QString& text)>;
 InfoMessagePresenter SetInfoMessagePresenter(InfoMessagePresenter presenter);
 

@@ -23,8 +23,11 @@ public:
   // Outputs and timer of the current video mode (the start-up, the karaoke monitor's show, a mode switch).
   virtual void VideoInit() {}
   virtual void VideoDone() {}
-  // The video's AAC sound as ADTS frames into `dest`; False (dest untouched) when there is none.
-  virtual bool ExtractAacToStream(const QString& /*file*/, std::vector<std::uint8_t>& /*dest*/) { return false; }
+  // The video's AAC sound as ADTS frames into `dest`, and in `skipSamples` the decoded samples at its start
+  // that the file says are not sound (the encoder's priming); False (both untouched) when there is none.
+  virtual bool ExtractAacToStream(const QString& /*file*/, std::vector<std::uint8_t>& /*dest*/, int& /*skipSamples*/) {
+    return false;
+  }
 
   // YouTube player.
   virtual bool YoutubeWindowExists() { return false; }

@@ -39,6 +39,35 @@ audio::FileProcs StreamFileProcs(std::unique_ptr<std::vector<std::uint8_t>> byte
   return p;
 }
 
+namespace {
+
+// The file itself, else its AAC track moved into memory; 0 when neither opens. With `log` the steps go
+// to the log under the soundtrack loader's names.
+audio::Handle openSound(const QString& fileName, bool log) {
+  audio::Handle h = audio::streamCreateFile(QFile::encodeName(fileName).toStdString(), audio::kStreamDecode);
+  if (log) LogInt64(QStringLiteral("Load_Audio_BASS pass2"), h);
+  if (h) return h;
+  if (log) {
+    LogInt64(QStringLiteral("Error:BASS_StreamCreatefile"), std::uint32_t(audio::errorCode()));
+    LogMsg(QStringLiteral("Load_Audio_BASS: provo fallback estrazione AAC in memoria"));
+  }
+  auto bytes = std::make_unique<std::vector<std::uint8_t>>();
+  int skip = 0;
+  if (!Media().ExtractAacToStream(fileName, *bytes, skip)) {
+    if (log) LogMsg(QStringLiteral("Load_Audio_BASS: estrazione AAC fallita"));
+    return 0;
+  }
+  // The engine runs close exactly once, also when it refuses the data: the bytes are its from here.
+  // The encoder's priming goes, or the sound would lag the picture by it.
+  h = audio::streamCreateFileUser(StreamFileProcs(std::move(bytes)), audio::kStreamDecode, skip);
+  if (log) LogInt64(QStringLiteral("Load_Audio_BASS fallback result"), h);
+  return h;
+}
+
+}  // namespace
+
+audio::Handle OpenVideoSoundStream(const QString& fileName) { return openSound(fileName, false); }
+
 bool Load_Audio_BASS(const QString& fileName, bool withTempo) {
   audio::Handle& slot = PlayerStreams[std::size_t(CurrentPlayerSlot)];
   if (slot) {
@@ -46,20 +75,7 @@ bool Load_Audio_BASS(const QString& fileName, bool withTempo) {
     slot = 0;
   }
   LogMsg(QStringLiteral("Load_Audio_BASS pass1"));
-  audio::Handle h = audio::streamCreateFile(QFile::encodeName(fileName).toStdString(), audio::kStreamDecode);
-  LogInt64(QStringLiteral("Load_Audio_BASS pass2"), h);
-  if (!h) {
-    LogInt64(QStringLiteral("Error:BASS_StreamCreatefile"), std::uint32_t(audio::errorCode()));
-    LogMsg(QStringLiteral("Load_Audio_BASS: provo fallback estrazione AAC in memoria"));
-    auto bytes = std::make_unique<std::vector<std::uint8_t>>();
-    if (Media().ExtractAacToStream(fileName, *bytes)) {
-      // The engine runs close exactly once, also when it refuses the data: the bytes are its from here.
-      h = audio::streamCreateFileUser(StreamFileProcs(std::move(bytes)), audio::kStreamDecode);
-      LogInt64(QStringLiteral("Load_Audio_BASS fallback result"), h);
-    } else {
-      LogMsg(QStringLiteral("Load_Audio_BASS: estrazione AAC fallita"));
-    }
-  }
+  audio::Handle h = openSound(fileName, true);
   if (h && withTempo) {
     LogMsg(QStringLiteral("Load_Audio_BASS pass3"));
     const audio::Handle tempo = audio::tempoCreate(h, audio::kFxFreeSource);

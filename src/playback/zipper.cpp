@@ -23,8 +23,13 @@ bool TZipper::UnzipFile(const QString& archive, const QString& password, const Q
   return true;
 }
 
-bool TZipper::ZipFile(const QString& archive, const QString& password, const QStringList& files, bool storeOnly) {
+bool TZipper::ZipFile(const QString& archive, const QString& password, const QStringList& files, bool storeOnly,
+                      const ZipProgressSink& progress) {
   const QString error = QStringLiteral("ERROR");
+  const auto reached = [&progress](std::uint8_t percent) {
+    ZipProgress.store(percent);
+    if (progress) progress(percent);
+  };
   try {
     LogTag(QStringLiteral("zip starting macOS native..."), {});
     for (const QString& f : files) {
@@ -41,12 +46,12 @@ bool TZipper::ZipFile(const QString& archive, const QString& password, const QSt
     if (storeOnly) args << QStringLiteral("-0");
     if (!password.isEmpty()) args << QStringLiteral("(password)");
     args << archive << files;
-    ZipProgress.store(30);
+    reached(30);
     LogTag(QStringLiteral("zip executing command..."), args.join(u' '));
-    ZipProgress.store(45);
+    reached(45);
     QString why;
     const bool written = zip::writeArchive(archive, password, files, storeOnly, why);
-    ZipProgress.store(70);
+    reached(70);
     LogInt(QStringLiteral("zip command exit code"), written ? 0 : 1);
     if (!written) {
       LogTag(error, why);
@@ -56,7 +61,7 @@ bool TZipper::ZipFile(const QString& archive, const QString& password, const QSt
     }
     if (replacing) LogTag(QStringLiteral("zip removing existing file..."), archive);
     LogTag(QStringLiteral("zip created successfully"), archive);
-    ZipProgress.store(100);
+    reached(100);
     LogTag(QStringLiteral("zip added ALL"), {});
     return true;
   } catch (const std::exception& e) {
@@ -70,9 +75,11 @@ bool ExtractZipArchive(const QString& archive, const QString& password, const QS
   return TZipper().UnzipFile(archive, password, targetFolder);
 }
 
-bool CreateZipArchive(const QString& archive, const QString& password, const QStringList& files, bool storeOnly) {
+bool CreateZipArchive(const QString& archive, const QString& password, const QStringList& files, bool storeOnly,
+                      const ZipProgressSink& progress) {
   ZipProgress.store(0);
-  return TZipper().ZipFile(archive, password, files, storeOnly);
+  if (progress) progress(0);
+  return TZipper().ZipFile(archive, password, files, storeOnly, progress);
 }
 
 }  // namespace zv

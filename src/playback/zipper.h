@@ -6,11 +6,15 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 namespace zv {
 
 // Percent of the running zip or unzip; written by the worker, polled by a GUI timer. Shared by all jobs.
 inline std::atomic<std::uint8_t> ZipProgress{0};
+
+// Gets each value the writing of one archive gives ZipProgress, on the thread that zips.
+using ZipProgressSink = std::function<void(int percent)>;
 
 class TZipper {
 public:
@@ -22,12 +26,14 @@ public:
   // Writes a new archive of `files` (full paths) under their file names, stored or deflated, encrypted
   // when `password` is not empty. An existing archive is replaced only by a completely written one.
   // False (and a log line) when a file is missing or the archive cannot be written; never raises.
-  bool ZipFile(const QString& archive, const QString& password, const QStringList& files, bool storeOnly);
+  bool ZipFile(const QString& archive, const QString& password, const QStringList& files, bool storeOnly,
+               const ZipProgressSink& progress = {});
 };
 
 // ZipProgress := 0, then TZipper::UnzipFile; errors pass through.
 bool ExtractZipArchive(const QString& archive, const QString& password, const QString& targetFolder);
 // ZipProgress := 0, then TZipper::ZipFile.
-bool CreateZipArchive(const QString& archive, const QString& password, const QStringList& files, bool storeOnly);
+bool CreateZipArchive(const QString& archive, const QString& password, const QStringList& files, bool storeOnly,
+                      const ZipProgressSink& progress = {});
 
 }  // namespace zv

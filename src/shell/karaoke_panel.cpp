@@ -13,6 +13,7 @@
 #include "shell/main_window.h"
 #include "shell/panel_services.h"
 #include "shell/song_screen.h"
+#include "shell/songlist_panel.h"
 #include "shell/tick_texts.h"
 #include "shell/transport_buttons.h"
 #include "lyrics/karaoke_screen_widget.h"
@@ -80,6 +81,9 @@ TKaraokePanel::TKaraokePanel(TwMainW& window) : w_(window) {
   onClick(ImageFullSCr, owner, [this] { ImageFullscrClick(); });
   onClick(ImageCloseText, owner, [this] { ImageCloseTextClick(); });
   onClick(w_.ImageReopen, owner, [this] { ImageReopenClick(); });
+  // The ways back to the lists while the bars are hidden.
+  onClick(ImageSongList, owner, [this] { ImageSongListClick(w_); });
+  onClick(ImageSlistChng, owner, [this] { ImageSlistChngClick(w_); });
   onClick(LabelZoomM, owner, [this] { LabelZoomMClick(); });
   onClick(LabelZoomP, owner, [this] { LabelZoomPClick(); });
   QObject::connect(w_.ButtonReturnVideo, &QPushButton::clicked, &w_, [this] { ButtonReturnVideoClick(); });

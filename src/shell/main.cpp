@@ -1,7 +1,9 @@
 // The program block: names the application, creates the splash window (which creates everything else)
 // and runs the event loop.
+#include "lyrics/karaoke_screen_widget.h"
 #include "platform/audio/audio.h"
 #include "platform/webview/web_view.h"
+#include "playback/player_state.h"
 #include "playback/run_mode.h"
 #include "playback/shell_state.h"
 #include "shell/command_line.h"
@@ -9,19 +11,58 @@
 #include "shell/splash_window.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <cstdio>
+#include <string>
 
 namespace {
 
 // Hooks for tests, CI and the start-up benchmark, once the main window is shown: ZONVALE_REPORT_SHOWN
 // prints "shown" on standard output; ZONVALE_EXIT_AFTER_MS exits that many ms later as if the user had
 // confirmed it, so the program is seen to come up and go down cleanly.
-void startedHooks(QApplication& app) {
-  if (qEnvironmentVariableIsSet("ZONVALE_REPORT_SHOWN")) {
-    std::fputs("shown\n", stdout);
-    std::fflush(stdout);
+void report(const char* line) {
+  std::fputs(line, stdout);
+  std::fflush(stdout);
+}
+
+// Counts the karaoke rows' paint passes: one per frame the window shows of them.
+class TPaintCounter : public QObject {
+public:
+  long Count = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Count;
+    return QObject::eventFilter(watched, event);
   }
+};
+
+// For the playing benchmark, ZONVALE_REPORT_PLAY prints "sound" once the playing song is first heard
+// (its last block's level above zero), then "minute <frames>" 60 s later with the karaoke rows' paint
+// passes in that minute.
+void reportPlayHooks(QApplication& app) {
+  if (!qEnvironmentVariableIsSet("ZONVALE_REPORT_PLAY") || !zv::wMainW || !zv::wMainW->KaraokeView) return;
+  auto* counter = new TPaintCounter;
+  counter->setParent(&app);
+  zv::wMainW->KaraokeView->installEventFilter(counter);
+  auto* poll = new QTimer(&app);
+  poll->setInterval(2);
+  QObject::connect(poll, &QTimer::timeout, &app, [poll, counter, &app] {
+    const zv::audio::Handle stream = zv::CurrentStream();
+    const std::int64_t level = stream ? zv::audio::channelGetLevel(stream) : 0;
+    if (level <= 0) return;
+    poll->stop();
+    counter->Count = 0;
+    report("sound\n");
+    QTimer::singleShot(60000, &app, [counter] {
+      report(("minute " + std::to_string(counter->Count) + "\n").c_str());
+    });
+  });
+  poll->start();
+}
+
+void startedHooks(QApplication& app) {
+  if (qEnvironmentVariableIsSet("ZONVALE_REPORT_SHOWN")) report("shown\n");
+  reportPlayHooks(app);
   bool ok = false;
   const int ms = qEnvironmentVariableIntValue("ZONVALE_EXIT_AFTER_MS", &ok);
   if (!ok || ms < 0) return;

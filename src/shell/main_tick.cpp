@@ -22,6 +22,7 @@
 #include "shell/tick_services.h"
 #include "shell/tick_state.h"
 #include "shell/tick_texts.h"
+#include "shell/transport_buttons.h"
 #include "shell/widget_opacity.h"
 
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <utility>
 
 namespace zv {
 
@@ -189,15 +191,9 @@ void TwMainW::TimerEventTimer() {
   } else if (RWHeld) {
     SeekBySeconds(-3);
   }
-  if (TempoUpHeld && TempoFactor < 2.0) {
-    SetTempoFactor(TempoFactor + 0.01);
-  } else if (TempoDownHeld && TempoFactor > 0.5) {
-    SetTempoFactor(TempoFactor - 0.01);
-  }
-  if (NextTempoUpHeld && NextSong.OvTempo <= 199) {
-    ++NextSong.OvTempo;
-  } else if (NextTempoDownHeld && NextSong.OvTempo >= 51) {
-    --NextSong.OvTempo;
+  if (!std::exchange(HeldStepTaken, false)) {
+    if (TempoUpHeld || TempoDownHeld) StepTempo(TempoUpHeld);
+    if (NextTempoUpHeld || NextTempoDownHeld) StepNextTempo(NextTempoUpHeld);
   }
 
   const bool modeNext = !FadeRunning && !NO_AUTOSTART;

@@ -7,8 +7,10 @@
 #include "shell/karaoke_panel.h"
 #include "shell/file_browser_openers.h"
 #include "shell/cue_panel.h"
+#include "shell/web_search.h"
 #include "shell/main_window.h"
 #include "shell/song_sheets.h"
+#include "playback/options.h"
 #include "playback/player_state.h"
 #include "playback/shell_state.h"
 #include "playback/song_type_labels.h"
@@ -98,7 +100,18 @@ void TMainWindowServices::AddSongToHistory() { zv::AddSongToHistory(); }
 
 void TMainWindowServices::NormalStart() { zv::NormalStart(w_); }
 
-void TMainWindowServices::RedrawKaraokeScreens() { w_.KaraokeView->update(); }
+// Both screens laid out for their line modes and drawn again, blank for a song without lyrics.
+void TMainWindowServices::RedrawKaraokeScreens() {
+  if (KaraokeScreen) {
+    KaraokeScreen->StretchLabels(int(KAR_MODE_LINES));
+    KaraokeScreen->DrawKaraoke();
+  }
+  if (KaraokeMonitorOn && KaraokeMonitorScreen) {
+    KaraokeMonitorScreen->StretchLabels(int(KARMONITOR_MODE_LINES));
+    KaraokeMonitorScreen->DrawKaraoke();
+  }
+  w_.KaraokeView->update();
+}
 // The logo's own visibility within the window (also while the window is minimised or not yet shown).
 bool TMainWindowServices::IdleLogoVisible() const { return w_.ImageLogo->isVisibleTo(&w_); }
 
@@ -120,7 +133,13 @@ void TMainWindowServices::RepaintSongGrid() { w_.StringGrid1->viewport()->update
 
 void TMainWindowServices::ResetSongGridDrag() { zv::ResetSongGridDrag(w_); }
 
-void TMainWindowServices::ShowSongList(const TSongListView& view) { ShowSongListView(w_, view); }
+// An open cue panel closes through its button's handler (the cue stream stops with it); the web search
+// gives way to the list.
+void TMainWindowServices::ShowSongList(const TSongListView& view) {
+  if (w_.PanelPreascolto->isVisible()) w_.CuePanel->ButtonPreClick();
+  w_.WebSearch->PanelWebSearch->hide();
+  ShowSongListView(w_, view);
+}
 
 void TMainWindowServices::HideSongListPanels(bool showVideoControl) {
   for (QWidget* panel : {w_.PanelSongList, w_.PanelLists, w_.PanelGridFn}) panel->hide();

@@ -111,18 +111,23 @@ void TNextSongBox::ButtonNextTonePiuClick() {
   NextSong.OvTone = now + 1;
 }
 
-// 0 is "no override": a hold starts from the song's own 100 %, not from a frozen 0.
+// 0 is "no override": a hold starts from the song's own 100 %, not from a frozen 0. The press steps at
+// once, as the song's own tempo buttons do.
 void TNextSongBox::ButtonNextTempoPiuMouseDown() {
   if (NextSong.tipo != mftMidi && NextSong.tipo != mftAudio) return;
   if (NextSong.OvTempo == 0) NextSong.OvTempo = 100;
+  StepNextTempo(true);
   NextTempoUpHeld = true;
+  HeldStepTaken = true;
 }
 void TNextSongBox::ButtonNextTempoPiuMouseUp() { NextTempoUpHeld = false; }
 
 void TNextSongBox::ButtonNextTempoMenoMouseDown() {
   if (NextSong.tipo != mftMidi && NextSong.tipo != mftAudio) return;
   if (NextSong.OvTempo == 0) NextSong.OvTempo = 100;
+  StepNextTempo(false);
   NextTempoDownHeld = true;
+  HeldStepTaken = true;
 }
 void TNextSongBox::ButtonNextTempoMenoMouseUp() { NextTempoDownHeld = false; }
 

@@ -175,6 +175,14 @@ void ImageSongListClick(TwMainW& w) {
   SlistSpButtonClick(w, CurrentSonglist, true);
 }
 
+void ImageSlistChngClick(TwMainW& w) {
+  w.StatusBar1->show();
+  DrawSlists(w);
+  PanelListsResize(w);
+  w.PanelLists->show();
+  if (CurrentSonglist == SlotF10List) SlistSpButtonClick(w, SlotF10List);
+}
+
 void SlistSpButtonGesture(TwMainW& w, int tag) {
   if (tag == -255) return;
   if (w.StringGrid1->isVisible()) HideSongList();

@@ -21,7 +21,10 @@ void DrawSlists(TwMainW& window);
 // A slot chosen (Tag -255 closes the chooser). viaCurrentControl: the open slot's own button, which
 // opens the F10 list at once instead of showing the F10 lists on the function keys.
 void SlistSpButtonClick(TwMainW& window, int tag, bool viaCurrentControl = false);
+// The open slot again (the current-list button and the full-screen "List" shortcut).
 void ImageSongListClick(TwMainW& window);
+// The full-screen "Lists" shortcut: the player bar and the chooser shown.
+void ImageSlistChngClick(TwMainW& window);
 void SlistSpButtonGesture(TwMainW& window, int tag);
 void ButtonSlistInfoClick(TwMainW& window);
 void ButtonSlistCloseClick(TwMainW& window);

@@ -41,6 +41,7 @@ public:
   void KaraokeEditorSetCurrentPos(std::uint32_t ms) override;
   // The YouTube player (youtube_duties.cpp).
   double YtbCurrentTime() override;
+  int YtbDuration() override;
   void DisableYoutubeTimer() override;
 
 private:

@@ -18,6 +18,9 @@ inline bool FFHeld = false;
 inline bool RWHeld = false;
 inline bool NextTempoUpHeld = false;
 inline bool NextTempoDownHeld = false;
+// A tempo button's press took its own step: the tick right after it takes none, so that every click
+// steps once, however short, and a hold repeats a full tick after the press.
+inline bool HeldStepTaken = false;
 
 // The pointer is over the songlist panel / the function-key row; the row hides itself when set.
 inline bool ListsPanelHover = false;

@@ -52,6 +52,8 @@ void playPauseVideo(TwMainW& w, bool restart) {
     }
     return;
   }
+  w.RectangleVideo->setVisible(true);
+  Panels().ShowMonitorVideoRectangle(true);
   if (VideoEndArmed) {
     if (restart) {
       StartPaused = false;
@@ -59,12 +61,10 @@ void playPauseVideo(TwMainW& w, bool restart) {
       AddSongToHistory();
     }
     Media().VideoPlay();
+    w.SetPlayImage(1);
   } else {
-    restartSameSong();
+    restartSameSong();  // the song's start shows whether it plays
   }
-  w.RectangleVideo->setVisible(true);
-  Panels().ShowMonitorVideoRectangle(true);
-  w.SetPlayImage(1);
 }
 
 // Mouse presses, releases, enter and leave of the controls whose plain signals do not tell them.
@@ -204,10 +204,22 @@ void ChangeKey(int step) {
 
 void TempoButtonDown(bool up, bool leftButton) {
   if (leftButton) {
+    StepTempo(up);
     (up ? TempoUpHeld : TempoDownHeld) = true;
+    HeldStepTaken = true;
   } else {
     SetTempoFactor(1.0);
   }
+}
+
+void StepTempo(bool up) {
+  if (up && TempoFactor < 2.0) SetTempoFactor(TempoFactor + 0.01);
+  else if (!up && TempoFactor > 0.5) SetTempoFactor(TempoFactor - 0.01);
+}
+
+void StepNextTempo(bool up) {
+  if (up && NextSong.OvTempo <= 199) ++NextSong.OvTempo;
+  else if (!up && NextSong.OvTempo >= 51) --NextSong.OvTempo;
 }
 
 void Release_F_R() { FFHeld = RWHeld = false; }

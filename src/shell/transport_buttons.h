@@ -16,8 +16,13 @@ void ButtonStopClick(TwMainW& window);
 void PlayPause(TwMainW& window, bool restart);
 // One semitone up (+1) or down (-1), within -12..+12; sheets and no song ignore it.
 void ChangeKey(int step);
-// A press on a tempo button: the left button holds the repeat, any other puts the song's own tempo back.
+// A press on a tempo button: the left button takes one step at once and holds the repeat, any other puts
+// the song's own tempo back.
 void TempoButtonDown(bool up, bool leftButton);
+// One step of the held tempo buttons within their limits: the song's factor by 0.01 (0.5..2.0), the next
+// song's override by 1 % (50..200).
+void StepTempo(bool up);
+void StepNextTempo(bool up);
 void Release_F_R();
 // The seek bar's value for a pointer at x of a bar `width` wide (percent).
 float SeekBarPercent(double x, double width);

@@ -11,6 +11,7 @@
 namespace zv {
 
 double TMainTickDuties::YtbCurrentTime() { return zv::YtbCurrentTime; }
+int TMainTickDuties::YtbDuration() { return zv::YtbDuration; }
 
 void TMainTickDuties::DisableYoutubeTimer() {
   if (FormYoutube) FormYoutube->TimerEvent->stop();

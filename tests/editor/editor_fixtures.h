@@ -4,7 +4,13 @@
 
 #include "../lyrics/lyrics_fixtures.h"
 #include "editor/editor_model.h"
+#include "platform/zip/zip_archive.h"
 #include "playback/player_state.h"
+#include "playback/whole_file.h"
+#include "playback/zmt_header.h"
+#include "playback/zmt_package.h"
+
+#include <QDir>
 
 #include <QString>
 #include <QStringList>
@@ -66,6 +72,28 @@ public:
   }
   void ShowStatusText(const QString& text) override { statusTexts << text; }
 };
+
+// A package in `folder` of two tracks ("Voice.wav", "Drums.mp3") and, unless left out, a header naming the
+// first; it becomes the current song.
+inline QString makeZmtPackage(const QString& folder, const QString& name, bool withHeader = true) {
+  const QDir dir(folder);
+  const QString a = dir.filePath(QStringLiteral("Voice.wav")), b = dir.filePath(QStringLiteral("Drums.mp3"));
+  const QString h = dir.filePath(kZmtHeaderName);
+  ReplaceFileContents(a, "RIFFvoice");
+  ReplaceFileContents(b, fakeAudio(100));
+  Tzmt header;
+  header.setTitle(QStringLiteral("Canzone"));
+  header.setMaintrack(QStringLiteral("Voice.wav"));
+  ReplaceFileContents(h, QByteArray(reinterpret_cast<const char*>(header.bytes.data()), Tzmt::kSize));
+  QStringList files{a, b};
+  if (withHeader) files << h;
+  QString error;
+  const QString p = dir.filePath(name);
+  EXPECT_TRUE(zip::writeArchive(p, ZmtPackagePassword, files, true, error)) << error.toStdString();
+  CurrentSong.filename = p;
+  CurrentSong.tipo = mftZMT;
+  return p;
+}
 
 inline void resetSongArrays() {
   resetLyricModel();

@@ -1,7 +1,10 @@
 // The karaoke editor window: opening on each kind of song, the pitch warning, the position feed, saving
-// with its questions, closing, the timer's mirror of the main window, the focus rule of the key map,
-// and the timeline's painting checked at known pixels.
+// with its questions (an MP3 whose tag cannot take the lyrics reported as not saved), closing, the
+// timer's mirror of the main window, the focus rule of the key map, and the timeline's painting checked
+// at known pixels.
 #include "karaoke_editor_fixture.h"
+
+#include "event_wait.h"
 
 #include "lyrics/songbook.h"
 #include "playback/paths.h"
@@ -200,6 +203,54 @@ TEST_F(KaraokeEditorWindow, SaveQuestionsTargetsAndResults) {
   e = open();
   EXPECT_EQ(e->FModel.FBlocks.back().Text, QStringLiteral("C"));
   EXPECT_EQ(e->FBlockFontSize, 12);
+}
+
+TEST_F(KaraokeEditorWindow, PackageSaveShowsTheZipProgressInTheStatus) {
+  const struct KeepTemp {
+    QString old = TempFolder;
+    ~KeepTemp() { TempFolder = old; }
+  } keepTemp;
+  TempFolder = QString::fromStdString(dir.file("temp"));
+  QDir().mkpath(TempFolder);
+  lyrics();
+  const QString zmt = test::makeZmtPackage(QString::fromStdString(dir.path().string()), QStringLiteral("song.zmt"));
+  SongLengthSec = 3;
+  TFormKaraokeEditor* e = open();
+  e->resize(1280, 720);
+  answer(TAnswer::Yes);  // the same file
+  QTest::mouseClick(e->BtnSave, Qt::LeftButton);
+  EXPECT_FALSE(e->BtnSave->isEnabled());  // while the worker zips
+  ASSERT_TRUE(test::WaitFor([&] { return e->BtnSave->isEnabled(); }, 20000));
+  // The zip's last step reached the label before the end of the save.
+  EXPECT_EQ(e->LblStatus->text(), QStringLiteral("Saving and create ZMT ... 100%"));
+  EXPECT_EQ(boxes(e), QStringList{QStringLiteral("Saved")});
+  QList<zip::Entry> entries;
+  QString error;
+  ASSERT_TRUE(zip::listEntries(zmt, entries, error)) << error.toStdString();
+  EXPECT_EQ(entries.size(), 4);  // the tracks, the header and the new timing
+}
+
+TEST_F(KaraokeEditorWindow, AnMp3WhoseTagCannotTakeTheLyricsIsNotSaved) {
+  lyrics();
+  const QString mp3 = QString::fromStdString(dir.file("old-tag.mp3"));
+  // An ID3v2.2 tag (three-letter frames), which the saver does not rewrite.
+  const QByteArray original = QByteArray("ID3\x02\x00\x00\x00\x00\x00\x10", 10) + QByteArray(16, 'x') +
+                              test::fakeAudio(4000);
+  {
+    QFile f(mp3);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(original);
+  }
+  song(mftAudio, mp3);
+  TFormKaraokeEditor* e = open();
+  answer(TAnswer::Yes);
+  ASSERT_TRUE(e->BtnSave->isVisible());
+  QTest::mouseClick(e->BtnSave, Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(boxes(e), QStringList{QStringLiteral("Errore salvataggio - codice: -1")});
+  QFile f(mp3);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), original) << "the song as it was";
 }
 
 TEST_F(KaraokeEditorWindow, LargeWavGetsTheSideFileQuestion) {

@@ -49,10 +49,11 @@ QByteArray tagOf(int version, const QByteArray& frames, std::uint8_t flags = 0) 
 
 // The frames an MP3 of a user carries: title, artist, picture, comment, a companion and an old SYLT.
 QByteArray userFrames3() {
-  return frame3("TIT2", QByteArray("\x00Titolo", 7)) + frame3("TPE1", QByteArray("\x00" "Artista", 8)) +
-         frame3("APIC", QByteArray("\x00image/png\x00\x03\x00", 13) + QByteArray("\xFF\x00\xFF\xE0pic", 7)) +
-         frame3("COMM", QByteArray("\x00" "eng\x00nota", 9)) +
-         frame3("GEOB", QByteArray("\x00" "application/octet-stream\x00zv.mp3\x00ZAIMP3\x00", 43) + fakeAudio(50)) +
+  // _ba literals carry their own length, zero bytes included: no count to get wrong.
+  return frame3("TIT2", "\x00Titolo"_ba) + frame3("TPE1", "\x00" "Artista"_ba) +
+         frame3("APIC", "\x00image/png\x00\x03\x00"_ba + "\xFF\x00\xFF\xE0pic"_ba) +
+         frame3("COMM", "\x00" "eng\x00nota"_ba) +
+         frame3("GEOB", "\x00" "application/octet-stream\x00zv.mp3\x00ZAIMP3\x00"_ba + fakeAudio(50)) +
          frame3("SYLT", syltBody({{100, "old"}, {200, "one"}}));
 }
 
@@ -181,15 +182,13 @@ TEST_F(SaverTest, Mp3TagEdgeCases) {
   };
   const std::vector<BlockSpec> one = {Syl(10, u"la"_s)};
   const QByteArray v22 = QByteArray("ID3\x02\x00\x00\x00\x00\x00\x10", 10) + QByteArray(16, 'x');
-  const QByteArray pastEnd = QByteArray("ID3\x03\x00\x00\x00\x00\x7F\x7F", 10) + title;
   const std::vector<Case> cases = {
       {"one syllable keeps the other frames, loses the SYLT", tagOf(3, title + frame3("SYLT", syltBody({{1, "x"}}))), one,
        false, QByteArray("ID3\x03\x00\x00", 6) + SynchsafeBytes(std::uint32_t(title.size() + 256)) + title},
       {"one syllable, tag of SYLT only: the tag goes", tagOf(3, frame3("SYLT", syltBody({{1, "x"}}))), one, false, audio},
       {"no tag: the new one at 0", {}, kEdited, false, BuildSyltTag({}, true).left(10 - 4)},
       {"companion playing: tag untouched", tagOf(3, title), kEdited, true, tagOf(3, title) + audio},
-      {"version 2.2 kept", v22, kEdited, false, v22 + audio},
-      {"tag size past the end kept", pastEnd, kEdited, false, pastEnd + audio},
+      {"version 2.2 and one syllable: no frame due, the tag kept", v22, one, false, v22 + audio},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,6 +199,33 @@ TEST_F(SaverTest, Mp3TagEdgeCases) {
     const QByteArray saved = ReadWholeFile(mp3);
     EXPECT_TRUE(saved.startsWith(c.expectedStart)) << saved.left(40).toHex().constData();
     EXPECT_TRUE(saved.contains("<ZV5SYNCT>"));
+  }
+}
+
+TEST_F(SaverTest, Mp3TagsThatCannotTakeTheSyltFrameFailTheSaveAndLeaveTheSong) {
+  const QByteArray audio = fakeAudio(500);
+  const QByteArray title = frame3("TIT2", QByteArray("\x00T", 2));
+  const std::vector<BlockSpec> one = {Syl(10, u"la"_s)};
+  struct Case {
+    const char* name;
+    QByteArray tag;
+    std::vector<BlockSpec> blocks;
+  };
+  const std::vector<Case> cases = {
+      {"version 2.2", QByteArray("ID3\x02\x00\x00\x00\x00\x00\x10", 10) + QByteArray(16, 'x'), kEdited},
+      {"tag size past the end", QByteArray("ID3\x03\x00\x00\x00\x00\x7F\x7F", 10) + title, kEdited},
+      {"bytes after the frames", tagOf(3, title + QByteArray("\x01junk", 5)), kEdited},
+      // No new frame is due, but the old one would stay and be read back.
+      {"old SYLT in a tag that cannot be walked",
+       tagOf(3, title + frame3("SYLT", syltBody({{1, "x"}, {2, "y"}})) + QByteArray("\x01junk", 5)), one},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray before = c.tag + audio;
+    const QString mp3 = song("kept.mp3", before);
+    edit(c.blocks);
+    EXPECT_EQ(SaveAudioText(mp3), -1);
+    EXPECT_EQ(ReadWholeFile(mp3), before);
   }
 }
 
@@ -289,23 +315,8 @@ namespace {
 
 class PackageSaver : public SaverTest {
 protected:
-  // A package of two tracks and a header naming the first.
   QString package(const std::string& name, bool withHeader = true) {
-    const QString a = path("Voice.wav"), b = path("Drums.mp3"), h = path(kZmtHeaderName.toStdString());
-    ReplaceFileContents(a, "RIFFvoice");
-    ReplaceFileContents(b, fakeAudio(100));
-    Tzmt header;
-    header.setTitle(u"Canzone"_s);
-    header.setMaintrack(u"Voice.wav"_s);
-    ReplaceFileContents(h, QByteArray(reinterpret_cast<const char*>(header.bytes.data()), Tzmt::kSize));
-    QStringList files{a, b};
-    if (withHeader) files << h;
-    QString error;
-    const QString p = path(name);
-    EXPECT_TRUE(zip::writeArchive(p, ZmtPackagePassword, files, true, error)) << error.toStdString();
-    CurrentSong.filename = p;
-    CurrentSong.tipo = mftZMT;
-    return p;
+    return makeZmtPackage(QString::fromStdString(dir.path().string()), QString::fromStdString(name), withHeader);
   }
   int saveAndWait(const QString& dest) {
     int code = 99;

@@ -55,28 +55,7 @@ protected:
       finish(a);
     });
     loginReply = "0|30|2027-01-01|  100200345 ";
-    service.override = [this](const FakeRequest& r) -> std::optional<FakeReply> {
-      FakeReply reply;
-      if (r.path() == "/zu001.php") {
-        reply.body = r.query().queryItemValue("password", QUrl::FullyDecoded) == kPassword ? loginReply.toUtf8()
-                                                                                          : QByteArray("ERR|Wrong password");
-        return reply;
-      }
-      if (r.path() == "/get_name_from_code.php") {
-        reply.status = nameStatus;
-        reply.body = "Mario Rossi";
-        return reply;
-      }
-      if (r.path() == "/admin/send_email.php") {
-        reply.body = "Message sent";
-        return reply;
-      }
-      if (r.target == "/zu020.php?action=list_golddesk" && !listReply.isEmpty()) {
-        reply.body = listReply;
-        return reply;
-      }
-      return std::nullopt;
-    };
+    serve();
   }
   void TearDown() override {
     delete window;
@@ -101,6 +80,33 @@ protected:
     window->ButtonLoginClick();
     ASSERT_TRUE(WaitFor([&] { return !window->Busy(); }));
     WaitFor([] { return false; }, 30);  // the keyring's queued answer
+  }
+
+  // The account scripts answer with the replies set so far: copies, handed to the server thread.
+  void serve() {
+    service.setOverride([login = loginReply, list = listReply,
+                         name = nameStatus](const FakeRequest& r) -> std::optional<FakeReply> {
+      FakeReply reply;
+      if (r.path() == "/zu001.php") {
+        reply.body = r.query().queryItemValue("password", QUrl::FullyDecoded) == kPassword ? login.toUtf8()
+                                                                                          : QByteArray("ERR|Wrong password");
+        return reply;
+      }
+      if (r.path() == "/get_name_from_code.php") {
+        reply.status = name;
+        reply.body = "Mario Rossi";
+        return reply;
+      }
+      if (r.path() == "/admin/send_email.php") {
+        reply.body = "Message sent";
+        return reply;
+      }
+      if (r.target == "/zu020.php?action=list_golddesk" && !list.isEmpty()) {
+        reply.body = list;
+        return reply;
+      }
+      return std::nullopt;
+    });
   }
 
   QPointer<TFormMyAccount> window;
@@ -129,6 +135,7 @@ TEST_F(AccountWindowTest, LoginRepliesAsATable) {
   };
   for (const Case& c : cases) {
     loginReply = c.reply;
+    serve();
     shown.clear();
     asked.clear();
     AccountCode.set({});
@@ -166,11 +173,13 @@ TEST_F(AccountWindowTest, LoginRepliesAsATable) {
 TEST_F(AccountWindowTest, NoSecretReachesTheLogAndAFailedNameShowsTheEmail) {
   LogCapture log;
   nameStatus = 500;
+  serve();
   open();
   login("user@example.org", kPassword);
   ASSERT_TRUE(window->ISLogged);
   EXPECT_EQ(window->AccountName, "user@example.org");
   listReply = "OK |" + QByteArray(45, 'x');  // 49 characters
+  serve();
   window->ButtonSyncroWebClick();
   ASSERT_TRUE(WaitFor([&] { return !shown.isEmpty(); }));
   EXPECT_EQ(shown.last(), "No files found or internet connection failed");

@@ -32,18 +32,23 @@ namespace {
 
 constexpr std::uint32_t kUnit = 240;
 
+// A song-information message: its kind in the fourth data byte, where a lyric line has 0.
 std::vector<std::uint8_t> sysexText(std::uint8_t type, const std::string& text) {
-  std::vector<std::uint8_t> m{0x00, 0x20, 0x24, 0x00, type};
+  std::vector<std::uint8_t> m{0x00, 0x20, 0x24, type};
   for (char c : text) m.push_back(std::uint8_t(c));
   m.push_back(0x00);  // the byte before the end that the title leaves out
   m.push_back(0xF7);
   return m;
 }
 
-// Twelve one-character lines: lyrics for the reader, no title for the song information.
-SmfTrack& sysexLines(SmfTrack& t) {
+// Twelve lines (the words, then a letter): lyrics for the reader, no title for the song information.
+SmfTrack& sysexLines(SmfTrack& t, const std::string& words = "") {
   for (int k = 0; k < 12; ++k) {
-    t.sysex(std::uint32_t(k) * kUnit, {0x00, 0x20, 0x24, 0x00, 0x04, std::uint8_t('a' + k), 0xF7});
+    std::vector<std::uint8_t> line{0x00, 0x20, 0x24, 0x00, 0x04};
+    line.insert(line.end(), words.begin(), words.end());
+    line.push_back(std::uint8_t('a' + k));
+    line.push_back(0xF7);
+    t.sysex(std::uint32_t(k) * kUnit, line);
     t.sysex(std::uint32_t(k) * kUnit + 100, {0x00, 0x20, 0x24, 0x00, 0x08, 0xF7});
   }
   return t;
@@ -147,6 +152,11 @@ TEST_F(SongImportTest, EachKindAsOneTable) {
   SmfTrack sysexTrack;
   sysexTrack.meta(0, 3, "UNTITLED");
   sysexLines(sysexTrack);
+  // The song's information after its lyric lines, as some tools write it.
+  SmfTrack infoTrack;
+  sysexLines(infoTrack, "Sing along ");
+  infoTrack.sysex(12 * kUnit, sysexText(2, "Late Title"));
+  infoTrack.sysex(12 * kUnit + 10, sysexText(3, "Late Singer"));
   SmfTrack liveTrack = notes(500000);
   liveTrack.meta(0, 3, "A track name that is not read");
   const QString sync = mp3("synced.mp3", {}, ToCodePageBytes("<ZV5SYNCT>100|Hel|300|lo|500|\n|600|\nwor|700|ld|0||/<ZV5SYNCT>"));
@@ -164,6 +174,8 @@ TEST_F(SongImportTest, EachKindAsOneTable) {
       {midi("karaoke.kar", {notes(600000), lyrics()}), dbImportOk, true, 100, "karaoke", "", "", TZonvaleSongFormatMime::KAR},
       {midi("no tempo.mid", {notes(0)}), dbImportOk, false, 120, "no tempo", "", "", TZonvaleSongFormatMime::MID},
       {midi("Sysex song.kar", {notes(500000), sysexTrack}), dbImportOk, true, 120, "Sysex song", "", "",
+       TZonvaleSongFormatMime::KAR},
+      {midi("Info last.kar", {notes(500000), infoTrack}), dbImportOk, true, 120, "Late Title", "Late Singer", "",
        TZonvaleSongFormatMime::KAR},
       {midi("Song (live).mid", {liveTrack}), dbImportOk, false, 120, "Song live", "", "", TZonvaleSongFormatMime::MID},
       {wav("Song (live).wav"), dbImportOk, false, 100, "Song (live)", "", "", TZonvaleSongFormatMime::WAVE},
@@ -237,8 +249,9 @@ TEST_F(SongImportTest, TheSameFolderTwiceWithDuplicatesSkipped) {
 TEST_F(SongImportTest, SysexSongInformation) {
   SmfTrack t = notes(400000);
   t.meta(0, 3, "Track");
+  t.sysex(5, {0x00, 0x20, 0x24, 0x00, 0x04, 'A', ' ', 'l', 'y', 'r', 'i', 'c', 0xF7});  // a line: not counted
   t.sysex(10, sysexText(2, "My \"Title\" "));
-  t.sysex(20, {0x00, 0x20, 0x24, 0x00, 0x03, 0xF7});  // too short to count
+  t.sysex(20, {0x00, 0x20, 0x24, 0x03, 0x41, 0xF7});  // too short to count
   t.sysex(30, sysexText(3, " The Singer"));
   t.sysex(40, sysexText(2, "Third"));
   t.meta(50, 3, "Late name");

@@ -9,6 +9,8 @@
 
 #include <QDirIterator>
 
+#include <atomic>
+
 using namespace zv;
 using namespace zv::test;
 
@@ -155,8 +157,8 @@ TEST_F(WebExportTest, WholeExportThenOnlyWhatChanged) {
 
 TEST_F(WebExportTest, RetriesAbortsAndRefusals) {
   addLibrary();
-  int timedOut = 0;
-  service.override = [&](const FakeRequest& r) -> std::optional<FakeReply> {
+  std::atomic<int> timedOut{0};  // counted on the server thread
+  service.setOverride([&](const FakeRequest& r) -> std::optional<FakeReply> {
     if (r.target == "/zu020.php?action=upload" && r.header("folder") == "_mobile_files_/list12" && timedOut < 3) {
       ++timedOut;
       FakeReply reply;
@@ -176,10 +178,10 @@ TEST_F(WebExportTest, RetriesAbortsAndRefusals) {
       return reply;
     }
     return std::nullopt;
-  };
+  });
   writeFile("secret.txt", "private");
   ASSERT_EQ(WebExportDatabase(4), "OK");
-  EXPECT_EQ(timedOut, 3);
+  EXPECT_EQ(timedOut.load(), 3);
   EXPECT_EQ(uploads().count("_mobile_files_/list12/audio.mp3"), 4);  // the fourth attempt went through
   EXPECT_FALSE(uploads().contains("_mobile_files_/list01/secret.txt"));
 
@@ -196,21 +198,21 @@ TEST_F(WebExportTest, RetriesAbortsAndRefusals) {
       {"/zu020.php?action=list", 200, "OK |missing.txt", "Error: the service's file list could not be read"},
   };
   for (const Case& c : cases) {
-    service.override = [&c](const FakeRequest& r) -> std::optional<FakeReply> {
+    service.setOverride([&c](const FakeRequest& r) -> std::optional<FakeReply> {
       if (r.target != c.target) return std::nullopt;
       FakeReply reply;
       reply.status = c.status;
       reply.body = c.body;
       return reply;
-    };
+    });
     EXPECT_EQ(WebExportDatabase(4), c.result) << c.target << " " << c.body.toStdString();
   }
-  service.override = [](const FakeRequest& r) -> std::optional<FakeReply> {
+  service.setOverride([](const FakeRequest& r) -> std::optional<FakeReply> {
     if (r.target == "/zu020.php?action=empty&type=root") AbortWebExport();
     return std::nullopt;
-  };
+  });
   EXPECT_EQ(WebExportDatabase(4), "USER ABORTED");
-  service.override = nullptr;
+  service.setOverride(nullptr);
   EXPECT_EQ(WebExportDatabase(60000).left(30), "Database contains too many fil");
   AccountCode.set({});
   EXPECT_EQ(WebExportDatabase(4), Messages[137]);

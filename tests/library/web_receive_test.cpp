@@ -198,7 +198,7 @@ TEST_F(WebReceiveTest, FailedListsAndDatabasesChangeNothing) {
   service.install(1);
   for (const Case& c : cases) {
     shown.clear();
-    service.override = c.answer;
+    service.setOverride(c.answer);
     receive();
     EXPECT_EQ(shown.size(), 1) << c.what;
     if (std::string(c.what) != "dbex cut") {
@@ -223,7 +223,7 @@ TEST_F(WebReceiveTest, HostileEntriesStayOutAndAbortStopsBeforeTheNextEntry) {
                               "list01|../x.mid"})
     list += QByteArray(hostile) + "|" + md5 + "\r\n";
   list += "list03|good.mid|" + md5 + "\r\n";
-  service.override = [list](const FakeRequest& r) -> std::optional<FakeReply> {
+  service.setOverride([list](const FakeRequest& r) -> std::optional<FakeReply> {
     if (r.path().endsWith("receive list.txt")) {
       FakeReply reply;
       reply.body = list;
@@ -237,7 +237,7 @@ TEST_F(WebReceiveTest, HostileEntriesStayOutAndAbortStopsBeforeTheNextEntry) {
       }
     }
     return std::nullopt;
-  };
+  });
   const QString root = QDir::cleanPath(path(""));
   const QStringList outsideBefore = tree(root);
   receive();
@@ -254,7 +254,7 @@ TEST_F(WebReceiveTest, HostileEntriesStayOutAndAbortStopsBeforeTheNextEntry) {
   QByteArray many;
   for (int i = 0; i < 20; ++i) many += "list04|song" + QByteArray::number(i) + ".mid|" + md5 + "\r\n";
   std::atomic<int> served{0};
-  service.override = [many, &served](const FakeRequest& r) -> std::optional<FakeReply> {
+  service.setOverride([many, &served](const FakeRequest& r) -> std::optional<FakeReply> {
     FakeReply reply;
     if (r.path().endsWith("receive list.txt")) {
       reply.body = many;
@@ -267,7 +267,7 @@ TEST_F(WebReceiveTest, HostileEntriesStayOutAndAbortStopsBeforeTheNextEntry) {
       return reply;
     }
     return std::nullopt;
-  };
+  });
   QPointer<TformDownloadGeneric> w = new TformDownloadGeneric(nullptr, "web_db_download", WSYNCROPATH, false);
   ASSERT_TRUE(WaitFor([&] { return served.load() >= 1; }));
   w->ButtonAbortClick();

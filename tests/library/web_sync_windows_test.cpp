@@ -12,10 +12,14 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace zv;
 using namespace zv::test;
@@ -64,21 +68,21 @@ TEST_F(WebSyncWindowsTest, OptionsWindowDiskWebSpaceAndClose) {
   EXPECT_EQ(w->LabelFreeSpace->text(), "0 MB of 2048 MB");
 
   // A late reply finds the window gone and touches nothing.
-  service.override = [](const FakeRequest& r) -> std::optional<FakeReply> {
+  service.setOverride([](const FakeRequest& r) -> std::optional<FakeReply> {
     FakeReply slow;
     slow.delayMs = 300;
     slow.body = "OK |7";
     return r.target == "/zu020.php?action=used" ? std::optional<FakeReply>(slow) : std::nullopt;
-  };
+  });
   auto* late = new TFormWebSyncroOptions(nullptr);
   delete late;
   WaitFor([] { return false; }, 500);
 
-  service.override = [](const FakeRequest&) -> std::optional<FakeReply> {
+  service.setOverride([](const FakeRequest&) -> std::optional<FakeReply> {
     FakeReply bad;
     bad.body = "ERR";
     return bad;
-  };
+  });
   auto* refused = new TFormWebSyncroOptions(nullptr);
   ASSERT_TRUE(WaitFor([&] { return refused->LabelFreeSpace->text() != "Loading..."; }));
   EXPECT_EQ(refused->LabelFreeSpace->text(), "0 MB of 0 MB");
@@ -132,4 +136,81 @@ TEST_F(WebSyncWindowsTest, UploadCommandAsksRunsAndReports) {
   ASSERT_TRUE(WaitFor([&] { return !shown.isEmpty(); }));
   EXPECT_EQ(shown, QStringList{Messages[137]});
   delete form;
+}
+
+TEST_F(WebSyncWindowsTest, ReceiveButtonWritesTheBackupBeforeTheReceive) {
+  InstallWebSyncCommands();
+  const struct KeepReceive {
+    decltype(StartWebReceive) real = StartWebReceive;
+    ~KeepReceive() { StartWebReceive = real; }
+  } keepReceive;
+  // Qt's own dialog, which the test can fill in and accept, whatever the desktop offers.
+  const struct KeepDialogs {
+    bool native = !QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    KeepDialogs() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true); }
+    ~KeepDialogs() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !native); }
+  } keepDialogs;
+  QList<bool> receives;  // per receive started: whether the backup was on disk by then
+  const QString folder = path("Backups");
+  QDir().mkpath(folder);
+  const QString backup = folder + "/Before.zgdbs", failing = folder + "/Fails.zgdbs";
+  QDir().mkpath(failing + ".part/x");  // a folder where the copy's temporary file goes stops it
+  StartWebReceive = [&](std::function<void()> done) {
+    receives << QFileInfo::exists(backup);
+    done();
+  };
+  TAnswer answer = TAnswer::Cancel;
+  SetQuestionHook([&](const TQuestion& q) -> std::optional<TQuestionReply> {
+    if (q.kind == TQuestionKind::SaveFile) return std::nullopt;  // the real dialog
+    EXPECT_EQ(q.text, Messages[204]);
+    TQuestionReply r;
+    r.answer = answer;
+    return r;
+  });
+  auto form = std::make_unique<TFormDB>(nullptr);
+  form->resize(1280, 720);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+
+  struct Case {
+    const char* name;
+    TAnswer answer;
+    const char* chosen;  // in the save dialog; "" cancels it, nullptr: no dialog
+    QList<bool> receives;
+  };
+  const Case cases[] = {
+      {"Yes and a name: the copy first, then the receive", TAnswer::Yes, "Before.zgdbs", {true}},
+      {"Yes and the dialog cancelled: the receive all the same", TAnswer::Yes, "", {false}},
+      {"Yes and a copy that fails: no receive over the database", TAnswer::Yes, "Fails.zgdbs", {}},
+      {"No: the receive at once", TAnswer::No, nullptr, {false}},
+      {"Cancel: nothing", TAnswer::Cancel, nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(backup);
+    receives.clear();
+    answer = c.answer;
+    QTest::mouseClick(form->SpeedWebReceive, Qt::LeftButton);
+    if (c.chosen != nullptr) {
+      QPointer<QFileDialog> dialog;
+      ASSERT_TRUE(WaitFor([&] {
+        dialog = form->findChild<QFileDialog*>("FileDialog");
+        return dialog && dialog->isVisible();
+      }));
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(receives.isEmpty()) << "the receive waits for the backup";
+      if (*c.chosen != 0) {
+        dialog->setDirectory(folder);
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(c.chosen);  // typed into the name box
+        static_cast<QDialog*>(dialog.data())->done(QDialog::Accepted);  // as its Save button ends it
+      } else {
+        dialog->reject();
+      }
+      ASSERT_TRUE(WaitFor([&] { return !dialog || !dialog->isVisible(); }));
+    } else {
+      EXPECT_EQ(form->findChild<QFileDialog*>(), nullptr);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(receives, c.receives);
+  }
 }

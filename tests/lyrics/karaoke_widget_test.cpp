@@ -1,5 +1,6 @@
 // The karaoke panel painted: the sung part lit in its colour, gliding with the song position between
 // the ticks; a picture of each line mode is written to the build folder for review.
+#include "event_wait.h"
 #include "karaoke_fixture.h"
 #include "lyrics/karaoke_screen_widget.h"
 
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 
 namespace zv::test {
 namespace {
@@ -110,6 +113,45 @@ TEST_F(KaraokeWidget, TheRowsArePaintedWhereTheScrollHasMovedThem) {
   const int top = int(back(2).Y) - 100, bottom = top + int(back(2).Height);
   EXPECT_GE(Columns(image, top, bottom, IsSung).first, 0);
   EXPECT_EQ(Columns(image, int(back(2).Y) + 10, int(back(2).Y + back(2).Height), IsSung).first, -1);
+}
+
+// The window's own picture, painted frame by frame (a strip of the wipe at a time, the rows where the
+// slide moved them), is what one whole paint of the panel shows, at each stop of the song clock: in the
+// line modes without a slide and in the scrolling one, where each new line slides the rows up.
+TEST_F(KaraokeWidget, TheWindowShowsWhatAWholePaintShowsThroughTheWipeAndTheScroll) {
+  widget.SetBackdrop(QColor(Qt::black));
+  widget.Screen().KaraokeShadow = true;
+  const auto onScreen = [&] {
+    return widget.screen()->grabWindow(widget.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  };
+  const auto whole = [&] { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  struct Stop {
+    int mode, line;
+    double ms;
+  };
+  const Stop stops[] = {{1, 4, 4000}, {1, 4, 4016}, {1, 4, 4133}, {1, 4, 4500}, {1, 4, 4777}, {1, 4, 4999},
+                        {1, 5, 5000}, {1, 5, 5320}, {1, 5, 5990}, {2, 6, 6100}, {2, 6, 6650}, {2, 7, 7400},
+                        {3, 8, 8000}, {3, 8, 8450}, {3, 9, 9000}, {3, 9, 9300}, {3, 10, 10000}, {3, 10, 10900}};
+  double now = -1;
+  widget.SetLyricClock([&now] { return now; });
+  int shownLine = -1, shownMode = -1;
+  for (const Stop& stop : stops) {
+    if (stop.mode != shownMode) {
+      ShowAt(widget.Screen(), stop.mode, stop.line, QString());
+    } else if (stop.line != shownLine) {
+      CurrentLineIndex = stop.line;
+      SungText.clear();
+      widget.Screen().ScrollLines(0.3f);  // as the main tick does at each new line
+      widget.Screen().StretchLabels(stop.mode);
+      widget.Screen().DrawKaraoke();
+    }
+    shownMode = stop.mode;
+    shownLine = stop.line;
+    now = stop.ms;
+    EXPECT_TRUE(WaitFor([&] { return onScreen() == whole(); }, 5000))
+        << "mode " << stop.mode << " line " << stop.line << " at " << stop.ms << " ms";
+  }
+  widget.SetLyricClock({});  // the clock reads a local of this test
 }
 
 TEST_F(KaraokeWidget, EachLineModeIsWrittenAsAPicture) {

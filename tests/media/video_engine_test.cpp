@@ -13,6 +13,7 @@
 #include "playback/player_state.h"
 #include "playback/run_mode.h"
 #include "playback/shell_services.h"
+#include "playback/video_soundtrack.h"
 #include "video_fixtures.h"
 
 #include <QApplication>
@@ -143,17 +144,21 @@ TEST(VideoEngineWithoutFFmpegTest, EveryRoutineGivesItsDefault) {
   FFEngineSetLoader([] { return ffmpeg::LoadFFmpeg(); });
 }
 
-// The shell as the video control sees it: resets and lines to the host.
+// The shell as the video control sees it: resets, lines to the host, notices and the play button.
 class RecordingShell : public ShellServices {
 public:
   int resets = 0;
   bool lastLight = false;
   QStringList remote;
+  QStringList warnings;
+  int playImage = -1;
   void ResetInterface(bool keep) override {
     ++resets;
     lastLight = keep;
   }
   void SendRemoteLine(const QString& line) override { remote << line; }
+  void Warning(const QString& text) override { warnings << text; }
+  void SetPlayButtonImage(int index) override { playImage = index; }
 };
 
 class FakeLegacyPlayer : public LegacyPlayer {
@@ -219,6 +224,14 @@ protected:
   double soundSeconds() {
     const audio::Handle h = CurrentStream();
     return audio::channelBytes2Seconds(h, audio::channelGetPosition(h));
+  }
+  // The sound played from `from` seconds to its end on the "no sound" device.
+  void soundToItsEnd(double from) {
+    SetVideoAudioPosition(std::int64_t(from * 10000000));
+    std::vector<float> out(4410 * 2);
+    for (int i = 0; i < 100 && audio::channelIsActive(CurrentStream()) != audio::kStopped; ++i)
+      audio::renderDevice(0, out.data(), 4410);
+    ASSERT_EQ(audio::channelIsActive(CurrentStream()), audio::kStopped);
   }
   // Loads the clip and plays it with the picture held in its first pacing wait.
   void loadAndHold() {
@@ -325,6 +338,14 @@ TEST_F(VideoControlTest, TheEndOfAVideoEndsTheSongAsTheListSays) {
     Video_Load();
     Video_Play();
     ASSERT_TRUE(waitFor([] { return FFReachedEOF(); })) << c.what;
+    // The picture's end while the sound still plays, or is paused: the song goes on.
+    onVTimerTimer();
+    VideoAudioCommand(1);
+    onVTimerTimer();
+    EXPECT_FALSE(PlaybackEnded.load()) << c.what;
+    EXPECT_EQ(shell.remote, QStringList()) << c.what;
+    VideoAudioCommand(0);
+    soundToItsEnd(2.9);
     onVTimerTimer();
     EXPECT_EQ(PlayNextRequested.load(), c.next) << c.what;
     EXPECT_EQ(CurrentSong.tipo == mftAudio, c.next) << c.what;
@@ -335,7 +356,9 @@ TEST_F(VideoControlTest, TheEndOfAVideoEndsTheSongAsTheListSays) {
       FFStop();
     } else {
       EXPECT_EQ(shell.lastLight, c.stop) << c.what;
-      if (!c.next) EXPECT_FALSE(VideoEndArmed) << c.what;
+      if (!c.next) {
+        EXPECT_FALSE(VideoEndArmed) << c.what;
+      }
     }
   }
   HostedMode = false;
@@ -352,11 +375,26 @@ TEST_F(VideoControlTest, AVideoWithoutPictureEndsByItsSoundAndNeitherGivesFileNo
   EXPECT_NE(CurrentStream(), 0u);
   EXPECT_EQ(SongLengthSec, 3);
   EXPECT_FALSE(log.lines().join('\n').contains("File not valid!"));
+  EXPECT_EQ(shell.warnings, QStringList());
   CurrentSong.filename = QString::fromStdString(videoFixture("text.mp4"));
   Video_Load();
   Video_Play();
   EXPECT_EQ(CurrentStream(), 0u);
   EXPECT_TRUE(log.lines().join('\n').contains("File not valid!"));
+  EXPECT_EQ(shell.warnings, QStringList{"File not valid!"});
+  EXPECT_EQ(shell.playImage, 0);
+}
+
+TEST_F(VideoControlTest, ALegacyPlayerWithoutMediaSaysTheFileIsNotValid) {
+  SetLegacyPlayerFactory([](QWidget* h) { return std::make_unique<FakeLegacyPlayer>(h); });
+  SetVideoLegacyMode(true);
+  CurrentSong.filename.clear();  // the fake player then holds no media
+  Video_Load();
+  EXPECT_TRUE(processUntil([&] { return !shell.warnings.isEmpty(); }));
+  EXPECT_EQ(shell.warnings, QStringList{"File not valid!"});
+  EXPECT_EQ(shell.playImage, 0);
+  SetVideoLegacyMode(false);
+  SetLegacyPlayerFactory(MakeQtLegacyPlayer);
 }
 
 TEST_F(VideoControlTest, AFileCutInHalfIsRefusedOrPlaysToTheCutAndEnds) {
@@ -372,9 +410,11 @@ TEST_F(VideoControlTest, AFileCutInHalfIsRefusedOrPlaysToTheCutAndEnds) {
   Video_Play();
   EXPECT_TRUE(VideoPicturePlays);
   ASSERT_TRUE(waitFor([] { return FFReachedEOF(); }));
+  const double cut = FFGetPosition();
+  soundToItsEnd(std::max(0.0, cut - 0.3));
   onVTimerTimer();
   EXPECT_TRUE(PlaybackEnded);
-  EXPECT_LT(FFGetPosition(), 2.5);
+  EXPECT_LT(cut, 2.5);
 }
 
 TEST_F(VideoControlTest, StopBlacksTheOutputAndDisarms) {

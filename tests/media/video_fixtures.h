@@ -38,10 +38,11 @@ public:
 private:
   bool make(const std::string& name, const std::string& out) {
     const std::string ff = "ffmpeg -nostdin -hide_banner -loglevel error -y ";
-    const std::string grey = [](int w, int h, double seconds) {
+    const auto greyOf = [](int w, int h, double seconds) {
       return "-f lavfi -i \"nullsrc=s=" + std::to_string(w) + "x" + std::to_string(h) +
              ":r=25:d=" + std::to_string(seconds) + ",geq=lum='16+2*N':cb=128:cr=128,format=yuv420p\" ";
-    }(160, 120, 3);
+    };
+    const std::string grey = greyOf(160, 120, 3);
     const std::string sine = "-f lavfi -i \"sine=frequency=440:sample_rate=44100:duration=3\" -ac 2 ";
     const std::string h264 = "-c:v libx264 -bf 2 -x264-params keyint=25:min-keyint=25:scenecut=0 -crf 4 ";
     const std::string aac = "-c:a aac -b:a 96k ";
@@ -53,6 +54,13 @@ private:
     else if (name == "clip.avi") cmd = ff + grey + sine + "-c:v mpeg4 -q:v 2 -g 25 -c:a libmp3lame -shortest" + q;
     else if (name == "sound.mp4") cmd = ff + sine + aac + q;
     else if (name == "picture.mp4") cmd = ff + grey + h264 + q;
+    else if (name == "two.mp4") cmd = ff + grey + h264 + "-frames:v 2" + q;  // its first two pictures only
+    else if (name == "longer-sound.mp4")  // the picture ends at 2 s, the sound half a second later
+      cmd = ff + greyOf(160, 120, 2) + "-f lavfi -i \"sine=frequency=440:sample_rate=44100:duration=2.5\" -ac 2 " +
+            h264 + aac + q;
+    else if (name == "onset.mp4")  // silent for half a second, then the tone
+      cmd = ff + grey + "-f lavfi -i \"sine=frequency=440:sample_rate=44100:duration=2.5,adelay=500:all=1\" -ac 2 " +
+            h264 + aac + "-shortest" + q;
     else if (name == "late.mp4")  // the first picture comes half a second after the start
       cmd = ff + grey + h264 + "-vf setpts=PTS+0.5/TB -an" + q;
     else if (name == "big.mp4")

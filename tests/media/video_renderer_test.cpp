@@ -105,13 +105,41 @@ TEST_F(VideoRendererTest, EveryPictureInOrderToTheEndThenIdleWithThePositionOfTh
   for (std::size_t i = 0; i < s.size(); ++i) ASSERT_EQ(s[i].frame, int(i)) << "picture " << i;
   EXPECT_EQ(s.front().w, 160);
   EXPECT_NEAR(renderer->Duration(), 3.0, 0.1);
-  EXPECT_DOUBLE_EQ(renderer->Position(), s.back().position);  // the drained pictures leave it alone
+  EXPECT_DOUBLE_EQ(renderer->Position(), s.back().position);
   EXPECT_GT(renderer->Position(), 2.5);
   EXPECT_TRUE(renderer->DecodeLoopDone());
   // Paced 40 ms apart: the waits add up to the clip's length from its first paced picture.
   const auto waits = clock->Waits();
   const int paced = std::accumulate(waits.begin(), waits.end(), 0, [](int a, int w) { return w >= 30 ? a + w : a; });
   EXPECT_NEAR(paced, renderer->Position() * 1000, 45);
+}
+
+TEST_F(VideoRendererTest, ThePicturesLeftInTheDecoderAtTheEndComeAtTheirOwnTimes) {
+  renderer->Load(videoFixture("clip.mp4"), 0, 0, true);
+  ASSERT_TRUE(playToEnd());
+  const auto s = shown();
+  ASSERT_EQ(s.size(), 75u);
+  for (std::size_t i = 1; i < s.size(); ++i) {
+    EXPECT_NEAR(s[i].at - s[i - 1].at, 40, 1) << "picture " << i;
+    EXPECT_NEAR(s[i].position, i * 0.04, 1e-6) << "picture " << i;
+  }
+}
+
+TEST_F(VideoRendererTest, TheLastPictureOfAShortClipStaysForTheFrameTimerAfterTheRun) {
+  renderer->Load(videoFixture("two.mp4"), 0, 0, true);
+  ASSERT_TRUE(playToEnd());
+  const auto s = shown();
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].frame, 0);
+  EXPECT_EQ(s[1].frame, 1);
+  EXPECT_EQ(s[1].at - s[0].at, 40);
+  renderer->LockFrame();
+  const std::uint8_t* bits = renderer->FrameBits();
+  const int w = renderer->FrameW(), h = renderer->FrameH(), stride = renderer->FrameStride();
+  const int frame = bits ? frameOfGrey(bits[std::size_t(h / 2) * stride + std::size_t(w / 2) * 4]) : -1;
+  renderer->UnlockFrame();
+  EXPECT_EQ(frame, 1) << "the closed run still holds its last picture";
+  EXPECT_TRUE(renderer->NewFrameReady());
 }
 
 TEST_F(VideoRendererTest, ResumePlayAfterTheEndStartsAgainAtZero) {

@@ -1,8 +1,10 @@
 // A video's sound: ADTS framing of its AAC packets, the extraction through FFmpeg, and the soundtrack
-// in the player slot (from the file or from memory), its key, its commands and its position.
+// in the player slot (from the file or from memory), its key, its commands and its position; a video next
+// song on the cue stream.
 #include "media/media_layer.h"
 #include "media/video/aac_extract.h"
 #include "platform/audio/audio.h"
+#include "playback/cue_player.h"
 #include "playback/options.h"
 #include "playback/player_state.h"
 #include "playback/transport.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv::test {
@@ -71,6 +74,7 @@ protected:
     CurrentSong.tipo = mftVideo;
   }
   void TearDown() override {
+    CueStop();
     PlayerStreams = {};
     audio::freeAll();
   }
@@ -108,6 +112,25 @@ TEST_F(VideoSoundTest, TheMp4sExtractionDecodesToTheClipsLengthAndTone) {
   ASSERT_TRUE(audio::channelPlay(h, true));
   const auto s = render(1.0);
   EXPECT_NEAR(frequency(std::vector<float>(s.begin() + 4410, s.end())), 440, 5);
+}
+
+TEST_F(VideoSoundTest, TheEncodersPrimingIsSkippedFromTheStartAndAfterASeek) {
+  const QString file = QString::fromStdString(videoFixture("onset.mp4"));  // the tone from 0.5 s
+  std::vector<std::uint8_t> bytes;
+  int skip = -1;
+  ASSERT_TRUE(ExtractAacToStream(file, bytes, &skip));
+  EXPECT_EQ(skip, 1024);
+  struct Case {
+    double from, onset;
+  } cases[] = {{0.0, 0.5}, {0.4, 0.1}, {0.0, 0.5}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Load_Audio_BASS(file, true));
+    SetVideoAudioPosition(std::int64_t(c.from * 10000000));
+    VideoAudioCommand(0);
+    const auto s = render(1.0);
+    const auto first = std::find_if(s.begin(), s.end(), [](float v) { return std::fabs(v) > 0.02f; });
+    EXPECT_NEAR(double(first - s.begin()) / 44100.0, c.onset, 0.003) << "from " << c.from;
+  }
 }
 
 TEST_F(VideoSoundTest, SoundOtherThanAacIsRefusedWithTheDestinationUntouched) {
@@ -157,6 +180,35 @@ TEST_F(VideoSoundTest, AVideoWithoutAacPlaysSilentAndAFileWithoutSoundGivesNoStr
     EXPECT_FALSE(Load_Audio_BASS(QString::fromStdString(videoFixture(name)), true)) << name;
     EXPECT_EQ(CurrentStream(), 0u) << name;
   }
+}
+
+TEST_F(VideoSoundTest, AVideoNextSongPlaysItsSoundOnTheCueStream) {
+  NextSong = {};
+  NextSong.tipo = mftVideo;
+  NextSong.filename = QString::fromStdString(videoFixture("clip.mp4"));
+  NextSong.OvTone = 3;
+  CueStart(1200);
+  ASSERT_NE(CueStream, 0u);
+  EXPECT_EQ(CurrentStream(), 0u) << "the player slots are not the cue's";
+  EXPECT_NEAR(StreamPositionSec(CueStream), 1.2, 0.01);
+  EXPECT_EQ(audio::channelIsActive(CueStream), audio::kPlaying);
+  render(0.5);  // past the tempo stage's start
+  EXPECT_NEAR(frequency(render(1.0)), 523.25, 8) << "the key override on the cue stream";
+  const QString point = CueMarkPoint(false);
+  EXPECT_GT(ResumePositionMs, 1200);
+  EXPECT_EQ(point, CueTimeText(ResumePositionMs));
+  CueStop();
+  EXPECT_EQ(CueStream, 0u);
+
+  // A video whose sound is not AAC, or which has none: nothing to listen to.
+  for (const char* name : {"clip.avi", "picture.mp4", "text.mp4"}) {
+    NextSong.filename = QString::fromStdString(videoFixture(name));
+    CueStart(0);
+    EXPECT_EQ(CueStream, 0u) << name;
+    EXPECT_EQ(CueMarkPoint(false), kNoCueText) << name;
+  }
+  NextSong = {};
+  ResumePositionMs = 0;
 }
 
 }  // namespace

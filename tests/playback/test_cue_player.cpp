@@ -113,7 +113,7 @@ TEST_F(CueTest, MarkPointTogglePauseAndGotoPoint) {
 
 TEST_F(CueTest, KindsWithoutSoundOpenNoStream) {
   const std::string file = wavSong("x.wav", 1.0);
-  for (TMediaFileType kind : {mftPdf, mftTxt, mftImg, mftYTB, mftYTBS, mftYTBC, mftVideo, mftZMT, mftnone}) {
+  for (TMediaFileType kind : {mftPdf, mftTxt, mftImg, mftYTB, mftYTBS, mftYTBC, mftZMT, mftnone}) {
     SCOPED_TRACE(int(kind));
     NextSong.tipo = kind;
     NextSong.filename = QString::fromStdString(file);

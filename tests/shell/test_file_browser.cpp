@@ -21,6 +21,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -194,6 +196,54 @@ TEST_F(FileBrowserShellTest, AFolderOfEveryKindGoesIntoASlotAndPlaysFromTheGrid)
   playRow(row);
   step();
   EXPECT_EQ(QFileInfo(CurrentSong.filename).fileName(), "Karaoke song.kar");
+}
+
+// A second import of a folder with "Don't import if it already exists": the skipped songs' box comes
+// first, modal, and the imported count only once it is answered.
+TEST_F(FileBrowserShellTest, TheResultsOfAnImportComeOneBoxAfterAnother) {
+  QTemporaryDir songs;
+  for (const char* name : {"One.wav", "Two.wav"})
+    writeWav16(songs.filePath(name).toStdString(), sine16(300.0, 0.2, 22050, 44100, 2), 44100, 2);
+  const auto importFolder = [&] {
+    BrowserMode = BMT_Folder;
+    CurrentSonglist = 6;
+    FormBrowserIos->SetPath(songs.path());
+    Panels().BrowseSlotFolder();
+    QTest::mouseClick(FormBrowserIos->ButtonSelect, Qt::LeftButton);
+    QTest::mouseClick(FormBrowserIos->ButtonSave, Qt::LeftButton);
+    FormBrowserIos->EditSlistName->setText("Twice");
+    if (!FormBrowserIos->CheckBoxSkipDuplicates->isChecked())
+      QTest::mouseClick(FormBrowserIos->CheckBoxSkipDuplicates, Qt::LeftButton,  {},
+                        QPoint(4, FormBrowserIos->CheckBoxSkipDuplicates->height() / 2));
+    ASSERT_TRUE(FormBrowserIos->CheckBoxSkipDuplicates->isChecked());
+    QTest::mouseClick(FormBrowserIos->ButtonImport, Qt::LeftButton);
+  };
+  importFolder();
+  ASSERT_TRUE(processUntil([this] { return messages.contains("2 files imported"); })) << messages.join("|").toStdString();
+  FormBrowserIos->close();
+
+  writeWav16(songs.filePath("Three.wav").toStdString(), sine16(330.0, 0.2, 22050, 44100, 2), 44100, 2);
+  const InfoMessagePresenter recorder = SetInfoMessagePresenter({});  // the boxes themselves
+  const auto shownBoxes = [] {
+    QList<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) boxes << box;
+    return boxes;
+  };
+  importFolder();
+  ASSERT_TRUE(processUntil([&] { return !shownBoxes().isEmpty(); }));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  QList<QMessageBox*> boxes = shownBoxes();
+  ASSERT_EQ(boxes.size(), 1) << "one box at a time";
+  EXPECT_TRUE(boxes[0]->text().startsWith("2 song already in database, skipped")) << boxes[0]->text().toStdString();
+  EXPECT_EQ(QApplication::activeModalWidget(), boxes[0]);
+  QTest::mouseClick(boxes[0]->button(QMessageBox::Ok), Qt::LeftButton);
+  ASSERT_TRUE(processUntil([&] { return shownBoxes().size() == 1 && shownBoxes()[0]->text() == "1 files imported"; }));
+  boxes = shownBoxes();
+  QTest::mouseClick(boxes[0]->button(QMessageBox::Ok), Qt::LeftButton);
+  EXPECT_TRUE(processUntil([&] { return shownBoxes().isEmpty(); }));
+  SetInfoMessagePresenter(recorder);
+  FormBrowserIos->close();
 }
 
 }  // namespace

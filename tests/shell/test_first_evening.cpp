@@ -565,8 +565,11 @@ TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   EXPECT_EQ(ends, 2);
   EXPECT_TRUE(QFileInfo::exists(OptionsFilePath));
   EXPECT_FALSE(QFileInfo::exists(temp));
-  EXPECT_EQ(QDir(qEnvironmentVariable("TMPDIR")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList());
+  QStringList left =
+      QDir(qEnvironmentVariable("TMPDIR")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  // The sound server's client library keeps its runtime folder here when the session has none: not ours.
+  left.removeIf([](const QString& name) { return name.startsWith("pulse-"); });
+  EXPECT_EQ(left, QStringList());
   writeFileBytes(QDir(shots).filePath("played_seconds.txt"), QByteArray::number(playedMs / 1000.0));
 }
 

@@ -1,7 +1,7 @@
 // The CD+G picture, the karaoke monitor and the songbook page in the running program: a CD+G song on
 // both windows, drawn only when it changes and replayed after a backward skip; the monitor's rows equal
 // the main window's line by line; the songbook page follows a song and its key. Screenshots of the
-// monitor go to the build folder.
+// monitor go to the build folder. A song without lyrics leaves both screens laid out and drawn blank.
 #include "cdg_writer.h"
 #include "fake_clock.h"
 #include "shell_fixture.h"
@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <fstream>
 
 namespace zv::test {
@@ -157,6 +158,51 @@ TEST_F(KaraokeMonitorShell, TheMonitorShowsWhatTheMainWindowShows) {
     if (compared == 3) monitor.grab().save(QDir(shots).filePath("lyrics.png"));
   }
   EXPECT_GE(compared, 4);
+}
+
+// The screen's rows as a fresh layout for the lines it holds now leaves them: laid out already.
+bool laidOutForItsLines(TKaraokeScreen& screen, int mode) {
+  const TKaraokeLayout before = screen.Layout();
+  screen.StretchLabels(mode);
+  const TKaraokeLayout& after = screen.Layout();
+  return before.Fore == after.Fore && before.Back == after.Back && before.Shadow == after.Shadow;
+}
+
+TEST_F(KaraokeMonitorShell, ASongWithoutLyricsLaysOutAndDrawsBothScreensBlank) {
+  KAR_MODE_LINES = 1;
+  KARMONITOR_MODE_LINES = 2;
+  TFormKaraokeMonitor& monitor = openMonitor();
+  startup::APPLY_VISUAL_OPTION(*wMainW, 0);
+  monitor.resize(wMainW->KaraokeView->size());
+  const std::string longLine(400, 'o');
+  PlaySongAt(0, QString::fromStdString(lrcSong(4, "[00:00.10]" + longLine + "\n[00:01.00]" + longLine + "\n")));
+  ASSERT_EQ(CurrentSong.KarType, ktLRC);
+  for (int i = 0; i < 15; ++i) step();
+  ASSERT_GT(KaraokeScreen->Layout().Width, 100);
+  ASSERT_GT(KaraokeMonitorScreen->Layout().Width, 100);
+  // The long lines are squeezed into their rows.
+  const auto squeezed = [](const TKaraokeScreen& screen) {
+    return std::any_of(screen.Rows().begin(), screen.Rows().end(),
+                       [](const TKaraokeLine& line) { return line.LabelBack->ScaleX < 1.0f; });
+  };
+  ASSERT_TRUE(squeezed(*KaraokeScreen));
+  ASSERT_TRUE(squeezed(*KaraokeMonitorScreen));
+
+  const std::string plain = dir.file("plain.wav");
+  writeWav16(plain, sine16(330.0, 0.3, 44100 * 2, 44100, 2), 44100, 2);
+  PlaySongAt(0, QString::fromStdString(plain));
+  ASSERT_EQ(CurrentSong.KarType, ktNoKar);
+  struct Screen {
+    const char* name;
+    TKaraokeScreen* screen;
+    int mode, sungRow;  // the row a drawn screen of that mode follows
+  };
+  for (const Screen& c : {Screen{"main", KaraokeScreen, 1, 1}, Screen{"monitor", KaraokeMonitorScreen, 2, 0}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.screen->SungRow(), c.sungRow) << "drawn again";
+    for (const TKaraokeLine& line : c.screen->Rows()) EXPECT_EQ(line.LabelBack->Text, QString());
+    EXPECT_TRUE(laidOutForItsLines(*c.screen, c.mode));
+  }
 }
 
 TEST_F(KaraokeMonitorShell, TheSongbookPageFollowsTheSongAndItsKey) {

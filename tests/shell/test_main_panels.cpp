@@ -281,10 +281,12 @@ TEST_F(PanelsTest, TheNextSongsKeyAndTempoOverrides) {
   NextSong.tipo = mftAudio;
   mouse(box().ButtonNextTempoPiu, QEvent::MouseButtonPress, Qt::LeftButton);
   EXPECT_TRUE(NextTempoUpHeld);
-  EXPECT_EQ(NextSong.OvTempo, 100);  // from no override: the song's own tempo, not 0
+  EXPECT_EQ(NextSong.OvTempo, 101);  // from no override: the song's own tempo, not 0, and one step at once
   InitDone = true;
   w().TimerEventTimer();
-  EXPECT_EQ(NextSong.OvTempo, 101);
+  EXPECT_EQ(NextSong.OvTempo, 101) << "the press took the step of the tick right after it";
+  w().TimerEventTimer();
+  EXPECT_EQ(NextSong.OvTempo, 102);
   mouse(box().ButtonNextTempoPiu, QEvent::MouseButtonRelease, Qt::LeftButton);
   EXPECT_FALSE(NextTempoUpHeld);
   NextSong = MEDIA_FILE{};

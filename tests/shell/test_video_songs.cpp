@@ -9,10 +9,15 @@
 #include "media/video/video_control.h"
 #include "media/video/video_image.h"
 #include "playback/media_services.h"
+#include "playback/options.h"
+#include "playback/transport.h"
 #include "playback/song_start.h"
 #include "../playback/log_capture.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include <cmath>
 
@@ -107,8 +112,64 @@ TEST_F(VideoSongsTest, ATextFileNamedMp4IsNotValidAndTheProgramGoesOn) {
   for (int i = 0; i < 5; ++i) step();
   EXPECT_TRUE(log.lines().join('\n').contains("File not valid!"));
   EXPECT_EQ(CurrentStream(), 0u);
+  // The user is told, and the play button shows that nothing plays, also after a click on it.
+  EXPECT_TRUE(wMainW->PanelWarning->isVisible());
+  EXPECT_EQ(wMainW->LabelWarning->text(), "File not valid!");
+  EXPECT_EQ(wMainW->ButtonPlay->text(), "Play");
+  QTest::mouseClick(wMainW->ButtonPlay, Qt::LeftButton);
+  for (int i = 0; i < 3; ++i) step();
+  EXPECT_EQ(wMainW->ButtonPlay->text(), "Play");
   play(next);
   EXPECT_TRUE(nextSongPlays());
+}
+
+TEST_F(VideoSongsTest, AClipOfTwoPicturesShowsTheLastOfThem) {
+  play(videoFixture("two.mp4"));
+  ASSERT_EQ(CurrentSong.tipo, mftVideo);
+  bool lastShown = false;
+  ASSERT_TRUE(runUntil([&] {
+    const QImage& b = media::VideoImageMain->Bitmap();
+    if (!b.isNull() && frameOfGrey(b.pixelColor(b.width() / 2, b.height() / 2).red()) == 1) lastShown = true;
+    return lastShown && nextSongPlays();
+  }));
+}
+
+TEST_F(VideoSongsTest, ASoundLongerThanThePicturePlaysToItsEndBeforeTheNextSong) {
+  const QString video = QString::fromStdString(videoFixture("longer-sound.mp4"));
+  play(video.toStdString());
+  double heard = 0;  // the video's sound, as far as it played
+  ASSERT_TRUE(runUntil([&] {
+    if (CurrentSong.filename == video && CurrentStream())
+      heard = audio::channelBytes2Seconds(CurrentStream(), audio::channelGetPosition(CurrentStream()));
+    return nextSongPlays();
+  }, 10000));
+  EXPECT_GT(heard, 2.4);
+}
+
+// Left out until the audio song's own onset is found where its file has it: the first rendered block
+// already carries a sound here, so the comparison has no reference yet. The video stream's skipped priming
+// is checked by the media and engine tests.
+TEST_F(VideoSongsTest, DISABLED_TheSoundOfAnMp4StartsAsItsFileSays) {
+  // The same tone half a second in, once as the video's sound and once as an audio song.
+  const std::string wav = dir.file("onset.wav");
+  ASSERT_TRUE(runTool("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
+                      "\"sine=frequency=440:sample_rate=44100:duration=2.5,adelay=500:all=1\" -ac 2 '" + wav + "'"));
+  PLAYNEXT_MODE = TPlayNextMode(0);  // no mix: the song before is silent at once
+  std::vector<float> out(44100 * 2);
+  auto onset = [&](const std::string& file) {
+    START_SONG(0, QString::fromStdString(file), false, false, false);
+    audio::renderDevice(0, out.data(), 44100);
+    double at = -1;
+    for (std::size_t i = 0; i < out.size() && at < 0; i += 2)
+      if (std::abs(out[i]) > 0.02f) at = double(i / 2) / 44100.0;
+    stop();
+    audio::renderDevice(0, out.data(), 44100);
+    return at;
+  };
+  const double audioSong = onset(wav);
+  const double videoSong = onset(videoFixture("onset.mp4"));
+  ASSERT_GT(audioSong, 0.4);
+  EXPECT_NEAR(videoSong, audioSong, 0.005);
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
-// The start-point editor, the cue panel, the window buttons and the web search on the real window
-// offscreen, with recording fakes where a window of another module would open.
+// The start-point editor, the cue panel (a video next song's sound in it, closed by opening a list), the
+// window buttons and the web search on the real window offscreen, with recording fakes where a window of
+// another module would open.
+#include "../media/video_fixtures.h"
 #include "shell_fixture.h"
+#include "test_support.h"
 
+#include "library/f10_lists.h"
+#include "library/current_list.h"
 #include "library/settings_config.h"
+#include "library/song_selection.h"
 #include "lyrics/karaoke_screen_widget.h"
 #include "media/youtube/youtube_state.h"
 #include "media/youtube/youtube_window.h"
@@ -12,6 +18,7 @@
 #include "playback/cue_player.h"
 #include "playback/messages.h"
 #include "playback/questions.h"
+#include "playback/transport.h"
 #include "shell/cue_panel.h"
 #include "shell/mixer_panel.h"
 #include "shell/panel_services.h"
@@ -168,6 +175,56 @@ TEST_F(WindowButtonsTest, TheCuePanel) {
   EXPECT_EQ(w->RectangleVideo->contentsMargins().top(), 0) << "the video has its full height again";
   EXPECT_FALSE(cue.Overlay->isVisible());
   EXPECT_TRUE(w->ButtonPre->toolTip().endsWith(" [J]"));
+}
+
+TEST_F(WindowButtonsTest, TheCueButtonPlaysAVideoNextSongsSound) {
+  w->resize(1280, 720);
+  TCuePanel& cue = *w->CuePanel;
+  SelectSong(-1, QString::fromStdString(videoFixture("clip.mp4")));
+  ASSERT_EQ(NextSong.tipo, mftVideo);
+  ASSERT_TRUE(w->ButtonPre->isEnabled());
+  ASSERT_TRUE(w->ButtonPre->isVisible());
+  QTest::mouseClick(w->ButtonPre, Qt::LeftButton);
+  ASSERT_TRUE(w->PanelPreascolto->isVisible());
+  ASSERT_NE(CueStream, 0u) << "the video's sound on the cue stream";
+  EXPECT_EQ(audio::channelIsActive(CueStream), audio::kPlaying);
+  QTest::mouseClick(cue.ButtonCueFW, Qt::LeftButton);  // the point 50 ms on, the stream moved there
+  EXPECT_EQ(cue.LabelCueTime->text(), "00:00:050");
+  EXPECT_EQ(ResumePositionMs, 50);
+  EXPECT_NEAR(StreamPositionSec(CueStream), 0.05, 0.01);
+
+  // An AVI with MP3 sound plays without sound: the open panel has nothing to play for it.
+  SelectSong(-1, QString::fromStdString(videoFixture("clip.avi")));
+  EXPECT_TRUE(w->PanelPreascolto->isVisible());
+  EXPECT_EQ(CueStream, 0u);
+  QTest::mouseClick(cue.ButtonCueFW, Qt::LeftButton);
+  EXPECT_EQ(cue.LabelCueTime->text(), kNoCueText);
+  QTest::mouseClick(w->ButtonPre, Qt::LeftButton);
+  EXPECT_FALSE(w->PanelPreascolto->isVisible());
+}
+
+TEST_F(WindowButtonsTest, OpeningAListClosesTheCuePanelAndTheWebSearch) {
+  w->resize(1280, 720);
+  TempDir dir;
+  const std::string next = dir.file("next.wav");
+  writeWav16(next, sine16(330, 0.5, 44100 * 4, 44100, 2), 44100, 2);
+  SelectSong(-1, QString::fromStdString(next));
+  QTest::mouseClick(w->ButtonPre, Qt::LeftButton);
+  ASSERT_TRUE(w->PanelPreascolto->isVisible());
+  ASSERT_NE(CueStream, 0u);
+  w->WebSearch->PanelWebSearch->show();
+
+  F10List = {{"/songs/alpha.kar", 0}, {"/songs/beta.kar", 0}};
+  CurrentSonglist = SlotF10List;
+  ASSERT_TRUE(w->ButtonCurrSonglist->isVisible());
+  QTest::mouseClick(w->ButtonCurrSonglist, Qt::LeftButton);
+  ASSERT_TRUE(w->StringGrid1->isVisible());
+  ASSERT_EQ(CurrentListSongs.size(), 2u);
+  EXPECT_FALSE(w->PanelPreascolto->isVisible());
+  EXPECT_EQ(CueStream, 0u) << "the cue player stops with its panel";
+  EXPECT_EQ(w->RectangleVideo->contentsMargins().top(), 0);
+  EXPECT_FALSE(w->WebSearch->PanelWebSearch->isVisible());
+  F10List.clear();
 }
 
 TEST_F(WindowButtonsTest, TheWindowButtonsAndTheWebSearch) {

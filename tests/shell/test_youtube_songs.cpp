@@ -17,12 +17,18 @@
 #include "lyrics/karaoke_monitor.h"
 #include "lyrics/karaoke_screen.h"
 #include "playback/media_services.h"
+#include "playback/options.h"
+#include "playback/player_state.h"
+#include "shell/mixer_panel.h"
+#include "shell/start_point_editor.h"
 
 #include "fake_https_server.h"
 #include "qt_file_fixtures.h"
 #include "test_support.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QTest>
@@ -132,6 +138,37 @@ TEST_F(YoutubeSongsTest, AStopLeavesThePagePausedAtTheStartSecond) {
   EXPECT_EQ(page.takeCommands(), (QStringList{"pauseVideo()", "seekVideo(12)"}));
   EXPECT_FALSE(FormYoutube->TimerEvent->isActive());
   EXPECT_FALSE(page.BrowserVisible());
+}
+
+TEST_F(YoutubeSongsTest, TheStartPointOfAYtbSongReachesUpToThePlayersLength) {
+  YtbVersionOk = YtbTermsAccepted = true;
+  MIXER_ANIMATION = false;
+  const QString song = writeFileBytes(QString::fromStdString(dir.file("Song.YTB")),
+                                      (SubstituteYtbText("vid9") + "\nSong.YTB\n\n\n-\n").toUtf8());
+  START_SONG(0, song, false, false, false);
+  ASSERT_EQ(CurrentSong.tipo, mftYTB);
+  FormYoutube->TimerEventTimer();
+  page.takeCommands();
+  pageAnswers(QStringLiteral("-1"), 0);  // the page has loaded the video
+  for (int tick = 0; tick < 15 && YtbDuration != 215; ++tick) {
+    FormYoutube->TimerEventTimer();
+    pageAnswers(QStringLiteral("1"), 40);
+    stepProgram([](int) {});
+  }
+  ASSERT_EQ(YtbDuration, 215);
+
+  QTest::mouseClick(wMainW->ButtonMixer, Qt::LeftButton);
+  TStartPointEditor& sp = *wMainW->Mixer->StartPoint;
+  ASSERT_TRUE(sp.ButtonPointFW->isVisible());
+  QTest::mouseClick(sp.ButtonPointFW, Qt::LeftButton);
+  EXPECT_EQ(StartPositionMs, 1000);
+  // Typed past the song's end, the point stops a second before it.
+  QLineEdit* edit = wMainW->EditStartPoint;
+  QTest::mouseClick(edit, Qt::LeftButton);
+  QCoreApplication::processEvents();  // the selection that follows the focus
+  edit->clear();
+  QTest::keyClicks(edit, QStringLiteral("250000"));
+  EXPECT_EQ(edit->text(), QStringLiteral("214000"));
 }
 
 TEST_F(YoutubeSongsTest, TheMonitorGetsTheBrowsersPicture) {

@@ -292,7 +292,10 @@ void FakeHttpsServer::setHandler(std::function<FakeReply(const FakeRequest&)> ha
 
 QList<FakeRequest> FakeHttpsServer::requests() const {
   QMutexLocker lock(&impl_->mutex);
-  return impl_->records;
+  // A list of its own, not one that shares the server's storage: Qt's shared lists tell their owner that
+  // it holds them alone again with a plain load, so the server thread's next append (which then moves
+  // the entries in place) would not be ordered after this thread's reads of them.
+  return QList<FakeRequest>(impl_->records.cbegin(), impl_->records.cend());
 }
 
 void FakeHttpsServer::clearRequests() {

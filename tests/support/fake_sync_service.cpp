@@ -62,9 +62,19 @@ QString FakeSyncService::storedPath(const QString& id, const QString& relative) 
   return spaceFolder(id) + "/" + relative;
 }
 
+void FakeSyncService::setOverride(Override answer) {
+  std::lock_guard<std::mutex> lock(overrideLock_);
+  override_ = std::move(answer);
+}
+
 FakeReply FakeSyncService::answer(const FakeRequest& r) {
-  if (override)
-    if (std::optional<FakeReply> reply = override(r)) return *reply;
+  Override first;
+  {
+    std::lock_guard<std::mutex> lock(overrideLock_);
+    first = override_;
+  }
+  if (first)
+    if (std::optional<FakeReply> reply = first(r)) return *reply;
   if (r.path() == "/zu020.php") return sync(r);
   if (r.method == "GET" && r.path().startsWith("/zvsync/")) {
     const QString rel = r.path().mid(8);

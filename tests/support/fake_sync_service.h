@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <mutex>
 #include <optional>
 
 namespace zv::test {
@@ -23,12 +24,16 @@ public:
   QString spaceFolder(const QString& id) const;  // the account's folder ("zvsync/<id>")
   QString storedPath(const QString& id, const QString& relative) const;
 
-  // Answered first when it returns a reply (bad answers, the account scripts).
-  std::function<std::optional<FakeReply>(const FakeRequest&)> override;
+  // Answered first when it returns a reply (bad answers, the account scripts). Set under the lock that the
+  // server thread reads it under: what the test wrote before is then ordered before every answer with it.
+  using Override = std::function<std::optional<FakeReply>(const FakeRequest&)>;
+  void setOverride(Override answer);
 
 private:
   FakeReply answer(const FakeRequest& request);
   FakeReply sync(const FakeRequest& request);
+  mutable std::mutex overrideLock_;
+  Override override_;
   QTemporaryDir root_;
   QHash<QString, qint64> usedBytes_;  // per space, on the server's thread
   FakeHttpsServer server_;

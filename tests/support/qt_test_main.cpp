@@ -15,11 +15,11 @@ namespace {
 // Writes the offscreen platform's screen description and points QT_QPA_PLATFORM at it.
 void configureOffscreenScreens() {
   if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qgetenv("QT_QPA_PLATFORM") != "offscreen") return;
-  QByteArray spec = qgetenv("ZV_TEST_SCREEN");
-  if (spec.isEmpty()) spec = "1280x720";
+  QByteArray wanted = qgetenv("ZV_TEST_SCREEN");
+  if (wanted.isEmpty()) wanted = "1280x720";
   QJsonArray screens;
   int x = 0;
-  for (const QByteArray& one : spec.split('+')) {
+  for (const QByteArray& one : wanted.split('+')) {
     const QList<QByteArray> wh = one.split('x');
     if (wh.size() != 2) continue;
     const int w = wh[0].toInt(), h = wh[1].toInt();

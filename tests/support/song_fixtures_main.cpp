@@ -56,7 +56,8 @@ int sylt(const QStringList& args) {
   f.close();
   std::vector<zv::TSyllableEntry> entries;
   for (int i = 1; i + 1 < args.size(); i += 2) entries.push_back({args[i].toUInt(), args[i + 1]});
-  return writeAll(args[0], zv::WithSyltFrame(song, entries)) ? 0 : 1;
+  const std::optional<QByteArray> tagged = zv::WithSyltFrame(song, entries);
+  return tagged && writeAll(args[0], *tagged) ? 0 : 1;
 }
 
 int cdg(const QString& path, int seconds) {

@@ -256,7 +256,7 @@ void TFormBrowserIos::FormResize() {
   for (QWidget* overlay : {PanelSaveto, PanelEditNameList, PanelImport}) overlay->raise();
 }
 
-void TFormBrowserIos::BrowserShowInfo(const QString& text) { ShowInfoMessage(text); }
+void TFormBrowserIos::BrowserShowInfo(const QString& text) { ShowInfoMessage(text, true); }
 
 // ---- navigation -------------------------------------------------------------------------------------
 

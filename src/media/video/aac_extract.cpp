@@ -3,6 +3,7 @@
 
 #include "platform/ffmpeg/ffmpeg_library.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -12,6 +13,19 @@ namespace {
 constexpr std::array<int, 13> kRates{96000, 88200, 64000, 48000, 44100, 32000, 24000,
                                      22050, 16000, 12000, 11025, 8000,  7350};
 constexpr int kSbr = 5, kPs = 29, kLc = 2;
+
+// The samples a packet's side data says to drop from the start of its decoded sound; 0 when it says none.
+int packetSkipSamples(const AVPacket& packet) {
+  for (int i = 0; i < packet.side_data_elems; ++i) {
+    const AVPacketSideData& d = packet.side_data[i];
+    if (d.type == AV_PKT_DATA_SKIP_SAMPLES && d.size >= 4) {
+      const std::uint32_t n = std::uint32_t(d.data[0]) | std::uint32_t(d.data[1]) << 8 |
+                              std::uint32_t(d.data[2]) << 16 | std::uint32_t(d.data[3]) << 24;
+      return n > 0x7FFFFFFFu ? 0 : int(n);
+    }
+  }
+  return 0;
+}
 }  // namespace
 
 int AacFreqIndex(int sampleRate) {
@@ -48,7 +62,7 @@ void WriteAdtsHeader(std::vector<std::uint8_t>& dest, int payloadLength, int obj
   dest.push_back(0xFC);
 }
 
-bool ExtractAacToStream(const QString& fileName, std::vector<std::uint8_t>& dest) {
+bool ExtractAacToStream(const QString& fileName, std::vector<std::uint8_t>& dest, int* skipSamples) {
   if (!ffmpeg::LoadFFmpeg()) return false;
   const ffmpeg::FfmpegLibrary* av = ffmpeg::FFmpegTable();
   AVFormatContext* fmt = av->avformat_alloc_context();
@@ -68,9 +82,13 @@ bool ExtractAacToStream(const QString& fileName, std::vector<std::uint8_t>& dest
   const AVCodecParameters* par = fmt->streams[stream]->codecpar;
   const AudioSpecificConfig c = ParseAudioSpecificConfig(par->extradata, par->extradata_size);
   std::vector<std::uint8_t> out;
+  // The demuxer tells the priming on the first packet (from the file's edit list); some containers give
+  // it in the stream's parameters only.
+  int skip = -1;
   AVPacket* packet = av->av_packet_alloc();
   while (packet && av->av_read_frame(fmt, packet) >= 0) {
     if (packet->stream_index == stream && packet->size > 0 && packet->size + 7 < (1 << 13)) {
+      if (skip < 0) skip = packetSkipSamples(*packet);
       WriteAdtsHeader(out, packet->size, c.objectType, c.freqIndex, c.channelConfig);
       out.insert(out.end(), packet->data, packet->data + packet->size);
     }
@@ -80,6 +98,7 @@ bool ExtractAacToStream(const QString& fileName, std::vector<std::uint8_t>& dest
   closeInput();
   if (out.empty()) return false;
   dest = std::move(out);
+  if (skipSamples) *skipSamples = skip > 0 ? skip : std::max(0, par->initial_padding);
   return true;
 }
 

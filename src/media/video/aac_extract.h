@@ -20,7 +20,8 @@ AudioSpecificConfig ParseAudioSpecificConfig(const std::uint8_t* extradata, int 
 void WriteAdtsHeader(std::vector<std::uint8_t>& dest, int payloadLength, int objectType, int freqIndex,
                      int channelConfig);
 // True when the destination holds frames; on every failure before reading it is left untouched.
-// Loads FFmpeg through the one loader when it is not loaded yet.
-bool ExtractAacToStream(const QString& fileName, std::vector<std::uint8_t>& dest);
+// ADTS cannot say that the first decoded samples are the encoder's priming: `skipSamples` (when given)
+// gets how many the file says to skip. Loads FFmpeg through the one loader when it is not loaded yet.
+bool ExtractAacToStream(const QString& fileName, std::vector<std::uint8_t>& dest, int* skipSamples = nullptr);
 
 }  // namespace zv::media

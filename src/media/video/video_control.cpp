@@ -61,6 +61,19 @@ TVideoImage* makeImage(QWidget* host) {
   return image;
 }
 
+// The sound can run past the last picture (its track is the longer one): the song ends with the later.
+bool soundGoesOn() {
+  const audio::Handle h = CurrentStream();
+  return h && audio::channelIsActive(h) != audio::kStopped;
+}
+
+// Neither picture nor sound: the user is told, and the transport shows that nothing plays.
+void notValid() {
+  LogMsg(QStringLiteral("File not valid!"));
+  Shell().Warning(QStringLiteral("File not valid!"));
+  Shell().SetPlayButtonImage(0);
+}
+
 void endOfVideo() {
   if (CurrentSlotLoop) {
     Video_Play();
@@ -181,7 +194,7 @@ void VideoDone() {
 void Video_Load() {
   const QString file = CurrentSong.filename;
   try {
-    const bool sound = Load_Audio_BASS(file, true);
+    Load_Audio_BASS(file, true);  // without it the picture plays silent
     SongLengthSec = 0;
     VideoPicturePlays = false;
     if (VIDEO_LEGACY_MODE) {
@@ -192,7 +205,7 @@ void Video_Load() {
       // The platform player loads its media from window events: the check runs after a timer, not a sleep.
       CallLater(&legacyContext, 100, [] {
         if (!LegacyPlayerMain || !LegacyPlayerMain->HasMedia()) {
-          LogMsg(QStringLiteral("File not valid!"));
+          notValid();
           clearLegacy();
           return;
         }
@@ -215,9 +228,8 @@ void Video_Load() {
       VideoPicturePlays = true;
       LogTag(QStringLiteral("FFvideoload filename"), file);
     } else {
-      LogMsg(QStringLiteral("File not valid!"));
+      notValid();  // no engine: nothing plays, the sound neither
       VideoEndArmed = false;
-      if (sound) LogMsg(QStringLiteral("video without picture: its sound plays"));
     }
   } catch (const std::exception& e) {
     VideoEndArmed = false;
@@ -229,7 +241,10 @@ void Video_Load() {
 
 void Video_Play() {
   if (!VIDEO_LEGACY_MODE) {
-    if (!FFVideoReady) return;
+    if (!FFVideoReady) {
+      Shell().SetPlayButtonImage(0);
+      return;
+    }
     LogMsg(QStringLiteral("VIDEO PLAY"));
     if (VideoImageMain) VideoImageMain->show();
     if (VideoImageMonitor) VideoImageMonitor->show();
@@ -258,7 +273,7 @@ void Video_Play() {
         // No picture: the sound's own end ends the song, like an audio song's.
         VideoPicturePlays = false;
         VideoEndArmed = false;
-        if (!CurrentStream()) LogMsg(QStringLiteral("File not valid!"));
+        if (!CurrentStream()) notValid();
         else SongLengthSec = int(audio::channelBytes2Seconds(CurrentStream(), audio::channelGetLength(CurrentStream())));
       }
       LogInt64(QStringLiteral("TOTAL_DURATION"), std::uint32_t(SongLengthSec));
@@ -362,8 +377,9 @@ void onVTimerTimer() {
           FFReAlign(int(v - soundMs - VIDEO_AUDIODELAY));
       }
     }
-    if (VideoEndArmed && FFReachedEOF()) {
+    if (VideoEndArmed && FFReachedEOF() && !soundGoesOn()) {
       FFAckEOF();
+      OnDrawTimer();  // the last picture can come just before the end: it is drawn before the next song
       endOfVideo();
     }
     return;

@@ -393,8 +393,8 @@ void TVideoRenderer::CloseFile() {
   FCodecCtx = nullptr;
   FFmtCtx = nullptr;
   FScaler.Reset();
-  std::lock_guard lock(FLock);
-  RendererFreeBuffers();
+  // The frame buffer stays: the last picture of a run, delivered just before it closed, is still to be
+  // drawn by the frame timer. The next open replaces it.
 }
 
 void TVideoRenderer::RendererPaceFrame(double pts, std::uint64_t run) {
@@ -424,6 +424,9 @@ void TVideoRenderer::DecodeLoop(std::uint64_t run) {
   const ffmpeg::FfmpegLibrary* av = ffmpeg::FFmpegTable();
   const AVRational tb = FFmtCtx->streams[FVideoStream]->time_base;
   bool owed = false, waited = false;
+  // The file is read to its end: the pictures still inside the decoder come out one an iteration, each
+  // at its own time like any other, until the decoder has none left.
+  bool draining = false;
   std::int64_t lastRead = clock_->NowMs();
 
   // Scales the decoded picture into FSwsBuf; negative when the scaler cannot be made.
@@ -431,6 +434,55 @@ void TVideoRenderer::DecodeLoop(std::uint64_t run) {
     if (FScaler.Differs(FFrame) && !FScaler.Prepare(FFrame->width, FFrame->height, FFrame->format, FRenderW, FRenderH))
       return -1;
     return FScaler.Scale(FFrame, FSwsBuf.data(), FDIBStride);
+  };
+
+  // The decoded picture in FFrame: dropped before a seek target, else paced and delivered. False when
+  // the run ends.
+  auto picture = [&]() -> bool {
+    // The picture's own time: the last packet sent runs ahead of what comes out of a threaded decoder.
+    const std::int64_t ts = FFrame->best_effort_timestamp != AV_NOPTS_VALUE ? FFrame->best_effort_timestamp
+                                                                           : FFrame->pts;
+    const double t = ts != AV_NOPTS_VALUE ? double(std::int64_t(tb.num) * ts) / tb.den : -1.0;
+    if (FSeekTarget >= 0) {
+      if (t >= 0 && t < FSeekTarget - 0.05 && !owed) return true;
+      FSeekDelay = t > FSeekTarget ? int(nearest((t - FSeekTarget) * 1000.0)) : 0;
+      FSeekTarget = -1;
+      FStartTick = FPlayTick > 0 ? FPlayTick.load() : clock_->NowMs();
+      FFirstPTS = t;
+    }
+    if (t >= 0) FPosition = t;
+    if (!owed) {
+      if (FSeekDelay < 1) {
+        if (waited) {
+          waited = false;
+          FStartTick = clock_->NowMs();
+        }
+        RendererPaceFrame(FPosition, run);
+      } else {
+        const int slice = std::min(FSeekDelay, kSeekSliceMs);
+        sleepMs(slice, run);
+        FSeekDelay -= slice;
+        waited = true;
+      }
+    }
+    if (stale(run) || FState == psStopped) return false;
+    int rows = 0;
+    try {
+      rows = scale();
+    } catch (const std::exception& e) {
+      RendererLog(std::string(draining ? "[FFPlayer] sws_scale EOF EXCEPTION: " : "[FFPlayer] sws_scale EXCEPTION: ") +
+                  e.what());
+      FState = psStopped;
+      return false;
+    }
+    if (rows < 0) {
+      RendererLog("[FFPlayer] FAIL sws_getContext ricreazione");
+      FState = psStopped;
+      return false;
+    }
+    if (rows > 0) deliver(run);
+    owed = false;
+    return !(stale(run) || FState == psStopped);
   };
 
   for (;;) {
@@ -462,23 +514,26 @@ void TVideoRenderer::DecodeLoop(std::uint64_t run) {
       FPosition = q;
       FSeekTarget = q;
       FSeekDelay = 0;
+      draining = false;  // the flushed decoder takes packets again
       if (FState == psIdle || FState == psPaused) {
         owed = true;
         continue;
       }
     }
+    if (draining) {
+      if (av->avcodec_receive_frame(FCodecCtx, FFrame) < 0) {
+        FReachedEOF = true;
+        FDecodeLoopDone.Set();
+        return;
+      }
+      if (!picture()) return;
+      continue;
+    }
     const int r = av->av_read_frame(FFmtCtx, FPacket);
     if (r == AVERROR_EOF) {
       av->avcodec_send_packet(FCodecCtx, nullptr);
-      while (av->avcodec_receive_frame(FCodecCtx, FFrame) >= 0) {
-        if (stale(run)) return;
-        // A short file can come out of a threaded decoder in the drain alone: the scaler is made here too.
-        if (scale() > 0) deliver(run);
-        sleepMs(1, run);
-      }
-      FReachedEOF = true;
-      FDecodeLoopDone.Set();
-      return;
+      draining = true;
+      continue;
     }
     if (r < 0) {
       if (clock_->NowMs() - lastRead >= kReadErrorGiveUpMs) {
@@ -507,51 +562,8 @@ void TVideoRenderer::DecodeLoop(std::uint64_t run) {
       continue;
     }
     av->av_packet_unref(FPacket);
-    while (av->avcodec_receive_frame(FCodecCtx, FFrame) >= 0) {
-      // The picture's own time: the last packet sent runs ahead of what comes out of a threaded decoder.
-      const std::int64_t ts = FFrame->best_effort_timestamp != AV_NOPTS_VALUE ? FFrame->best_effort_timestamp
-                                                                             : FFrame->pts;
-      const double t = ts != AV_NOPTS_VALUE ? double(std::int64_t(tb.num) * ts) / tb.den : -1.0;
-      if (FSeekTarget >= 0) {
-        if (t >= 0 && t < FSeekTarget - 0.05 && !owed) continue;
-        FSeekDelay = t > FSeekTarget ? int(nearest((t - FSeekTarget) * 1000.0)) : 0;
-        FSeekTarget = -1;
-        FStartTick = FPlayTick > 0 ? FPlayTick.load() : clock_->NowMs();
-        FFirstPTS = t;
-      }
-      if (t >= 0) FPosition = t;
-      if (!owed) {
-        if (FSeekDelay < 1) {
-          if (waited) {
-            waited = false;
-            FStartTick = clock_->NowMs();
-          }
-          RendererPaceFrame(FPosition, run);
-        } else {
-          const int slice = std::min(FSeekDelay, kSeekSliceMs);
-          sleepMs(slice, run);
-          FSeekDelay -= slice;
-          waited = true;
-        }
-      }
-      if (stale(run) || FState == psStopped) return;
-      int rows = 0;
-      try {
-        rows = scale();
-      } catch (const std::exception& e) {
-        RendererLog(std::string("[FFPlayer] sws_scale EXCEPTION: ") + e.what());
-        FState = psStopped;
-        return;
-      }
-      if (rows < 0) {
-        RendererLog("[FFPlayer] FAIL sws_getContext ricreazione");
-        FState = psStopped;
-        return;
-      }
-      if (rows > 0) deliver(run);
-      owed = false;
-      if (stale(run) || FState == psStopped) return;
-    }
+    while (av->avcodec_receive_frame(FCodecCtx, FFrame) >= 0)
+      if (!picture()) return;
   }
 }
 

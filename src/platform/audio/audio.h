@@ -92,7 +92,9 @@ struct FileProcs {
   std::function<std::uint32_t(void* buffer, std::uint32_t bytes)> read;
   std::function<bool(std::uint64_t offset)> seek;
 };
-Handle streamCreateFileUser(FileProcs procs, std::uint32_t flags);  // decoded with FFmpeg (AAC and others)
+// Decoded with FFmpeg (AAC and others). `skipFrames` decoded frames at the start are not sound (an encoder's
+// priming that the data cannot tell itself): the stream begins after them.
+Handle streamCreateFileUser(FileProcs procs, std::uint32_t flags, std::int64_t skipFrames = 0);
 
 // Tempo (percent change) and pitch (semitones) over a decode stream.
 Handle tempoCreate(Handle source, std::uint32_t flags);

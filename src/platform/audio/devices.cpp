@@ -1,17 +1,24 @@
 // Output devices: the "no sound" clock, PortAudio outputs, manual devices for tests, and the mix
 // of every playing stream on a device, one block at a time.
 #include "engine_state.h"
+#include "output_reports.h"
 #include "sync_dispatch.h"
 #include "platform/ffmpeg/ffmpeg_library.h"
 
 #include <portaudio.h>
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace zv::audio {
@@ -30,6 +37,9 @@ struct Device {
   bool manual = false;
   bool mono = false;
   PaStream* stream = nullptr;
+  std::string name;                      // the output's name, for the log
+  std::atomic<std::int64_t> underruns{0};  // the output's reports of a buffer that ran dry
+  std::atomic<bool> lost{false};           // its stream failed: the clock keeps time instead
   std::thread thread;
   std::atomic<bool> stop{false};
   std::vector<float> scratch;
@@ -121,7 +131,48 @@ void renderBlock(Device& dev, float* out, std::int64_t frames) {
   dev.playing.clear();
 }
 
+// A write that fails for another reason than an underrun fails at once every time (the sound server went
+// away, the card was unplugged): without its stream the device keeps time on our clock, so the songs go
+// on at their pace, silent, until an output is opened again.
+void loseOutput(Device& dev, PaError error) {
+  dev.lost = true;  // before the message: whoever reads it finds the device lost
+  log("Output lost: \"" + dev.name + "\" (" + Pa_GetErrorText(error) + "); playing on without sound");
+  Pa_AbortStream(dev.stream);
+  Pa_CloseStream(dev.stream);
+  dev.stream = nullptr;
+}
+
+// A real output's mixer must be on time whatever else the machine runs: it asks for the real-time class
+// just below the sound server's own threads, and stays as it is where the system refuses.
+sched_param mixerPriority() {
+  constexpr int kBelowTheServer = 4;  // a sound server's real-time threads take 5
+  sched_param param{};
+  param.sched_priority = std::clamp(kBelowTheServer, sched_get_priority_min(SCHED_FIFO), sched_get_priority_max(SCHED_FIFO));
+  return param;
+}
+
+void raiseMixerPriority(const Device& dev) {
+  const sched_param param = mixerPriority();
+  if (const int err = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param))
+    log("the mixer of \"" + dev.name + "\" plays at normal priority (" + std::strerror(err) + ")");
+}
+
+// ALSA's pulse plugin carries our blocks to the sound server on a thread of its own ("threaded-ml"): it
+// gets the mixer's priority, or the blocks wait behind the machine's other work and the server runs dry.
+void raiseSoundClientThreads() {
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name) || name != "threaded-ml") continue;
+    const sched_param param = mixerPriority();
+    sched_setscheduler(std::atoi(task.path().filename().c_str()), SCHED_FIFO, &param);
+  }
+}
+
 void clockLoop(Device* dev) {
+  pthread_setname_np(pthread_self(), "zv-device-clock");  // by name in a per-thread profile
+  if (dev->stream) raiseMixerPriority(*dev);
   // FluidSynth's mixer opens an OpenMP team for every block it renders; one core renders a block, so the
   // mixer threads run their teams alone: no hand-off to the other cores and back.
   setOpenMpThreads(1);
@@ -138,10 +189,14 @@ void clockLoop(Device* dev) {
     }
     if (syncsDue) afterRender();  // the sync thread is woken only when it has work: idle stays asleep
     if (dev->stream) {
-      if (Pa_WriteStream(dev->stream, buf.data(), unsigned(frames)) != paNoError && dev->stream) {
-        // An underrun is harmless; anything else falls back to keeping time ourselves.
+      const PaError written = Pa_WriteStream(dev->stream, buf.data(), unsigned(frames));
+      if (written == paOutputUnderflowed) {
+        log("PortAudio: output underrun on \"" + dev->name + "\" (" + std::to_string(++dev->underruns) + " so far)");
+      } else if (written != paNoError) {
+        loseOutput(*dev, written);
+        next = std::chrono::steady_clock::now();
       }
-      continue;
+      if (dev->stream) continue;
     }
     next += std::chrono::microseconds(frames * 1000000 / kSampleRate);
     const auto now = std::chrono::steady_clock::now();
@@ -156,6 +211,8 @@ bool openPortAudio(Device& dev) {
   if (dev.number < 1 || std::size_t(dev.number) > d.outputs.size()) return fail(kErrDevice, false);
   PaStreamParameters out{};
   out.device = d.outputs[std::size_t(dev.number - 1)];
+  const PaDeviceInfo* info = Pa_GetDeviceInfo(out.device);
+  dev.name = info && info->name ? info->name : "";
   out.channelCount = 2;
   out.sampleFormat = paFloat32;
   out.suggestedLatency = std::max(0.01, state().bufferMs / 1000.0);
@@ -169,6 +226,7 @@ bool openPortAudio(Device& dev) {
     dev.stream = nullptr;
     return fail(kErrStart, false);
   }
+  raiseSoundClientThreads();
   return true;
 }
 
@@ -289,6 +347,18 @@ bool getDeviceInfo(int device, DeviceInfo& info) {
     info.isDefault = device == 1;
   }
   info.isOpen = d.open.count(device) > 0;
+  setError(kOk);
+  return true;
+}
+
+bool getOutputReports(int device, OutputReports& reports) {
+  std::lock_guard lock(engineLock());
+  auto& d = devices();
+  auto it = d.open.find(device);
+  reports = OutputReports{};
+  if (it == d.open.end()) return fail(kErrInit, false);
+  reports.underruns = it->second->underruns;
+  reports.lost = it->second->lost;
   setError(kOk);
   return true;
 }

@@ -5,13 +5,30 @@
 #include "audio.h"
 #include "source.h"
 
+#include <pthread.h>
+
 #include <memory>
 #include <mutex>
 
 namespace zv::audio::detail {
 
-// The one engine lock; re-entrant so that mix-time syncs can call the engine from inside the mix.
-std::recursive_mutex& engineLock();
+// The one engine lock; re-entrant so that mix-time syncs can call the engine from inside the mix. It
+// passes on the priority of whoever waits for it: a real-time mixer waiting for a call that holds it is
+// not held up behind the other work of the machine.
+class EngineLock {
+public:
+  EngineLock();
+  ~EngineLock();
+  EngineLock(const EngineLock&) = delete;
+  EngineLock& operator=(const EngineLock&) = delete;
+  void lock();
+  void unlock();
+  bool try_lock();
+
+private:
+  pthread_mutex_t mutex_;
+};
+EngineLock& engineLock();
 
 // Sends one line to the log handler of setLogHandler.
 void log(const std::string& line);

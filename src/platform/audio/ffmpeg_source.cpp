@@ -31,7 +31,7 @@ const FfmpegLibrary* ffmpegLibrary() {
   return table;
 }
 
-std::unique_ptr<FfmpegSource> FfmpegSource::open(FileProcs procs, int& error) {
+std::unique_ptr<FfmpegSource> FfmpegSource::open(FileProcs procs, int& error, std::int64_t skipFrames) {
   const FfmpegLibrary* av = ffmpegLibrary();
   if (!av) {
     if (procs.close) procs.close();
@@ -39,7 +39,7 @@ std::unique_ptr<FfmpegSource> FfmpegSource::open(FileProcs procs, int& error) {
     return nullptr;
   }
   std::unique_ptr<FfmpegSource> source(new FfmpegSource(*av, std::move(procs)));
-  error = source->init();
+  error = source->init(skipFrames);
   if (error != kOk) return nullptr;  // the source dies here and closes the caller's data
   return source;
 }
@@ -59,7 +59,7 @@ FfmpegSource::~FfmpegSource() {
   if (procs_.close) procs_.close();
 }
 
-int FfmpegSource::init() {
+int FfmpegSource::init(std::int64_t skipFrames) {
   if (!procs_.read) return kErrIllegalParam;
   auto* buffer = static_cast<std::uint8_t*>(av_.av_malloc(kIoBufferBytes));
   if (!buffer) return kErrMem;
@@ -96,7 +96,24 @@ int FfmpegSource::init() {
   // The first decoded frame proves the data is audio and gives the rate and channels really decoded.
   if (!decodeFrame()) return kErrFileForm;
   if (durationTs > 0) length_ = toFrames(durationTs);
+  if (skipFrames > 0) skipStart(skipFrames);
   return kOk;
+}
+
+// The first `frames` decoded frames go, now and after every seek: the stream's frame 0 moves past them.
+void FfmpegSource::skipStart(std::int64_t frames) {
+  startTs_ += toStreamTs(frames);
+  if (length_ >= 0) length_ = std::max<std::int64_t>(0, length_ - frames);
+  std::int64_t left = frames;
+  while (left > 0) {
+    if (pendingPos_ >= pending_.size()) {
+      if (!decodeFrame()) break;
+      continue;
+    }
+    const auto n = std::min(left, std::int64_t((pending_.size() - pendingPos_) / std::size_t(channels_)));
+    pendingPos_ += std::size_t(n * channels_);
+    left -= n;
+  }
 }
 
 // The stream's duration in its time base. A duration guessed from the bitrate (raw AAC) is replaced

@@ -20,8 +20,9 @@ const FfmpegLibrary* ffmpegLibrary();
 class FfmpegSource final : public Source {
 public:
   // Null, with the reason in `error`, when the data holds no audio FFmpeg can decode. `procs.close`
-  // runs exactly once: when the source dies, or before this returns null.
-  static std::unique_ptr<FfmpegSource> open(FileProcs procs, int& error);
+  // runs exactly once: when the source dies, or before this returns null. The first `skipFrames`
+  // decoded frames are left out: frame 0 is the one after them.
+  static std::unique_ptr<FfmpegSource> open(FileProcs procs, int& error, std::int64_t skipFrames = 0);
   ~FfmpegSource() override;
   FfmpegSource(const FfmpegSource&) = delete;
   FfmpegSource& operator=(const FfmpegSource&) = delete;
@@ -35,7 +36,8 @@ public:
 
 private:
   FfmpegSource(const FfmpegLibrary& av, FileProcs procs) : av_(av), procs_(std::move(procs)) {}
-  int init();
+  int init(std::int64_t skipFrames);
+  void skipStart(std::int64_t frames);
   std::int64_t scanLength();
   bool rewind(std::int64_t streamTs);
   bool decodeFrame();
@@ -58,7 +60,7 @@ private:
   AVFrame* frame_ = nullptr;
   SwrContext* swr_ = nullptr;
   int stream_ = -1;
-  std::int64_t startTs_ = 0;  // the stream's first timestamp: frame 0
+  std::int64_t startTs_ = 0;  // the timestamp of frame 0: the stream's first, after any skipped start
 
   // What the resampler is set up for (the decoder may change format mid-stream).
   int inFormat_ = -1;

@@ -16,7 +16,7 @@ namespace {
 
 using detail::fail;
 
-std::unique_lock<std::recursive_mutex> lockEngine() { return std::unique_lock(detail::engineLock()); }
+std::unique_lock<detail::EngineLock> lockEngine() { return std::unique_lock(detail::engineLock()); }
 
 bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);

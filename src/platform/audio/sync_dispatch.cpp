@@ -4,6 +4,8 @@
 
 #include "engine_state.h"
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <thread>
 
@@ -28,6 +30,7 @@ SyncThread& syncThread() {
 }
 
 void runLoop() {
+  pthread_setname_np(pthread_self(), "zv-syncs");  // by name in a per-thread profile
   auto& t = syncThread();
   for (;;) {
     {

@@ -2,6 +2,8 @@
 // that does not reply.
 #include "platform/keyring/keyring.h"
 
+#include "platform/threads/handoff.h"
+
 #include <qt6keychain/keychain.h>
 
 #include <QPointer>
@@ -72,7 +74,7 @@ void Run(Operation op, const QString& key, const QString& secret, QObject* conte
   auto once = [target, answered, done = std::move(done)](const Answer& a) {
     if (*answered) return;
     *answered = true;
-    if (target && done) QMetaObject::invokeMethod(target, [done, a] { done(a); }, Qt::QueuedConnection);
+    if (target && done) PostQueued(target, [done, a] { done(a); });
   };
   QTimer::singleShot(boundMs, context, [once] {
     Answer late;

@@ -2,6 +2,8 @@
 // and a poll of the cancel flag. The blocking forms wait in a local event loop on the worker thread.
 #include "platform/net/http_client.h"
 
+#include "platform/threads/handoff.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -261,7 +263,7 @@ void RunAsync(const HttpRequest& request, QObject* context, HttpDone done,
   QPointer<QObject> target(context);
   auto self = std::make_shared<Transfer*>(nullptr);
   auto* transfer = new Transfer(request, [target, self, done = std::move(done)](const HttpResult& r) {
-    if (target && done) QMetaObject::invokeMethod(target, [done, r] { done(r); }, Qt::QueuedConnection);
+    if (target && done) PostQueued(target, [done, r] { done(r); });
     (*self)->deleteLater();  // frees itself once its result has been handed on
   });
   *self = transfer;

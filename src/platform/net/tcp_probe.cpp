@@ -1,6 +1,8 @@
 // The connection test: a TCP connect with a time-out, closed again at once.
 #include "platform/net/tcp_probe.h"
 
+#include "platform/threads/handoff.h"
+
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -26,7 +28,7 @@ void TcpConnectTestAsync(const QString& host, quint16 port, int timeoutMs, QObje
     *answered = true;
     socket->abort();
     socket->deleteLater();
-    if (target && done) QMetaObject::invokeMethod(target, [done, reached] { done(reached); }, Qt::QueuedConnection);
+    if (target && done) PostQueued(target, [done, reached] { done(reached); });
   };
   QObject::connect(socket, &QTcpSocket::connected, socket, [answer] { answer(true); });
   QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [answer] { answer(false); });

@@ -128,6 +128,33 @@ TEST_F(UserFileStreamTest, SeeksByTimeAndGoesOnFromThere) {
   streamFree(h);
 }
 
+TEST_F(UserFileStreamTest, SkippedStartFramesAreLeftOutFromTheStartAndAfterASeek) {
+  auto file = aac("adts", 44100, 2, 1.0, 440.0);
+  const Handle whole = streamCreateFileUser(procsOver(file), kStreamDecode);
+  auto again = std::make_shared<MemoryFile>(MemoryFile{file->bytes});
+  const Handle skipped = streamCreateFileUser(procsOver(again), kStreamDecode, 1024);
+  ASSERT_NE(whole, 0u);
+  ASSERT_NE(skipped, 0u);
+  EXPECT_EQ(channelGetLength(whole) - channelGetLength(skipped), 1024 * kFrameBytes);
+  auto frames = [](Handle h, std::int64_t n) {
+    std::vector<float> out(std::size_t(n) * 2);
+    EXPECT_EQ(channelGetData(h, out.data(), n * kFrameBytes), n * kFrameBytes);
+    return out;
+  };
+  // From the start: the same sound without its first 1024 frames.
+  const std::vector<float> a = frames(whole, 4096);
+  EXPECT_EQ(std::vector<float>(a.begin() + 1024 * 2, a.end()), frames(skipped, 3072));
+  // After a seek frame n of the one is frame n + 1024 of the other.
+  for (const std::int64_t frame : {std::int64_t(5000), std::int64_t(0)}) {
+    SCOPED_TRACE(frame);
+    ASSERT_TRUE(channelSetPosition(whole, (frame + 1024) * kFrameBytes, kPosScan));
+    ASSERT_TRUE(channelSetPosition(skipped, frame * kFrameBytes, kPosScan));
+    EXPECT_EQ(frames(whole, 2048), frames(skipped, 2048));
+  }
+  streamFree(whole);
+  streamFree(skipped);
+}
+
 TEST_F(UserFileStreamTest, CloseRunsOnceWhetherFreedDirectlyOrWithItsTempoStream) {
   auto file = aac("adts", 44100, 2, 1.0, 440.0);
   const Handle h = streamCreateFileUser(procsOver(file), kStreamDecode);
