@@ -59,7 +59,7 @@ TEST(ColourContrast, RatiosAndTheLeastChangeThatReads) {
   const Case cases[] = {
       {QColor(0x69, 0x69, 0x69), Qt::white, true},  {QColor(0x8B, 0, 0), Qt::white, true},
       {QColor(0x80, 0x80, 0x80), Qt::white, false}, {QColor(0xFF, 0, 0), QColor(0xFF, 0xBF, 0xBF), false},
-      {QColor(0x69, 0x69, 0x69), Qt::black, true},  {QColor(0x8B, 0, 0), Qt::black, false},
+      {QColor(0x69, 0x69, 0x69), Qt::black, false}, {QColor(0x8B, 0, 0), Qt::black, false},
       {QColor(0x80, 0x80, 0x80), QColor(0x80, 0x80, 0x80), false},
   };
   for (const Case& c : cases) {

@@ -83,8 +83,16 @@ protected:
 
   // The pointer moves onto `c`. The move goes to the window holding it, as the desktop sends it to the
   // window on top (a move by the cursor's position reaches the first window there on the offscreen
-  // screen: the main one).
+  // screen: the main one). Moves sent to an offscreen window reach the control under the pointer but
+  // never tell the control it came from that it was left, as a desktop does: the census tells it, so
+  // that a control that reacts to the pointer resting on it (the seek bar) sees the pointer go.
   static void pointAt(QWidget* c, QPoint at) {
+    static QPointer<QWidget> under;
+    if (under && under != c) {
+      QEvent leave(QEvent::Leave);
+      QCoreApplication::sendEvent(under, &leave);
+    }
+    under = c;
     QWidget* window = c->window();
     QTest::mouseMove(window->windowHandle(), c->mapTo(window, at));
   }
@@ -160,8 +168,13 @@ TEST_F(WindowFitTest, EveryWindowAUserOpensFitsTheScreenAndShowsItsHints) {
   startPlaying();
   TwMainW& w = *wMainW;
   activate(&w);
-  EXPECT_EQ(problems(&w).toStdString(), "") << "with the list open";
+  EXPECT_EQ(problems(&w).toStdString(), "") << "the list closed as the song started";
   EXPECT_EQ(silentHints(&w).join("\n").toStdString(), "");
+  QTest::mouseClick(w.ButtonMYSONGS, Qt::LeftButton);
+  ASSERT_TRUE(processUntil([&w] { return w.StringGrid1->isVisible(); }));
+  EXPECT_EQ(problems(&w).toStdString(), "") << "with the list open";
+  QTest::mouseClick(w.ButtonSlistClose, Qt::LeftButton);  // closed again, as the song left it
+  processUntil([&w] { return !w.StringGrid1->isVisible(); });
   // The mixer beside the open list, then alone.
   QTest::mouseClick(w.ButtonMixer, Qt::LeftButton);
   ASSERT_TRUE(w.PanelMixer->isVisible());
@@ -191,11 +204,15 @@ TEST_F(WindowFitTest, EveryWindowAUserOpensFitsTheScreenAndShowsItsHints) {
       {"background songs", click(w.ButtonBackGround, Qt::RightButton)},
       {"metronome",
        [&w] {
+         // The list closes as a song starts (unless the options keep it): the user opens it again.
+         pointAt(w.ButtonMYSONGS, w.ButtonMYSONGS->rect().center());
+         QTest::mouseClick(w.ButtonMYSONGS, Qt::LeftButton);
+         EXPECT_TRUE(processUntil([&w] { return w.EditSearch->isVisible(); })) << "the list's search bar shows";
          pointAt(w.EditSearch, w.EditSearch->rect().center());
          QTest::mouseClick(w.EditSearch, Qt::LeftButton);
          QTest::keyClicks(w.EditSearch, "metronome");
          pointAt(w.SongSearch->ButtonSearch, w.SongSearch->ButtonSearch->rect().center());
-         QTest::mousePress(w.SongSearch->ButtonSearch, Qt::LeftButton);
+         QTest::mouseClick(w.SongSearch->ButtonSearch, Qt::LeftButton);
        }},
       {"exit question", click(w.ButtonCloseApp)},
   };
