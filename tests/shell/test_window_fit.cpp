@@ -11,6 +11,7 @@
 #include "media/browser/browser_window.h"
 #include "playback/messages.h"
 #include "playback/questions.h"
+#include "shell/karaoke_panel.h"
 #include "shell/mixer_panel.h"
 #include "shell/song_search.h"
 #include "shell/songlist_panel.h"
@@ -23,12 +24,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSet>
 #include <QTest>
 #include <QToolTip>
 #include <QWindow>
 
 #include <functional>
+#include <vector>
 
 namespace zv::test {
 namespace {
@@ -122,13 +125,19 @@ protected:
         silent << QStringLiteral("%1 lies under %2").arg(c->objectName(), under ? under->objectName() : QStringLiteral("nothing"));
         continue;
       }
-      pointAt(c, middle);
-      pointAt(c, middle + QPoint(1, 0));  // a move inside the control wakes the hint
-      if (!waitFor([c] { return c && QToolTip::isVisible() && QToolTip::text() == c->toolTip(); }, 6000) && c)
+      if (!hintShows(c, c->toolTip()) && c)
         silent << QStringLiteral("%1 (\"%2\") shows \"%3\"").arg(c->objectName(), c->toolTip(), QToolTip::isVisible() ? QToolTip::text() : QString());
     }
     QToolTip::hideText();
     return silent;
+  }
+
+  // The pointer comes to rest in the middle of `c`: true when `hint` shows there in a while.
+  static bool hintShows(const QPointer<QWidget>& c, const QString& hint) {
+    const QPoint middle = c->rect().center();
+    pointAt(c, middle);
+    pointAt(c, middle + QPoint(1, 0));  // a move inside the control wakes the hint
+    return waitFor([&] { return c && QToolTip::isVisible() && QToolTip::text() == hint; }, 6000);
   }
 
   // The program started as a user starts it, the demo list open and its karaoke song playing.
@@ -242,6 +251,105 @@ TEST_F(WindowFitTest, EveryWindowAUserOpensFitsTheScreenAndShowsItsHints) {
       QCoreApplication::processEvents();
     }
   }
+}
+
+// The hints the program gives its controls, each shown as the pointer rests on its control in the real
+// window, reached by the clicks a user makes.
+TEST_F(WindowFitTest, EachControlShowsItsHint) {
+  startPlaying();
+  TwMainW& w = *wMainW;
+  const int kar = rowOf("Demo Karaoke.kar");
+  MoveGridSelection(kar, true);
+  w.KaraokePanel->ButtonBookClick();  // a next song, so that the cue button can be used
+  ASSERT_TRUE(processUntil([&w] { return w.ButtonPre->isEnabled(); }));
+  const auto clickOn = [](QWidget* c) {
+    pointAt(c, c->rect().center());
+    QTest::mouseClick(c, Qt::LeftButton);
+  };
+  struct Place {
+    const char* name;
+    std::function<QWidget*()> open;  // the window that holds the controls, shown
+    std::vector<std::pair<const char*, QString>> hints;
+  };
+  QPointer<QWidget> database;
+  const Place places[] = {
+      {"main window", [&w] { return &w; },
+       {{"ButtonMixer", "Mixer / Edit [X]"}, {"DB", "Database [Ctrl + Alt + D]"}, {"ButtonEvents", "Events"},
+        {"ButtonKarEditor", "Lyrics and Chords Editor"}, {"ButtonCreateZmt", "Create audio multi-track (ZMT)"},
+        {"ButtonPre", "Headphone Cue [J]"}}},
+      {"cue panel", [&] { clickOn(w.ButtonPre); return processUntil([&w] { return w.PanelPreascolto->isVisible(); }) ? &w : nullptr; },
+       {{"ButtonPreTest", "Test cue point [H]"}, {"ButtonPreSet", "Set cue point [J]"},
+        {"ButtonCueRW", "Cue Rew [CTRL + R]"}, {"ButtonCueFW", "Cue FFw [CTRL + F]"},
+        {"ButtonPre", "Headphone Cue [Enter] to close and set, [ESC] to close"}}},
+      {"mixer", [&] {
+         clickOn(w.ButtonPre);  // the cue panel closed
+         clickOn(w.ButtonMixer);
+         return processUntil([&w] { return w.PanelMixer->isVisible(); }) ? &w : nullptr;
+       },
+       {{"EditStartPoint", "Use mouse wheel or keys"}, {"ButtonSet", "Set [Enter]"}, {"ButtonStartTest", "Test start point"},
+        {"ButtonPointRw", "-50 ms"}, {"ButtonPointFW", "+ 50 ms"}, {"ButtonRecordStartPoint", "Record start point realtime"},
+        {"ButtonCancStart", "Delete start point"}}},
+      {"database", [&] {
+         clickOn(w.Mixer->ButtonClose);
+         database = opened([&] { clickOn(w.DB); });
+         return database.data();
+       },
+       {{"SpeedNewDB", "Create new and empty database"}, {"SpeedLoadDB", "Open an existing database"},
+        {"SpeedSaveDB", "Save database with name"}, {"SpeedImportSongs", "Import (add) song/s to database"},
+        {"SpeedWebReceive", "Download database online"}, {"SpeedWebSend", "Upload database online"},
+        {"SpeedWebSettings", "Database online syncro options"}}},
+      {"web sync options", [&]() -> QWidget* {
+         if (!database) return nullptr;
+         QWidget* options = opened([&] { clickOn(database->findChild<QWidget*>("SpeedWebSettings")); });
+         return options;
+       },
+       {{"ButtonReset", "Set path to default"}, {"ButtonAccountManager", "Web space and online account management"}}},
+      {"karaoke editor", [&]() -> QWidget* {
+         for (QWidget* open : shownWindows())
+           if (open != &w) open->close();
+         QCoreApplication::processEvents();
+         return opened([&] { clickOn(w.ButtonKarEditor); });
+       },
+       {{"BtnZoomOut", "Zoom Out"}, {"TrackZoom", "Zoom"}, {"BtnZoomIn", "Zoom In"}, {"BtnDelete", "Delete [Canc]"},
+        {"BtnOptimize", "Auto optimize"}, {"BtnUndo", "Undo [Ctrl + Z]"}, {"BtnLockPosition", "Lock movement"},
+        {"BtnBlockFontInc", "Increase font (Editor)"}, {"BtnBlockFontDec", "Decrease font (Editor)"},
+        {"BtnSyncroFontInc", "Increase font (text/preview)"}, {"BtnSyncroFontDec", "Decrease font (text/preview)"},
+        {"BtnSave", "Save song"},
+        {"BtnNewSyncroLyrics", "\"LYRICS\" Start a new sync\r\n(Delete all and sync)"},
+        {"BtnNewSyncroChords", "\"CHORDS\" Start a new sync\r\n(Delete all and sync)"},
+        {"BtnAddSyncroLyrics", "\"LYRICS\" Add to current sync\r\n(Add without deleting existing parts)"},
+        {"BtnAddSyncroChords", "\"CHORDS\" Add to current sync\r\n(Add without deleting existing parts)"},
+        {"BtnInsertSyl", "Insert syllable"}, {"BtnInsertChord", "Insert chord"}, {"BtnInsertNL", "Insert line break"},
+        {"BtnEdit", "Edit text (F2)"}, {"BtnLowercase", "Convert to lowercase"}, {"BtnUppercase", "Convert to uppercase"}}},
+      {"file browser", [&]() -> QWidget* {
+         if (FormKaraokeEditor) FormKaraokeEditor->close();
+         activate(&w);
+         return opened([&] { clickOn(w.ButtonOpen); });
+       },
+       {{"ButtonParent", "Parent folder [CTRL + Backspace]"}, {"ButtonSearch", "Scan folder and sub folders"}}},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    QWidget* window = place.open();
+    ASSERT_NE(window, nullptr) << "the window or panel opens";
+    activate(window);
+    for (const auto& [name, hint] : place.hints) {
+      QToolTip::hideText();
+      waitFor([] { return !QToolTip::isVisible(); }, 2000);
+      const QPointer<QWidget> c = window->findChild<QWidget*>(QLatin1String(name));
+      if (!c || !c->isVisible()) {
+        ADD_FAILURE() << name << " is not shown";
+        continue;
+      }
+      EXPECT_EQ(c->toolTip().toStdString(), hint.toStdString()) << name;
+      // Scrolled out of its view (the mixer's column on a small screen): the user scrolls to it first.
+      for (QWidget* p = c->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p)) area->ensureWidgetVisible(c);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(hintShows(c, hint)) << name << " shows \"" << (QToolTip::isVisible() ? QToolTip::text() : QString()).toStdString() << "\"";
+    }
+  }
+  QToolTip::hideText();
 }
 
 TEST_F(WindowFitTest, ThePaintedCaptionsFitTheirButtons) {
