@@ -2,6 +2,7 @@
 // the position feed, the status line and preview, the toolbar's editing buttons, saving and closing.
 #include "editor/karaoke_editor_window.h"
 
+#include "editor/editor_icons.h"
 #include "editor/editor_services.h"
 #include "editor/song_savers.h"
 #include "editor/sync_text_view.h"
@@ -249,7 +250,7 @@ void TFormKaraokeEditor::BtnLowercaseClick() { FModel.LowerCaseBlocks(); }
 void TFormKaraokeEditor::BtnLockPositionClick() {
   FLockMoving = !FLockMoving;
   BtnLockPosition->setProperty("imageIndex", FLockMoving ? 37 : 38);
-  BtnLockPosition->setText(FLockMoving ? QStringLiteral("Locked") : QStringLiteral("Lock"));
+  BtnLockPosition->setIcon(EditorPicture(FLockMoving ? TEditorPicture::Locked : TEditorPicture::Unlocked));
 }
 
 // ---- saving -----------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // transport panel, the preview and text-input areas, the status line and the timeline's popup menu.
 #include "editor/karaoke_editor_window.h"
 
+#include "editor/editor_icons.h"
 #include "editor/sync_text_view.h"
 #include "lyrics/songbook.h"
 #include "playback/messages.h"
@@ -62,6 +63,14 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
   return b;
 }
 
+// A toolbar button that shows a picture; its hint says what it does.
+QPushButton* pictureButton(QWidget* parent, const char* name, TEditorPicture picture, const QString& hint = {}) {
+  QPushButton* b = button(parent, name, QString(), hint);
+  b->setIcon(EditorPicture(picture));
+  b->setIconSize(QSize(24, 24));
+  return b;
+}
+
 QWidget* panel(QWidget* parent, const char* name) {
   auto* w = new QWidget(parent);
   w->setObjectName(QString::fromLatin1(name));
@@ -82,7 +91,7 @@ void TFormKaraokeEditor::buildUi() {
   ToolBar1->setFixedHeight(40);
   auto* tools = new QHBoxLayout(ToolBar1);
   tools->setContentsMargins(4, 2, 4, 2);
-  BtnZoomOut = button(ToolBar1, "BtnZoomOut", QStringLiteral(" - "), QStringLiteral("Zoom Out"));
+  BtnZoomOut = pictureButton(ToolBar1, "BtnZoomOut", TEditorPicture::ZoomOut, QStringLiteral("Zoom Out"));
   TrackZoom = new QSlider(Qt::Horizontal, ToolBar1);
   TrackZoom->setObjectName(QStringLiteral("TrackZoom"));
   TrackZoom->setRange(1, 100);
@@ -90,26 +99,26 @@ void TFormKaraokeEditor::buildUi() {
   TrackZoom->setFixedWidth(117);
   TrackZoom->setToolTip(QStringLiteral("Zoom"));
   TrackZoom->setFocusPolicy(Qt::NoFocus);
-  BtnZoomIn = button(ToolBar1, "BtnZoomIn", QStringLiteral(" + "), QStringLiteral("Zoom In"));
+  BtnZoomIn = pictureButton(ToolBar1, "BtnZoomIn", TEditorPicture::ZoomIn, QStringLiteral("Zoom In"));
   LblZoom = new QLabel(QStringLiteral("30%"), ToolBar1);
   LblZoom->setObjectName(QStringLiteral("LblZoom"));
-  BtnInsertSyl = button(ToolBar1, "BtnInsertSyl", QStringLiteral("Syl"));
-  BtnInsertChord = button(ToolBar1, "BtnInsertChord", QStringLiteral("Chord"));
-  BtnInsertNL = button(ToolBar1, "BtnInsertNL", QStringLiteral("$"));
-  BtnEdit = button(ToolBar1, "BtnEdit", QStringLiteral("Edit"));
-  BtnDelete = button(ToolBar1, "BtnDelete", QStringLiteral("Del"), QStringLiteral("Delete [Canc]"));
-  BtnOptimize = button(ToolBar1, "BtnOptimize", QStringLiteral("Opt"), QStringLiteral("Auto optimize"));
-  BtnUppercase = button(ToolBar1, "BtnUppercase", QStringLiteral("AB"));
-  BtnLowercase = button(ToolBar1, "BtnLowercase", QStringLiteral("ab"));
-  BtnUndo = button(ToolBar1, "BtnUndo", QStringLiteral("Undo"), QStringLiteral("Undo [Ctrl + Z]"));
-  BtnRedo = button(ToolBar1, "BtnRedo", QStringLiteral("Redo"));
+  BtnInsertSyl = pictureButton(ToolBar1, "BtnInsertSyl", TEditorPicture::InsertSyllable);
+  BtnInsertChord = pictureButton(ToolBar1, "BtnInsertChord", TEditorPicture::InsertChord);
+  BtnInsertNL = pictureButton(ToolBar1, "BtnInsertNL", TEditorPicture::InsertLineBreak);
+  BtnEdit = pictureButton(ToolBar1, "BtnEdit", TEditorPicture::Edit);
+  BtnDelete = pictureButton(ToolBar1, "BtnDelete", TEditorPicture::Delete, QStringLiteral("Delete [Canc]"));
+  BtnOptimize = pictureButton(ToolBar1, "BtnOptimize", TEditorPicture::Optimize, QStringLiteral("Auto optimize"));
+  BtnUppercase = pictureButton(ToolBar1, "BtnUppercase", TEditorPicture::Uppercase);
+  BtnLowercase = pictureButton(ToolBar1, "BtnLowercase", TEditorPicture::Lowercase);
+  BtnUndo = pictureButton(ToolBar1, "BtnUndo", TEditorPicture::Undo, QStringLiteral("Undo [Ctrl + Z]"));
+  BtnRedo = pictureButton(ToolBar1, "BtnRedo", TEditorPicture::Redo, QStringLiteral("Redo"));
   BtnUndo->setEnabled(false);
   BtnRedo->setEnabled(false);
-  BtnLockPosition = button(ToolBar1, "BtnLockPosition", QStringLiteral("Lock"), QStringLiteral("Lock/Unlock moving blocks"));
+  BtnLockPosition = pictureButton(ToolBar1, "BtnLockPosition", TEditorPicture::Unlocked, QStringLiteral("Lock/Unlock moving blocks"));
   BtnLockPosition->setProperty("imageIndex", 38);
-  BtnBlockFontInc = button(ToolBar1, "BtnBlockFontInc", QStringLiteral("A+"), QStringLiteral("Increase font (Editor)"));
-  BtnBlockFontDec = button(ToolBar1, "BtnBlockFontDec", QStringLiteral("A-"), QStringLiteral("Decrease font (Editor)"));
-  BtnSave = button(ToolBar1, "BtnSave", QStringLiteral("Save"), QStringLiteral("Save song"));
+  BtnBlockFontInc = pictureButton(ToolBar1, "BtnBlockFontInc", TEditorPicture::FontBigger, QStringLiteral("Increase font (Editor)"));
+  BtnBlockFontDec = pictureButton(ToolBar1, "BtnBlockFontDec", TEditorPicture::FontSmaller, QStringLiteral("Decrease font (Editor)"));
+  BtnSave = pictureButton(ToolBar1, "BtnSave", TEditorPicture::Save, QStringLiteral("Save song"));
   BtnSave->setProperty("imageIndex", 16);
   const auto spacer = [tools] { tools->addSpacing(12); };
   for (QWidget* w : {static_cast<QWidget*>(BtnZoomOut), static_cast<QWidget*>(TrackZoom),

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -305,8 +306,18 @@ void TFormDB::SetFontSize(int size) {
   QFont hf = GridDB->horizontalHeader()->font();
   hf.setPixelSize(size);
   GridDB->horizontalHeader()->setFont(hf);
-  GridDB->horizontalHeader()->setFixedHeight(size + 6);
+  // Never lower than the header's text with the style's margins, whatever the font.
+  const int margin = GridDB->horizontalHeader()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, GridDB->horizontalHeader());
+  GridDB->horizontalHeader()->setFixedHeight(std::max(size + 6, QFontMetrics(hf).height() + 2 * margin));
   GridDB->verticalHeader()->setDefaultSectionSize(size + 10);
+  // Nor a column narrower than its caption: a stored width was chosen for a smaller font.
+  if (const QAbstractItemModel* model = GridDB->model()) {
+    const QFontMetrics captions(hf);
+    for (int col = 0; col < model->columnCount(); ++col) {
+      const int need = captions.horizontalAdvance(model->headerData(col, Qt::Horizontal).toString()) + 2 * margin;
+      if (!GridDB->isColumnHidden(col) && GridDB->columnWidth(col) < need) GridDB->setColumnWidth(col, need);
+    }
+  }
   GridDB->viewport()->update();
 }
 

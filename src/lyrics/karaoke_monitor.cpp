@@ -11,6 +11,7 @@
 #include "playback/media_services.h"
 #include "playback/options.h"
 #include "playback/player_state.h"
+#include "playback/window_fit.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -88,19 +91,22 @@ void TFormKaraokeMonitor::Apply_Visual_Option() {
 void TFormKaraokeMonitor::PlaceFirstTime() {
   if (placed_) return;
   placed_ = true;
-  // Its purpose is a second screen: there when there is one, else beside the main window.
+  // Its purpose is a second screen: there when there is one.
   const QList<QScreen*> screens = QGuiApplication::screens();
-  QScreen* own = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  QScreen* own = parentWidget() ? ScreenOf(parentWidget()) : QGuiApplication::primaryScreen();
   for (QScreen* s : screens) {
     if (s != own) {
       setGeometry(s->availableGeometry().adjusted(40, 40, -40, -40));
       return;
     }
   }
-  if (parentWidget()) {
-    const QRect main = parentWidget()->frameGeometry();
-    move(main.right() + 1, main.top());
-  }
+  // One screen: wholly on it, as far right as it fits beside the main window, for the user to move.
+  const QRect main = parentWidget() ? parentWidget()->frameGeometry() : QRect();
+  if (!own) return;
+  const QRect area = own->availableGeometry();
+  move(std::min(main.isValid() ? main.right() + 1 : area.left(), area.right() + 1 - frameGeometry().width()),
+       main.isValid() ? main.top() : area.top());
+  FitIntoScreen(this, own);
 }
 
 void TFormKaraokeMonitor::Show(bool LogoShow, bool CdgShow, const QString& /*ExtraParam*/) {

@@ -86,7 +86,8 @@ TFormEvents::TFormEvents(QWidget* parent) : QWidget(parent) {
   connect(StringGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (!filling_) StringGrid1EditingDone(item->column(), item->row());
   });
-  StringGrid1->installEventFilter(this);
+  // The columns follow the room the rows have, known once the grid's viewport has been laid out.
+  StringGrid1->viewport()->installEventFilter(this);
   ProgressSeek->installEventFilter(this);
   FormEvents = this;
 }
@@ -107,7 +108,7 @@ void TFormEvents::hideEvent(QHideEvent* event) {
 }
 
 bool TFormEvents::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == StringGrid1 && event->type() == QEvent::Resize) {
+  if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize) {
     StringGrid1Resize();
   } else if (watched == ProgressSeek) {
     switch (event->type()) {

@@ -3,9 +3,9 @@
 
 #include "lyrics/karaoke_screen_widget.h"
 #include "lyrics/picture_view.h"
+#include "playback/elided_label.h"
 #include "playback/named_widget.h"
 #include "playback/run_mode.h"
-#include "shell/elided_label.h"
 #include "shell/cue_panel.h"
 #include "shell/main_menus.h"
 #include "shell/web_search.h"
@@ -120,6 +120,7 @@ void TwMainW::CreateControls() {
   ButtonMarkers = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonMarkers"), QStringLiteral("Markers"));
   ButtonMarkers->setEnabled(false);
   ButtonEvents = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonEvents"), QStringLiteral("Events"));
+  ButtonEvents->setToolTip(QStringLiteral("Events"));
   ButtonEvents->setProperty("imageIndex", 8);
   ButtonPre = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonPre"), QStringLiteral("Cue"));
   ButtonKarEditor = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonKarEditor"), QStringLiteral("Editor"));
@@ -146,6 +147,7 @@ void TwMainW::CreateControls() {
   ButtonKarMon = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonKarMon"), QStringLiteral("Monitor"));
   ButtonKarMon->setProperty("imageIndex", 6);
   ButtonMixer = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonMixer"), QStringLiteral("Mixer"));
+  ButtonMixer->setToolTip(QStringLiteral("Mixer / Edit [X]"));
   ButtonMixer->setProperty("imageIndex", 19);
   ButtonBackGround = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonBackGround"), QStringLiteral("Background"));
   ProgressSeek = MakeFlatBar(PanelTop, QStringLiteral("ProgressSeek"));

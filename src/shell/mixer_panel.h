@@ -10,6 +10,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QSlider;
 class QVariantAnimation;
 class QWidget;
@@ -50,7 +51,7 @@ public:
   void LayoutColumns();
 
   // Controls, named as the rest of the program knows them.
-  QWidget* VertScrollBox1 = nullptr;
+  QScrollArea* VertScrollBox1 = nullptr;  // scrolls the column when the window is too low for all strips
   QWidget* LayoutTop = nullptr;
   QWidget* PanelMidiCtls = nullptr;
   QWidget* PanelSecondTrack = nullptr;

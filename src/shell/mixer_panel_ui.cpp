@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSwipeGesture>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -31,8 +32,13 @@ TMixerPanel::TMixerPanel(TwMainW& window) : QObject(&window), w_(window) {
 
 void TMixerPanel::CreateControls() {
   QWidget* mixer = w_.PanelMixer;
-  VertScrollBox1 = MakeNamed<QWidget>(mixer, QStringLiteral("VertScrollBox1"));
-  LayoutTop = MakeNamed<QWidget>(VertScrollBox1, QStringLiteral("LayoutTop"));
+  VertScrollBox1 = MakeNamed<QScrollArea>(mixer, QStringLiteral("VertScrollBox1"));
+  VertScrollBox1->setFrameShape(QFrame::NoFrame);
+  VertScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  VertScrollBox1->setWidgetResizable(true);
+  VertScrollBox1->viewport()->setAutoFillBackground(false);
+  QWidget* column = MakeNamed<QWidget>(nullptr, QStringLiteral("VertScrollBox1Content"));
+  LayoutTop = MakeNamed<QWidget>(column, QStringLiteral("LayoutTop"));
   ButtonClose = MakeNamed<QPushButton>(LayoutTop, QStringLiteral("ButtonClose"), QStringLiteral("X"));
   LabelMediaFile = MakeNamed<QLabel>(LayoutTop, QStringLiteral("LabelMediaFile"), QStringLiteral("Media file:"));
   LabelExtraFile = MakeNamed<QLabel>(LayoutTop, QStringLiteral("LabelExtraFile"), QStringLiteral("(none)"));
@@ -82,7 +88,7 @@ void TMixerPanel::CreateControls() {
     top->addWidget(LabelMixerTimeSig, 8, 2);
   }
 
-  PanelMidiCtls = MakeNamed<QWidget>(VertScrollBox1, QStringLiteral("PanelMidiCtls"));
+  PanelMidiCtls = MakeNamed<QWidget>(column, QStringLiteral("PanelMidiCtls"));
   w_.RectangleChSel->setParent(PanelMidiCtls);
   w_.RectangleChSel->setStyleSheet(QStringLiteral("background-color: #8B4513;"));
   w_.RectangleChSel->hide();
@@ -112,13 +118,15 @@ void TMixerPanel::CreateControls() {
   MixFuncButtons[3]->setStyleSheet(QStringLiteral("color: #FFFF00;"));
   strips->addLayout(funcRow, 16, 0, 1, 3);
 
-  auto* column = new QVBoxLayout(VertScrollBox1);
-  column->setContentsMargins(2, 2, 2, 2);
-  column->addWidget(LayoutTop);
-  StartPoint = new TStartPointEditor(w_, VertScrollBox1);
-  column->addWidget(StartPoint->LayoutMixerExtra);
-  column->addWidget(PanelMidiCtls);
-  column->addStretch(1);
+  auto* stack = new QVBoxLayout(column);
+  stack->setContentsMargins(2, 2, 2, 2);
+  stack->addWidget(LayoutTop);
+  StartPoint = new TStartPointEditor(w_, column);
+  stack->addWidget(StartPoint->LayoutMixerExtra);
+  stack->addWidget(PanelMidiCtls);
+  stack->addStretch(1);
+  VertScrollBox1->setWidget(column);
+  column->setAutoFillBackground(false);  // the mixer's own ground shows through
 
   w_.VertScrollBoxDetail->grabGesture(Qt::SwipeGesture);
   Detail = new TMixerDetail(w_, w_.VertScrollBoxDetail);

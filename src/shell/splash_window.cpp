@@ -5,6 +5,7 @@
 #include "playback/log.h"
 #include "playback/options.h"
 #include "playback/run_mode.h"
+#include "playback/window_fit.h"
 #include "shell/command_line.h"
 #include "shell/debug_form.h"
 #include "shell/main_window.h"
@@ -19,6 +20,7 @@
 namespace zv {
 
 TFormLoading::TFormLoading(const QStringList& parameters) {
+  FitEveryWindowOnShow();
   CreateControls();
   LogMsg(QStringLiteral("formloading create"));
   ParseCommandLine(parameters);

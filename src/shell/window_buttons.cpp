@@ -40,6 +40,12 @@ bool editableKind() {
   return kind == mftMidi || kind == mftAudio || kind == mftZMT;
 }
 
+// The background songs button's caption is painted larger than its designed text.
+QFont backGroundFont(QFont font) {
+  font.setPointSize(12);
+  return font;
+}
+
 }  // namespace
 
 void ConnectWindowButtons(TwMainW& w) {
@@ -81,6 +87,9 @@ void ConnectWindowButtons(TwMainW& w) {
     }
     return false;
   });
+  // Room for the caption it paints, "ON" included, on one line at its own size.
+  w.ButtonBackGround->setMinimumWidth(
+      QFontMetrics(backGroundFont(w.ButtonBackGround->font())).horizontalAdvance(Messages[186] + QStringLiteral(" ON")) + 12);
   if (TMixerPanel* m = w.Mixer) {
     QObject::connect(m->ButtonMixerSave, &QPushButton::clicked, &w, [&w] { ButtonSaveClick(w); });
     QObject::connect(m->ButtonExtraSel, &QPushButton::clicked, &w, [&w] { ButtonExtraSelClick(w); });
@@ -135,9 +144,7 @@ void MenuItemBackGroundSongsClick() {
 }
 
 void ButtonBackGroundPaint(TwMainW& w, QPainter& canvas, const QRect& bounds) {
-  QFont font = canvas.font();
-  font.setPointSize(12);
-  canvas.setFont(font);
+  canvas.setFont(backGroundFont(canvas.font()));
   const bool on = BackgroundMusicOn;
   const bool blink = on && BackSongPlaying && w.TimerEventTag % 10 <= 4;
   canvas.fillRect(bounds, !on ? QColor(0xF5, 0xF5, 0xF5) : blink ? QColor(0xF0, 0x80, 0x80) : QColor(0xFF, 0xD7, 0x00));

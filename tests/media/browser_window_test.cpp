@@ -3,6 +3,8 @@
 #include "browser_fixture.h"
 
 #include "library/file_search.h"
+#include "playback/colour_contrast.h"
+#include "window_fit_check.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -530,3 +532,52 @@ TEST_F(BrowserWindowTest, MarkedFilesGoToTheF10ListByTheirFullPaths) {
 }
 
 }  // namespace
+
+// ---- what the window shows --------------------------------------------------------------------------
+
+TEST_F(BrowserWindowTest, ALongPathAndAScanOfItNeverWidenTheWindow) {
+  QString deep = tree;
+  for (int i = 0; i < 6; ++i) deep += QStringLiteral("/a folder with a long name of its own %1").arg(i);
+  QDir().mkpath(deep);
+  touch(deep.mid(tree.size() + 1) + "/song.mp3");
+  show(BMT_Play, deep);
+  QCoreApplication::processEvents();
+  const int width = form->width();
+  EXPECT_LE(width, 608 + 1);
+  EXPECT_EQ(form->LabelPath->text(), deep) << "the whole path is kept";
+  EXPECT_EQ(test::WindowFitProblems(form.get()).join("\n").toStdString(), "");
+  // The scan names each folder it reads.
+  form->SetPath(tree);
+  form->EditSearch->setText("song");
+  form->ButtonSearchClick();
+  ASSERT_TRUE(processUntil([] { return SearchIdle && !BrowserListing; }));
+  form->LabelInfo->setText(QStringLiteral("Scanning: ") + deep);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->width(), width);
+  EXPECT_TRUE(form->ButtonClose->isVisible());
+  EXPECT_EQ(test::WindowFitProblems(form.get()).join("\n").toStdString(), "");
+}
+
+TEST_F(BrowserWindowTest, EveryRowsTextReadsOnTheLightGrid) {
+  // Folders black; files by mode dark grey, dark red, grey and slate; marked rows red; the current row tinted.
+  for (QRgb kind : {0xFF000000u, 0xFF696969u, 0xFF8B0000u, 0xFF808080u, 0xFF2F4F4Fu}) {
+    for (bool marked : {false, true}) {
+      for (bool current : {false, true}) {
+        const TBrowserRowColours c = BrowserRowColours(QColor::fromRgba(kind), marked, current);
+        EXPECT_GE(ContrastRatio(c.text, c.back), 4.5) << std::hex << kind << " " << marked << current;
+        if (!marked && !current && kind != 0xFF808080u) {
+          EXPECT_EQ(c.text.rgba(), kind) << "the kind's own colour";
+        }
+      }
+    }
+  }
+  // The grid of the window is a light ground under and below its rows.
+  touch("song.mp3");
+  touch("other.mid");
+  show(BMT_Play, tree);
+  QCoreApplication::processEvents();
+  const QImage shot = form->StringGrid1->viewport()->grab().toImage();
+  const QRect last = form->StringGrid1->visualRect(form->StringGrid1->model()->index(int(form->browserItem.size()) - 1, 0));
+  ASSERT_LT(last.bottom() + 5, shot.height());
+  EXPECT_EQ(shot.pixelColor(last.right() - 3, last.bottom() + 5).rgb(), kBrowserGridBack.rgb());
+}

@@ -26,6 +26,7 @@ protected:
     HostedMode = false;
   }
   void TearDown() override {
+    QCoreApplication::processEvents();  // a notice still on its way reaches this test, not the next one
     FreeSoundBanks();
     audio::freeAll();
     SetInfoMessagePresenter(previous);
@@ -126,6 +127,8 @@ TEST_F(SoundBanksTest, DamagedBankGivesNoFont) {
   test::writeBytes(dir.file("H_dataI.gsf2"), std::vector<std::uint8_t>(5000, 7));
   EXPECT_FALSE(LoadSoundBanks());
   EXPECT_EQ(SoundFonts[0].font, 0u);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(messages, QStringList{"Error loading internal sounds. Reinstall the app"});
   EXPECT_TRUE(LoadSoundBankFile(QString::fromStdString(dir.file("none.gsf2"))).empty());
 }
 

@@ -51,6 +51,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
@@ -221,7 +222,9 @@ private:
 
 TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   startWithManualEngine();
-  wMainW->resize(1280, 720);
+  // The window as the start-up opens it on the screen: the screenshots show what a user sees there.
+  ASSERT_TRUE(wMainW->isVisible());
+  ASSERT_TRUE(wMainW->screen()->availableGeometry().contains(wMainW->frameGeometry()));
   wMainW->show();
   wMainW->activateWindow();
   WAIT_BEFORE = 1;
@@ -540,7 +543,6 @@ TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   stopProcess();
   ASSERT_EQ(SONGLIST_BOTTOM, columns) << "a new process starts from the defaults";
   startWithManualEngine();
-  wMainW->resize(1280, 720);
   wMainW->show();
   EXPECT_EQ(int(BACK_STYLE), style);
   EXPECT_EQ(SONGLIST_BOTTOM, !columns);

@@ -9,6 +9,8 @@
 #include "library/f10_lists.h"
 #include "library/songlist_slots.h"
 #include "library/song_selection.h"
+#include "playback/colour_contrast.h"
+#include "playback/elided_label.h"
 #include "playback/messages.h"
 #include "playback/options.h"
 #include "playback/paths.h"
@@ -18,7 +20,6 @@
 #include "playback/song_type_labels.h"
 #include "playback/transport.h"
 #include "platform/audio/audio.h"
-#include "shell/elided_label.h"
 #include "shell/song_grid.h"
 #include "shell/song_grid_state.h"
 #include "shell/songlist_panel.h"
@@ -43,22 +44,6 @@
 
 namespace zv::test {
 namespace {
-
-// Relative luminance and contrast ratio of two opaque colours.
-double luminance(const QColor& c) {
-  const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-double contrast(const QColor& a, const QColor& b) {
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-// `over` painted on `under` at its own opacity.
-QColor over(const QColor& top, const QColor& under) {
-  const double a = top.alphaF();
-  return QColor::fromRgbF(float(top.redF() * a + under.redF() * (1 - a)), float(top.greenF() * a + under.greenF() * (1 - a)),
-                          float(top.blueF() * a + under.blueF() * (1 - a)));
-}
 
 class MainWindowUseTest : public DemoSongsTest {
 protected:
@@ -131,7 +116,7 @@ protected:
       }
       if (needed > room + 1)
         bad << QString("%1 \"%2\" needs %3, has %4").arg(w->objectName(), text).arg(needed).arg(room);
-      if (w->isEnabled() && contrast(fg, bg) < 4.5)
+      if (w->isEnabled() && ContrastRatio(fg, bg) < 4.5)
         bad << QString("%1 \"%2\" %3 on %4").arg(w->objectName(), text, fg.name(), bg.name());
     }
     return bad;
@@ -198,7 +183,7 @@ TEST_F(MainWindowUseTest, EveryKindsColourReadsOnTheGridsCells) {
   // A cell is black at 0.35 over the grid's row: its base, or the selection's colour on a selected row.
   const QPalette grid = wMainW->StringGrid1->palette();
   for (QPalette::ColorRole under : {QPalette::Base, QPalette::Highlight}) {
-    const QColor cell = over(QColor::fromRgbF(0, 0, 0, 0.35f), grid.color(QPalette::Active, under));
+    const QColor cell = Blend(grid.color(QPalette::Active, under), Qt::black, 0.35);
     using M = TZonvaleSongFormatMime;
     for (M kind : {M::MID, M::KAR, M::MP3, M::WAVE, M::CDG, M::PDF, M::TXT, M::IMG, M::VID, M::YTB, M::YTC, M::ZIP,
                    M::ZMT, M::NONE}) {
@@ -206,9 +191,9 @@ TEST_F(MainWindowUseTest, EveryKindsColourReadsOnTheGridsCells) {
       song.Mime = kind;
       song.Filename = "https://example.invalid/x";
       const QColor text = SongGridTextColor(song, false, false);
-      EXPECT_GE(contrast(text, cell), 4.5) << int(kind) << " " << text.name().toStdString() << " on " << cell.name().toStdString();
+      EXPECT_GE(ContrastRatio(text, cell), 4.5) << int(kind) << " " << text.name().toStdString() << " on " << cell.name().toStdString();
     }
-    EXPECT_GE(contrast(QColor(0x80, 0x80, 0x80), cell), 4.5) << "<End of songlist>";
+    EXPECT_GE(ContrastRatio(QColor(0x80, 0x80, 0x80), cell), 4.5) << "<End of songlist>";
   }
 }
 

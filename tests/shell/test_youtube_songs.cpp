@@ -62,6 +62,7 @@ protected:
     YtbVersionOk = YtbTermsAccepted = YtbPlayAfterTerms = YtbScriptInjected = false;
     YtbPlayerState = -1;
     YtbCurrentTime = YtbDuration = 0;
+    PlayNextRequested = false;  // a request no tick took would start a song in the next test
     ShellTest::TearDown();
     ASSERT_TRUE(SetWebService({}));
   }
@@ -122,7 +123,9 @@ TEST_F(YoutubeSongsTest, AYtbSongPlaysFollowsThePageAndEndsIntoTheNextSong) {
   FormYoutube->TimerEventTimer();
   EXPECT_TRUE(page.takeCommands().contains(QStringLiteral("stopVideo()")));
   ASSERT_TRUE(PlayNextRequested);
-  for (int i = 0; i < 5 && CurrentSong.tipo != mftAudio; ++i) stepProgram([](int) {});
+  // The end names the next song at once; the tick after it starts that song.
+  for (int i = 0; i < 5 && (PlayNextRequested || CurrentSong.tipo != mftAudio); ++i) stepProgram([](int) {});
+  EXPECT_FALSE(PlayNextRequested) << "the tick took the request";
   EXPECT_EQ(CurrentSong.filename, QString::fromStdString(next));
   EXPECT_EQ(CurrentSong.tipo, mftAudio);
 }

@@ -1,6 +1,7 @@
 #include "media/browser/browser_grid.h"
 
 #include "media/browser/browser_window.h"
+#include "playback/colour_contrast.h"
 
 #include <QGestureEvent>
 #include <QHeaderView>
@@ -41,8 +42,23 @@ void TBrowserRows::SetRowCount(int rows) {
   endResetModel();
 }
 
+TBrowserRowColours BrowserRowColours(const QColor& kind, bool marked, bool current) {
+  QColor back = kBrowserGridBack, text = kind;
+  if (marked) {
+    back = Blend(back, QColor::fromRgba(0xFFFF0000), 0.25);
+    text = QColor::fromRgba(0xFFFF0000);
+  }
+  if (current) back = Blend(back, QColor::fromRgba(0xFF808080), 0.2);
+  return {ReadableOn(text, back), back};
+}
+
 TBrowserGrid::TBrowserGrid(TFormBrowserIos& form, QWidget* parent) : QTableView(parent), form_(form) {
   setItemDelegate(new TBrowserCellPainter(form, this));
+  QPalette light = palette();
+  light.setColor(QPalette::Base, kBrowserGridBack);
+  light.setColor(QPalette::AlternateBase, kBrowserGridBack);
+  light.setColor(QPalette::Text, Qt::black);
+  setPalette(light);
   horizontalHeader()->hide();
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QTableView>
 
 #include <functional>
@@ -10,6 +11,17 @@
 namespace zv {
 
 class TFormBrowserIos;
+
+// The rows' colours (black folders, dark grey and dark red files) are made for a light grid.
+inline const QColor kBrowserGridBack = QColor(0xFF, 0xFF, 0xFF);
+
+struct TBrowserRowColours {
+  QColor text, back;
+};
+// A row's text and fill: `kind` (the colour of folders or of the mode's files) on the grid, a marked row
+// red on a red tint, the current row on a grey one; a text colour that would not read on its fill is
+// darkened just enough that it does.
+TBrowserRowColours BrowserRowColours(const QColor& kind, bool marked, bool current);
 
 class TBrowserRows : public QAbstractTableModel {
 public:

@@ -379,19 +379,10 @@ void TFormBrowserIos::StringGrid1DrawColumnCell(QPainter& painter, const QRect& 
     textRect = cell.adjusted(48 + size * 4, 0, 0, 0);
     iconRect = QRect(cell.left() + 20, cell.top() + size * 2, size * 4 + 20, size * 4 + 20);
   }
-  if (item.isSelected) {
-    painter.setOpacity(0.25);
-    painter.fillRect(textRect, QColor::fromRgba(0xFFFF0000));
-    painter.setOpacity(1.0);
-    text = QColor::fromRgba(0xFFFF0000);
-  }
-  if (StringGrid1->currentIndex().row() == row) {
-    painter.setOpacity(0.2);
-    painter.fillRect(textRect, QColor::fromRgba(0xFF808080));
-    painter.setOpacity(1.0);
-  }
+  const TBrowserRowColours colours = BrowserRowColours(text, item.isSelected, StringGrid1->currentIndex().row() == row);
+  if (colours.back != kBrowserGridBack) painter.fillRect(textRect, colours.back);
   if (!icon->isNull()) painter.drawPixmap(iconRect, *icon);
-  painter.setPen(text);
+  painter.setPen(colours.text);
   painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, item.title);
 }
 

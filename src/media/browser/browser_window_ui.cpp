@@ -1,6 +1,7 @@
 // The file browser's widgets, as its form description has them.
 #include "media/browser/browser_grid.h"
 #include "media/browser/browser_window.h"
+#include "playback/elided_label.h"
 #include "playback/named_widget.h"
 
 #include <QCheckBox>
@@ -63,6 +64,8 @@ void TFormBrowserIos::buildControls() {
   ButtonSelection->setAutoDefault(false);
   ButtonSelection->setFocusPolicy(Qt::NoFocus);
   ButtonSelection->setMinimumWidth(90);
+  // Its painted caption wraps into two lines: the bar's whole height holds them.
+  ButtonSelection->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
   ButtonDestkop = button(TopBar, QStringLiteral("ButtonDestkop"), QStringLiteral("Desktop"));
   ButtonDocuments = button(TopBar, QStringLiteral("ButtonDocuments"), QStringLiteral("Docs"));
   ButtonMusicFolder = button(TopBar, QStringLiteral("ButtonMusicFolder"));
@@ -92,10 +95,11 @@ void TFormBrowserIos::buildControls() {
   saveto->addWidget(ButtonSave);
   PanelSaveto->hide();
 
+  // The folder and the scan's progress name long paths: shortened to the window, never widening it.
   PanelTop = MakeNamed<QWidget>(this, QStringLiteral("PanelTop"));
-  LabelInfo = coloured(MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelInfo")), QColor(0xFF, 0xD7, 0x00));
+  LabelInfo = coloured(MakeNamed<TElidedLabel>(PanelTop, QStringLiteral("LabelInfo")), QColor(0xFF, 0xD7, 0x00));
   LabelInfo->setAlignment(Qt::AlignCenter);
-  LabelPath = MakeNamed<QLabel>(PanelTop, QStringLiteral("LabelPath"));
+  LabelPath = MakeNamed<TElidedLabel>(PanelTop, QStringLiteral("LabelPath"));
   auto* info = new QVBoxLayout(PanelTop);
   info->setContentsMargins(2, 0, 2, 0);
   info->addWidget(LabelInfo);
@@ -131,7 +135,7 @@ void TFormBrowserIos::buildControls() {
   TimerDrawInterface->setInterval(100);
 
   BottomBar = MakeNamed<QWidget>(this, QStringLiteral("BottomBar"));
-  LabelSonglist = MakeNamed<QLabel>(BottomBar, QStringLiteral("LabelSonglist"));
+  LabelSonglist = MakeNamed<TElidedLabel>(BottomBar, QStringLiteral("LabelSonglist"));
   ButtonClose = button(BottomBar, QStringLiteral("ButtonClose"), QStringLiteral("[X] Close"));
   auto* bottom = new QHBoxLayout(BottomBar);
   bottom->setContentsMargins(2, 2, 2, 2);

@@ -1,4 +1,4 @@
-#include "shell/elided_label.h"
+#include "playback/elided_label.h"
 
 #include <QPainter>
 #include <QStyle>
