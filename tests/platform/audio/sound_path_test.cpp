@@ -1,6 +1,7 @@
 // The real sound path: the engine plays to the default output of a private sound server (through
 // PortAudio, ALSA and its pulse plugin) and the sink's monitor holds the songs; an output that goes away
 // under a playing song leaves a message and the song goes on.
+#include "leak_check.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/midi.h"
 #include "platform/audio/output_reports.h"
@@ -10,10 +11,6 @@
 
 #include <gtest/gtest.h>
 #include <portaudio.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -32,14 +29,7 @@ using namespace std::chrono_literals;
 constexpr std::size_t kRate = 44100;
 
 // UBSan's runtime allocates for good for each library that ALSA loads for the server's plugin, where
-// LeakSanitizer can name neither: the listing and opening of the outputs is left out of the leak check.
-template <class F>
-auto outsideLeakCheck(F f) {
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan::ScopedDisabler disabled;
-#endif
-  return f();
-}
+// LeakSanitizer can name neither: the listing and opening of the outputs go through outsideLeakCheck.
 
 // Polls `done` every 10 ms for up to `limit`.
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
