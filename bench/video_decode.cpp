@@ -38,6 +38,9 @@ public:
   void Sleep(int ms, const std::function<bool()>&) override {
     if (ms >= 20) std::this_thread::yield();
   }
+  void Await(const std::function<bool()>& until) override {
+    while (!until()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
   void Wake() override {}
 
 private:
