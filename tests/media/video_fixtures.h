@@ -61,6 +61,8 @@ private:
     else if (name == "onset.mp4")  // silent for half a second, then the tone
       cmd = ff + grey + "-f lavfi -i \"sine=frequency=440:sample_rate=44100:duration=2.5,adelay=500:all=1\" -ac 2 " +
             h264 + aac + "-shortest" + q;
+    else if (name == "late-two.mp4")  // two pictures, the first half a second after the start
+      cmd = ff + grey + h264 + "-frames:v 2 -vf setpts=PTS+0.5/TB -an" + q;
     else if (name == "late.mp4")  // the first picture comes half a second after the start
       cmd = ff + grey + h264 + "-vf setpts=PTS+0.5/TB -an" + q;
     else if (name == "big.mp4")

@@ -124,7 +124,9 @@ TEST_F(VideoSongsTest, ATextFileNamedMp4IsNotValidAndTheProgramGoesOn) {
 }
 
 TEST_F(VideoSongsTest, AClipOfTwoPicturesShowsTheLastOfThem) {
-  play(videoFixture("two.mp4"));
+  // Its pictures come half a second in: the video place shows at the tick after the start, and a picture
+  // that comes while the place is hidden is not drawn.
+  play(videoFixture("late-two.mp4"));
   ASSERT_EQ(CurrentSong.tipo, mftVideo);
   bool lastShown = false;
   ASSERT_TRUE(runUntil([&] {
