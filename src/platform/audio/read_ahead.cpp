@@ -89,7 +89,7 @@ struct Ahead {
 
 // The one reader thread: it fills every live ring a chunk at a time, round the streams, and sleeps when all
 // are full. It wakes on a seek (a loop's restart included) and otherwise on its own poll: a read by the
-// mixer never signals it.
+// mixer never signals it. With no stream left it waits, without polling, for the next one.
 class Reader {
 public:
   static Reader& instance() {
@@ -98,9 +98,13 @@ public:
   }
 
   void add(const std::shared_ptr<Ahead>& ahead) {
-    std::lock_guard lock(mutex_);
-    streams_.push_back(ahead);
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    {
+      std::lock_guard lock(mutex_);
+      streams_.push_back(ahead);
+      kicked_ = true;
+      if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+    wakeUp_.notify_one();
   }
 
   void wake() {
@@ -145,7 +149,9 @@ private:
       live.clear();  // a stream freed meanwhile goes here, off the engine's threads
       if (worked) continue;
       std::unique_lock lock(mutex_);
-      wakeUp_.wait_for(lock, kPollPeriod, [this] { return stopping_ || kicked_; });
+      const auto woken = [this] { return stopping_ || kicked_; };
+      if (streams_.empty()) wakeUp_.wait(lock, woken);  // nothing plays from a file: no wake-ups
+      else wakeUp_.wait_for(lock, kPollPeriod, woken);
       kicked_ = false;
     }
   }
