@@ -24,6 +24,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zv::test {
 namespace {
 
@@ -122,6 +124,40 @@ TEST_F(VideoEngineTest, TheTimerDrawsTheLastPictureWhichStaysAfterStopUntilClear
   EXPECT_EQ(pixel(image), shown);
   FFClearOutputs();
   EXPECT_EQ(pixel(image), QColor(0, 0, 0));
+}
+
+TEST_F(VideoEngineTest, AnOutputThatComesIntoViewDrawsThePictureDueThen) {
+  QWidget place;  // hidden, as a video place is until the tick after a song's start
+  place.resize(160, 120);
+  TVideoImage image(&place);
+  image.resize(160, 120);
+  image.show();
+  FFSetOutputs(&image, nullptr);
+  ASSERT_TRUE(FFLoad(QString::fromStdString(videoFixture("two.mp4")), false));
+  FFPlay();
+  ASSERT_TRUE(processUntil([] { return FFReachedEOF(); }));
+  OnDrawTimer();  // the timer has taken both pictures while the output was hidden
+  EXPECT_FALSE(FFRenderer->NewFrameReady());
+  EXPECT_TRUE(image.Bitmap().isNull());
+  place.show();
+  ASSERT_EQ(image.Bitmap().size(), QSize(160, 120));
+  EXPECT_EQ(frameOfGrey(pixel(image).red()), 1);
+
+  // Neither a stopped video's picture nor the one of the file loaded before comes back over the black.
+  struct Case {
+    const char* what;
+    std::function<void()> then;
+  } cases[] = {{"stopped", [] { FFStop(); }},
+               {"loaded, not yet played",
+                [] { ASSERT_TRUE(FFLoad(QString::fromStdString(videoFixture("clip.mp4")), false)); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    place.hide();
+    c.then();
+    FFClearOutputs();
+    place.show();
+    EXPECT_EQ(pixel(image), QColor(0, 0, 0));
+  }
 }
 
 TEST(VideoEngineWithoutFFmpegTest, EveryRoutineGivesItsDefault) {

@@ -5,6 +5,7 @@
 #include "video_image.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -17,6 +18,25 @@ namespace {
 QPointer<TVideoImage> outputMain, outputMonitor;
 std::function<bool()> loader = [] { return ffmpeg::LoadFFmpeg(); };
 std::shared_ptr<RendererClock> clock;
+
+// An output that comes into view draws the picture due now at once: the frame timer takes each picture
+// whether its outputs show or not, and a short clip, or a paused one, delivers no other.
+void drawLatest(TVideoImage* image) {
+  if (FFDrawBusy || !FFRenderer || FFRenderer->State() == psStopped) return;  // a stop leaves the cleared black
+  FFRenderer->LockFrame();
+  if (FFRenderer->HasPicture())
+    FFBlitFrame(image, FFRenderer->FrameBits(), FFRenderer->FrameStride(), FFRenderer->FrameW(), FFRenderer->FrameH());
+  FFRenderer->UnlockFrame();
+}
+
+class ShowWatcher : public QObject {
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) drawLatest(static_cast<TVideoImage*>(watched));
+    return false;
+  }
+};
+ShowWatcher showWatcher;
 }  // namespace
 
 TVideoImage* FFOutputMain() { return outputMain; }
@@ -95,8 +115,12 @@ void FFSetResolution(int maxWidth) {
   if (FFRenderer) FFRenderer->SetResolution(maxWidth);
 }
 void FFSetOutputs(TVideoImage* main, TVideoImage* monitor) {
+  for (TVideoImage* old : {outputMain.data(), outputMonitor.data()})
+    if (old && old != main && old != monitor) old->removeEventFilter(&showWatcher);
   outputMain = main;
   outputMonitor = monitor;
+  for (TVideoImage* image : {main, monitor})
+    if (image) image->installEventFilter(&showWatcher);
 }
 
 void FFSetFrameRate(int fps) {

@@ -99,6 +99,7 @@ void TVideoRenderer::Load(const std::string& filename, std::uintptr_t hwnd1, std
     FPlayTick = 0;
     FDuration = -1;
     FNewFrameReady = false;
+    FHasPicture = false;
     FReachedEOF = false;
     FState = autoplay ? psPlaying : psIdle;
   }
@@ -377,6 +378,7 @@ void TVideoRenderer::RendererFreeBuffers() {
   FSwsBuf.clear();
   FSwsBuf.shrink_to_fit();
   FSwsBufSize = 0;
+  FHasPicture = false;
 }
 
 void TVideoRenderer::CloseFile() {
@@ -415,6 +417,7 @@ bool TVideoRenderer::deliver(std::uint64_t run) {
   if (stale(run) || FDIBBits.empty()) return false;
   FDIBBits.swap(FSwsBuf);  // the picture changes hands; the next is scaled over the one shown before
   FNewFrameReady = true;
+  FHasPicture = true;
   if (observer_) observer_(FPosition, FDIBBits.data(), FDIBStride, FRenderW, FRenderH);
   return true;
 }

@@ -74,6 +74,8 @@ public:
   int FrameStride() const { return FDIBStride; }
   int FrameW() const { return FRenderW; }
   int FrameH() const { return FRenderH; }
+  // The buffer holds a picture of the file loaded, not the last one of the file before nor a new open's blank.
+  bool HasPicture() const { return FHasPicture; }
   // Read without the lock.
   TPlayerState State() const { return FState; }
   double Duration() const { return FDuration; }
@@ -140,6 +142,7 @@ private:
   int FVideoW = 0, FVideoH = 0;
   int FRenderW = 0, FRenderH = 0;
   std::atomic<bool> FNewFrameReady{false};
+  bool FHasPicture = false;  // under FLock
   std::vector<std::uint8_t> FSwsBuf;
   int FSwsBufSize = 0;
   std::atomic<std::int64_t> FStartTick{0};
