@@ -124,16 +124,19 @@ TEST_F(VideoSongsTest, ATextFileNamedMp4IsNotValidAndTheProgramGoesOn) {
 }
 
 TEST_F(VideoSongsTest, AClipOfTwoPicturesShowsTheLastOfThem) {
-  // Its pictures come half a second in: the video place shows at the tick after the start, and a picture
-  // that comes while the place is hidden is not drawn.
-  play(videoFixture("late-two.mp4"));
-  ASSERT_EQ(CurrentSong.tipo, mftVideo);
-  bool lastShown = false;
-  ASSERT_TRUE(runUntil([&] {
-    const QImage& b = media::VideoImageMain->Bitmap();
-    if (!b.isNull() && frameOfGrey(b.pixelColor(b.width() / 2, b.height() / 2).red()) == 1) lastShown = true;
-    return lastShown && nextSongPlays();
-  }));
+  // The video place shows at the tick after the start: the pictures of "two.mp4" are due at once, while
+  // the place is still hidden; those of "late-two.mp4" come after it shows.
+  for (const char* clip : {"two.mp4", "late-two.mp4"}) {
+    SCOPED_TRACE(clip);
+    play(videoFixture(clip));
+    ASSERT_EQ(CurrentSong.tipo, mftVideo);
+    bool lastShown = false;
+    ASSERT_TRUE(runUntil([&] {
+      const QImage& b = media::VideoImageMain->Bitmap();
+      if (!b.isNull() && frameOfGrey(b.pixelColor(b.width() / 2, b.height() / 2).red()) == 1) lastShown = true;
+      return lastShown && nextSongPlays();
+    }));
+  }
 }
 
 TEST_F(VideoSongsTest, ASoundLongerThanThePicturePlaysToItsEndBeforeTheNextSong) {
@@ -148,11 +151,10 @@ TEST_F(VideoSongsTest, ASoundLongerThanThePicturePlaysToItsEndBeforeTheNextSong)
   EXPECT_GT(heard, 2.4);
 }
 
-// Left out until the audio song's own onset is found where its file has it: the first rendered block
-// already carries a sound here, so the comparison has no reference yet. The video stream's skipped priming
-// is checked by the media and engine tests.
-TEST_F(VideoSongsTest, DISABLED_TheSoundOfAnMp4StartsAsItsFileSays) {
-  // The same tone half a second in, once as the video's sound and once as an audio song.
+TEST_F(VideoSongsTest, TheSoundOfAnMp4StartsAsItsFileSays) {
+  // The same tone half a second in, once as the video's sound and once as an audio song. The audio song
+  // plays from its file's start: the fast audio start would skip its leading silence to the tone.
+  FAST_AUDIO = false;
   const std::string wav = dir.file("onset.wav");
   ASSERT_TRUE(runTool("ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
                       "\"sine=frequency=440:sample_rate=44100:duration=2.5,adelay=500:all=1\" -ac 2 '" + wav + "'"));
