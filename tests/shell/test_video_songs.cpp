@@ -17,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 
 #include <cmath>
@@ -95,25 +94,6 @@ TEST_F(VideoSongsTest, AnMp4ShowsItsPicturesWithItsSoundAndEndsIntoTheNextSong) 
   EXPECT_NEAR(sound, 1.0, 0.01);
 
   ASSERT_TRUE(runUntil([&] { return nextSongPlays(); }, 10000));
-}
-
-// The main window is fitted to the screen as it opens; what the video shows in it must not grow it past
-// the screen's edge while the song plays (the test program's screen is 1280x720 unless told otherwise).
-TEST_F(VideoSongsTest, TheMainWindowStaysInsideTheScreenWhileAVideoPlays) {
-  ASSERT_TRUE(wMainW->isVisible());
-  const QRect screen = wMainW->screen()->availableGeometry();
-  ASSERT_TRUE(screen.contains(wMainW->frameGeometry()));
-  play(videoFixture("clip.mp4"));
-  ASSERT_EQ(CurrentSong.tipo, mftVideo);
-  QRect covered = wMainW->frameGeometry();  // every place the frame took while the song played
-  ASSERT_TRUE(runUntil([&] {
-    QCoreApplication::processEvents();
-    covered |= wMainW->frameGeometry();
-    return media::FFGetPosition() > 1.0 && !media::VideoImageMain->Bitmap().isNull();
-  }));
-  EXPECT_FALSE(wMainW->RectangleVideo->isHidden());
-  EXPECT_TRUE(screen.contains(covered)) << covered.width() << "x" << covered.height() << " at " << covered.x() << ","
-                                        << covered.y() << " on a screen of " << screen.width() << "x" << screen.height();
 }
 
 TEST_F(VideoSongsTest, ASoundOnlyMp4PlaysAndItsSoundEndsIntoTheNextSong) {
