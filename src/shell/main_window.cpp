@@ -152,6 +152,7 @@ void TwMainW::SetMainWindowTexts() {
     Menus->MenuItemBackGroundSongs->setText(Messages[186]);
     Menus->MenuItemKarEditor->setText(Messages[248]);
   }
+  ButtonBackGround->updateGeometry();  // the room of its painted caption follows the language
   // Controls of window parts that may not be made yet are found by name.
   const auto setText = [this](const char* name, const QString& text) {
     for (QObject* root : std::initializer_list<QObject*>{this, CloseForm})

@@ -6,6 +6,7 @@
 #include "playback/elided_label.h"
 #include "playback/named_widget.h"
 #include "playback/run_mode.h"
+#include "shell/back_songs_button.h"
 #include "shell/cue_panel.h"
 #include "shell/main_menus.h"
 #include "shell/web_search.h"
@@ -149,7 +150,7 @@ void TwMainW::CreateControls() {
   ButtonMixer = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonMixer"), QStringLiteral("Mixer"));
   ButtonMixer->setToolTip(QStringLiteral("Mixer / Edit [X]"));
   ButtonMixer->setProperty("imageIndex", 19);
-  ButtonBackGround = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonBackGround"), QStringLiteral("Background"));
+  ButtonBackGround = MakeNamed<TBackSongsButton>(PanelTop, QStringLiteral("ButtonBackGround"), QStringLiteral("Background"));
   ProgressSeek = MakeFlatBar(PanelTop, QStringLiteral("ProgressSeek"));
   ProgressSeek->setMaximumHeight(12);
   ProgressSeek->hide();

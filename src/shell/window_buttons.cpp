@@ -16,6 +16,7 @@
 #include "playback/questions.h"
 #include "playback/shell_services.h"
 #include "playback/shell_state.h"
+#include "shell/back_songs_button.h"
 #include "shell/event_hook.h"
 #include "shell/main_window.h"
 #include "shell/mixer_panel.h"
@@ -38,12 +39,6 @@ namespace {
 bool editableKind() {
   const TMediaFileType kind = CurrentSong.tipo;
   return kind == mftMidi || kind == mftAudio || kind == mftZMT;
-}
-
-// The background songs button's caption is painted larger than its designed text.
-QFont backGroundFont(QFont font) {
-  font.setPointSize(12);
-  return font;
 }
 
 }  // namespace
@@ -87,9 +82,6 @@ void ConnectWindowButtons(TwMainW& w) {
     }
     return false;
   });
-  // Room for the caption it paints, "ON" included, on one line at its own size.
-  w.ButtonBackGround->setMinimumWidth(
-      QFontMetrics(backGroundFont(w.ButtonBackGround->font())).horizontalAdvance(Messages[186] + QStringLiteral(" ON")) + 12);
   if (TMixerPanel* m = w.Mixer) {
     QObject::connect(m->ButtonMixerSave, &QPushButton::clicked, &w, [&w] { ButtonSaveClick(w); });
     QObject::connect(m->ButtonExtraSel, &QPushButton::clicked, &w, [&w] { ButtonExtraSelClick(w); });
@@ -144,12 +136,12 @@ void MenuItemBackGroundSongsClick() {
 }
 
 void ButtonBackGroundPaint(TwMainW& w, QPainter& canvas, const QRect& bounds) {
-  canvas.setFont(backGroundFont(canvas.font()));
+  canvas.setFont(TBackSongsButton::CaptionFont(canvas.font()));
   const bool on = BackgroundMusicOn;
   const bool blink = on && BackSongPlaying && w.TimerEventTag % 10 <= 4;
   canvas.fillRect(bounds, !on ? QColor(0xF5, 0xF5, 0xF5) : blink ? QColor(0xF0, 0x80, 0x80) : QColor(0xFF, 0xD7, 0x00));
   canvas.setPen(Qt::black);
-  canvas.drawText(bounds, Qt::AlignCenter | Qt::TextWordWrap, on ? Messages[186] + QStringLiteral(" ON") : Messages[186]);
+  canvas.drawText(bounds, Qt::AlignCenter | Qt::TextWordWrap, TBackSongsButton::Caption(on));
 }
 
 void ButtonExtraSelClick(TwMainW& w) {

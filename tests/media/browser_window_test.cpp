@@ -535,8 +535,7 @@ TEST_F(BrowserWindowTest, MarkedFilesGoToTheF10ListByTheirFullPaths) {
 
 // ---- what the window shows --------------------------------------------------------------------------
 
-// Disabled: the window still opens 791 px wide with a long path (the README says so); kept for the mend.
-TEST_F(BrowserWindowTest, DISABLED_ALongPathAndAScanOfItNeverWidenTheWindow) {
+TEST_F(BrowserWindowTest, ALongPathAndAScanOfItNeverWidenTheWindow) {
   QString deep = tree;
   for (int i = 0; i < 6; ++i) deep += QStringLiteral("/a folder with a long name of its own %1").arg(i);
   QDir().mkpath(deep);

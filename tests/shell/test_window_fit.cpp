@@ -352,9 +352,7 @@ TEST_F(WindowFitTest, EachControlShowsItsHint) {
   QToolTip::hideText();
 }
 
-// Disabled: on a 1280x720 screen the Back Songs button is still 80 px for a caption of 92 (the README says
-// so); kept for the mend.
-TEST_F(WindowFitTest, DISABLED_ThePaintedCaptionsFitTheirButtons) {
+TEST_F(WindowFitTest, ThePaintedCaptionsFitTheirButtons) {
   startWithManualEngine();
   TwMainW& w = *wMainW;
   QCoreApplication::processEvents();

@@ -78,12 +78,18 @@ void TFormBrowserIos::ButtonSelectionClick() {
 void TFormBrowserIos::ButtonSelectionPaint(QPainter& painter, const QRect& rect) const {
   const QRect face = rect.adjusted(2, 2, -2, -2);
   painter.fillRect(face, QColor::fromRgba(BrowserSelectionMode ? 0xFF8B0000 : 0xFF242424));
-  QFont font = painter.font();
-  font.setPointSize(10);
-  painter.setFont(font);
+  painter.setFont(SelectionFont(painter.font()));
   painter.setPen(QColor::fromRgba(0xFFF0F8FF));
-  painter.drawText(face, Qt::AlignCenter | Qt::TextWordWrap,
-                   BrowserSelectionMode ? QStringLiteral("Selection Mode ON") : QStringLiteral("Selection Mode"));
+  painter.drawText(face, Qt::AlignCenter | Qt::TextWordWrap, SelectionCaption(BrowserSelectionMode));
+}
+
+QString TFormBrowserIos::SelectionCaption(bool on) {
+  return on ? QStringLiteral("Selection Mode ON") : QStringLiteral("Selection Mode");
+}
+
+QFont TFormBrowserIos::SelectionFont(QFont font) {
+  font.setPointSize(10);
+  return font;
 }
 
 void TFormBrowserIos::PopupMenu1Popup() {

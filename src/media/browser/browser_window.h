@@ -6,6 +6,7 @@
 #include "media/browser/browser_state.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QPixmap>
 
 #include <atomic>
@@ -107,6 +108,9 @@ public:
   void StringGrid1Gesture();  // the long tap
   void ButtonSelectionClick();
   void ButtonSelectionPaint(QPainter& painter, const QRect& rect) const;
+  // The selection button's painted caption and its font (made from the button's own).
+  static QString SelectionCaption(bool on);
+  static QFont SelectionFont(QFont font);
   void PopupMenu1Popup();
   void MenuItem1_SelAllClick();
   void MenuItem2_SelNoneClick();

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,10 +20,18 @@
 namespace zv {
 namespace {
 
-// ButtonSelection paints itself (its caption tells the selection mode).
+// ButtonSelection paints itself (its caption tells the selection mode) and asks for the room of its longer
+// caption on one line, so that switching the mode never resizes the bar.
 class TSelectionButton : public QPushButton {
 public:
   TSelectionButton(TFormBrowserIos& form, QWidget* parent) : QPushButton(parent), form_(form) {}
+
+  // Also its least size: a push button's minimum follows its size hint.
+  QSize sizeHint() const override {
+    const QFontMetrics fm(TFormBrowserIos::SelectionFont(font()));
+    const QSize caption(fm.horizontalAdvance(TFormBrowserIos::SelectionCaption(true)) + 12, fm.height() + 8);
+    return caption.expandedTo(QPushButton::sizeHint());
+  }
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -63,23 +72,27 @@ void TFormBrowserIos::buildControls() {
   ButtonSelection->setObjectName(QStringLiteral("ButtonSelection"));
   ButtonSelection->setAutoDefault(false);
   ButtonSelection->setFocusPolicy(Qt::NoFocus);
-  ButtonSelection->setMinimumWidth(90);
-  // Its painted caption wraps into two lines: the bar's whole height holds them.
-  ButtonSelection->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
   ButtonDestkop = button(TopBar, QStringLiteral("ButtonDestkop"), QStringLiteral("Desktop"));
   ButtonDocuments = button(TopBar, QStringLiteral("ButtonDocuments"), QStringLiteral("Docs"));
   ButtonMusicFolder = button(TopBar, QStringLiteral("ButtonMusicFolder"));
   ButtonDownload = button(TopBar, QStringLiteral("ButtonDownload"));
   ButtonAddF10 = button(TopBar, QStringLiteral("ButtonAddF10"), QStringLiteral("Add to F10"));
   ButtonSelect = button(TopBar, QStringLiteral("ButtonSelect"));
-  auto* top = new QHBoxLayout(TopBar);
+  // Two rows, the folders to go to over what to do with the listing: in one row their captions ask for
+  // more than the window's width.
+  auto* places = new QHBoxLayout;
+  for (QWidget* w : {ButtonParent, ButtonRoot, ButtonDestkop, ButtonDocuments, ButtonMusicFolder, ButtonDownload})
+    places->addWidget(w);
+  places->addStretch(1);
+  auto* actions = new QHBoxLayout;
+  actions->addWidget(ButtonSelection);
+  actions->addStretch(1);
+  actions->addWidget(ButtonAddF10);
+  actions->addWidget(ButtonSelect);
+  auto* top = new QVBoxLayout(TopBar);
   top->setContentsMargins(2, 2, 2, 2);
-  for (QWidget* w : {ButtonParent, ButtonRoot, ButtonSelection, ButtonDestkop, ButtonDocuments, ButtonMusicFolder,
-                     ButtonDownload})
-    top->addWidget(w);
-  top->addStretch(1);
-  top->addWidget(ButtonAddF10);
-  top->addWidget(ButtonSelect);
+  top->addLayout(places);
+  top->addLayout(actions);
 
   // Laid over the top bar while a songlist is chosen for the import.
   PanelSaveto = MakeNamed<QWidget>(this, QStringLiteral("PanelSaveto"));
