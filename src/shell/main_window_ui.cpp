@@ -388,7 +388,6 @@ void TwMainW::CreateControls() {
   karaoke->addWidget(ListChords);
   karaoke->addWidget(Progresschord);
   karaoke->addWidget(ProgressMelody);
-  karaoke->addWidget(ImageLogo);
   // The stage: the karaoke rows or the songbook page, and the CD+G picture in front of them over the
   // same whole place, stretched to it. Beside the rows it would get only a share of the panel, and a
   // picture squeezed below them.
@@ -397,6 +396,10 @@ void TwMainW::CreateControls() {
   stage->addWidget(KaraokeView, 0, 0);
   stage->addWidget(LayoutSongBook, 0, 0);
   stage->addWidget(ImageCDG, 0, 0);
+  // The idle logo lies over the stage rather than in a row of its own: shown as a song is reset with the
+  // list open, a row would raise the window's minimum past a 720-high screen and grow the window.
+  stage->addWidget(ImageLogo, 0, 0, Qt::AlignCenter);
+  ImageLogo->setAttribute(Qt::WA_TransparentForMouseEvents);
   karaoke->addLayout(stage, 1);
   karaoke->addWidget(PanelTEXT, 1);
   karaoke->addWidget(RectangleVideo, 1);

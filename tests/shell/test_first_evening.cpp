@@ -377,6 +377,9 @@ TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   ASSERT_EQ(CurrentSong.tipo, mftVideo);
   ASSERT_TRUE(runUntil([] { return media::VideoImageMain && !media::VideoImageMain->Bitmap().isNull(); }));
   media::OnDrawTimer();
+  // Started from the open list, the video leaves the window inside the screen.
+  EXPECT_TRUE(wMainW->screen()->availableGeometry().contains(wMainW->frameGeometry()))
+      << wMainW->frameGeometry().height() << " px high";
   shot(wMainW, "main_window_video.png");
 
   // The PDF and the text sheet are shown.
