@@ -377,9 +377,11 @@ TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   ASSERT_EQ(CurrentSong.tipo, mftVideo);
   ASSERT_TRUE(runUntil([] { return media::VideoImageMain && !media::VideoImageMain->Bitmap().isNull(); }));
   media::OnDrawTimer();
-  // Started from the open list, the video leaves the window inside the screen.
-  EXPECT_TRUE(wMainW->screen()->availableGeometry().contains(wMainW->frameGeometry()))
-      << wMainW->frameGeometry().height() << " px high";
+  // Started from the open list, the video (and later the package) leaves the window inside the screen.
+  const auto insideTheScreen = [] {
+    return wMainW->screen()->availableGeometry().contains(wMainW->frameGeometry());
+  };
+  EXPECT_TRUE(insideTheScreen()) << wMainW->frameGeometry().height() << " px high";
   shot(wMainW, "main_window_video.png");
 
   // The PDF and the text sheet are shown.
@@ -415,6 +417,7 @@ TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   EXPECT_EQ(wMainW->LabelInst[1]->text(), "bass.wav");
   EXPECT_EQ(wMainW->LabelInst[2]->text(), "keys.wav");
   shot(wMainW, "mixer_package.png");
+  EXPECT_TRUE(insideTheScreen()) << wMainW->frameGeometry().height() << " px high";
   EXPECT_TRUE(runUntil([] { return BackSongPlaying.load(); }, 10000));
   QTest::mouseClick(wMainW->ButtonMixer, Qt::LeftButton);
   QTest::mouseClick(wMainW->ButtonBackGround, Qt::LeftButton);  // off again
