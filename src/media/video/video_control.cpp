@@ -36,11 +36,10 @@ LegacyPlayerFactory legacyFactory = MakeQtLegacyPlayer;
 QObject legacyContext;  // the legacy mode's delayed steps die with a mode switch's VideoDone
 
 constexpr int kRealignEveryTicks = 25;
-// A clip that ends before its place shows (a few pictures long) ends a pass of the timer after the place
-// has shown, so that its last picture is seen; a place that never shows holds the end a second at most.
+// A clip that ends before its place shows (a few pictures long) ends once the place shows, which draws its
+// last picture; a place that never shows holds the end a second at most.
 constexpr int kEndWaitsAtMost = 5;
 int endWaits = 0;
-bool placeShownBefore = false;
 constexpr int kDurationPolls = 51;
 constexpr int kDurationPollMs = 10;
 constexpr int kLegacyDurationTries = 101;
@@ -255,7 +254,6 @@ void Video_Play() {
     if (VideoImageMonitor) VideoImageMonitor->show();
     VideoRealignTicks = 0;
     endWaits = 0;
-    placeShownBefore = false;
     FFPlay();
     const double audioSec = std::max(0.0, FFGetPosition() - VIDEO_AUDIODELAY / 1000.0);
     const auto position = std::int64_t(std::llround(audioSec * 10000000.0));
@@ -384,11 +382,9 @@ void onVTimerTimer() {
           FFReAlign(int(v - soundMs - VIDEO_AUDIODELAY));
       }
     }
-    const bool placeShows = VideoImageMain && VideoImageMain->isVisible();
-    const bool placeSeen = placeShows && placeShownBefore;
-    placeShownBefore = placeShows;
     if (VideoEndArmed && FFReachedEOF() && !soundGoesOn()) {
-      if (!placeSeen && ++endWaits < kEndWaitsAtMost) return;
+      const bool placeShows = VideoImageMain && VideoImageMain->isVisible();
+      if (!placeShows && ++endWaits < kEndWaitsAtMost) return;
       endWaits = 0;
       FFAckEOF();
       OnDrawTimer();  // the last picture can come just before the end: it is drawn before the next song
