@@ -25,7 +25,7 @@ namespace {
 
 constexpr qint64 kEventSize = qint64(sizeof(TZonvaleEvent));
 
-bool validIndex(int index) { return index >= 0 && index < int(SongEvents.size()); }
+bool validEventIndex(int index) { return index >= 0 && index < int(SongEvents.size()); }
 
 void showLinkedFile(const QString& stored) {
   const QString path = ResolveEventFile(stored);
@@ -63,7 +63,7 @@ void AddEvent(int mType, std::uint32_t time, int par1, int par2, int par3, int p
 }
 
 void DeleteEvent(int Index) {
-  if (!validIndex(Index)) return;
+  if (!validEventIndex(Index)) return;
   SongEvents[std::size_t(Index)] = SongEvents.back();
   SongEvents.pop_back();
   Sort_Events();
@@ -71,13 +71,13 @@ void DeleteEvent(int Index) {
 }
 
 void SetEventTime(int Index, std::uint32_t Time) {
-  if (!validIndex(Index) || Time == 0) return;
+  if (!validEventIndex(Index) || Time == 0) return;
   SongEvents[std::size_t(Index)].time = Time;
   Sort_Events();
 }
 
 void SetEventValue(int Index, int Value) {
-  if (validIndex(Index)) SongEvents[std::size_t(Index)].par1 = Value;
+  if (validEventIndex(Index)) SongEvents[std::size_t(Index)].par1 = Value;
 }
 
 void ClearEvents() {

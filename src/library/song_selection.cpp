@@ -16,7 +16,7 @@ namespace {
 
 const QString kStop = QStringLiteral("STOP");
 
-bool validIndex(int index) { return index >= 0 && index < int(CurrentListSongs.size()); }
+bool validListIndex(int index) { return index >= 0 && index < int(CurrentListSongs.size()); }
 
 // The cue player can listen ahead to audio and video (not a CD+G zip) and, with the built-in synth, MIDI.
 bool cueCanPlay(const MEDIA_FILE& song) {
@@ -75,7 +75,7 @@ TMediaFileType GetMediaFileType(const QString& fileName) {
 QString SelectSong(int index, const QString& path) {
   NextSong.id = 0;
   QString shown;
-  if (!validIndex(index)) {
+  if (!validListIndex(index)) {
     fillFromPath(path);
     shown = path.isEmpty() ? kStop : NextSong.title;
     NextSongIsStop = path.isEmpty();
@@ -150,7 +150,7 @@ void ShowNextSong() {
 }
 
 QString GetSongPath(int index) {
-  return validIndex(index) ? CurrentListSongs[std::size_t(index)].Filename : QStringLiteral("-1");
+  return validListIndex(index) ? CurrentListSongs[std::size_t(index)].Filename : QStringLiteral("-1");
 }
 
 void HideSongList() {

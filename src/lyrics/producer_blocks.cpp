@@ -17,7 +17,6 @@ namespace {
 
 constexpr qsizetype kMinLyricBytes = 40;  // the long form below this: the short one; this or fewer: nothing
 constexpr int kMinLines = 6;
-constexpr int kMinLineChars = 9;
 constexpr qsizetype kTextFrom = 10;  // 0-based: lines carry their text or count from character 11
 constexpr qsizetype kHeadYearBytes = 15;
 constexpr qsizetype kYearOffset = 11;  // after "TYER", 4 size bytes, 2 flag bytes and the encoding byte
@@ -49,7 +48,7 @@ std::vector<AUDIO_MARK> scrambledEntries(const QString& text) {
     QString line = lines[i];
     line.remove(u'\n');
     std::uint32_t ms = 0;
-    if (line.size() < kMinLineChars || !ReadProducerTime(line, ms)) continue;
+    if (line.size() < kProducerMinLineChars || !ReadProducerTime(line, ms)) continue;
     out[std::size_t(i)] = AUDIO_MARK{ApplyMliveYear(ms), kLF + line.mid(kTextFrom)};
   }
   return out;

@@ -14,7 +14,6 @@ constexpr qsizetype kStartSearchBytes = 33;  // the "(" is looked for among the 
 constexpr qsizetype kTailBytes = 9;
 constexpr qsizetype kMinBlockBytes = 36;
 constexpr qsizetype kNameFrom = 10;  // 0-based: the chord name from character 11
-constexpr int kMinLineChars = 9;
 
 // The scrambled chord text of the block's content; empty when the content does not frame one.
 QByteArray scrambledPart(const QByteArray& content) {
@@ -44,7 +43,7 @@ bool ReadChordsBlock(const QString& fileName) {
     if (count >= kChordTimelineSize) break;
     line.remove(u'\n');
     std::uint32_t ms = 0;
-    if (line.size() < kMinLineChars || !line.startsWith(u'[') || !ReadProducerTime(line, ms)) continue;
+    if (line.size() < kProducerMinLineChars || !line.startsWith(u'[') || !ReadProducerTime(line, ms)) continue;
     ChordTimeline[std::size_t(count++)] = AUDIO_MARK{ApplyMliveYear(ms), line.mid(kNameFrom)};
   }
   ChordCount = count;

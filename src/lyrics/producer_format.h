@@ -30,6 +30,8 @@ QStringList SplitProducerLines(const QString& text);
 // The time of a line whose characters 2-3, 5-6 and 8-9 are minutes, seconds and hundredths (the others
 // are separators of any kind); false when one of them is not two digits.
 bool ReadProducerTime(const QString& line, std::uint32_t& ms);
+// The shortest timed line: "[mm:ss]" and two characters.
+inline constexpr int kProducerMinLineChars = 9;
 
 // MliveYear 2024 and later: 200 ms earlier, and a time below 201 becomes 1.
 std::uint32_t ApplyMliveYear(std::uint32_t ms);

@@ -16,9 +16,9 @@ constexpr int kMaxLines = 1000;
 constexpr int kMaxChordNames = 4096;
 constexpr int kMaxEntries = 8192;
 constexpr std::uint8_t kSyllableController = 31;
-constexpr int kRestOfLine = 127;
+constexpr int kSyllablesToLineEnd = 127;
 
-const QString kBreak(QChar(u'\n'));
+const QString kLineBreak(QChar(u'\n'));
 
 bool isSysEx(const MFile2Events& e) { return e.Event == 0xF0; }
 
@@ -88,7 +88,7 @@ int ReadSyncroLines() {
       const QString name = payloadText(e);
       SyncroChords[std::size_t(chords)] = name;
       if (!name.isEmpty() && chords < kMaxChordNames) ++chords;
-    } else if (syllableValue(e) == kRestOfLine) {
+    } else if (syllableValue(e) == kSyllablesToLineEnd) {
       SyncroLineEndMarks = true;
     }
   }
@@ -125,16 +125,16 @@ int ReadSyncroSyllables() {
                                  : 0;
     const QString& line = SyncroLines[std::size_t(lineIndex)];
     const int v = syllableValue(e);
-    if (v >= 1 && v <= kRestOfLine) {
+    if (v >= 1 && v <= kSyllablesToLineEnd) {
       QString piece;
-      if (v < kRestOfLine) {
+      if (v < kSyllablesToLineEnd) {
         // The count leaves out the blanks before the syllable: they are added back.
         const int blanks = int(line.left(off + 1).count(u' '));
         piece = part(line, off, blanks + v - off);
         off = (v + blanks) & 0xFF;
       } else {
-        piece = part(line, off, kRestOfLine - off);
-        off = kRestOfLine;
+        piece = part(line, off, kSyllablesToLineEnd - off);
+        off = kSyllablesToLineEnd;
       }
       piece = withoutBreaks(piece);
       if (!piece.isEmpty()) append(t, piece);
@@ -142,12 +142,12 @@ int ReadSyncroSyllables() {
       if (!SyncroLineEndMarks) advanceLine();
       CurrentSyncroLine = SyncroLines[std::size_t(lineIndex)];
       if (SyncroLineEndMarks) {
-        const QString rest = withoutBreaks(part(CurrentSyncroLine, off, kRestOfLine));
+        const QString rest = withoutBreaks(part(CurrentSyncroLine, off, kSyllablesToLineEnd));
         advanceLine();
         if (!rest.isEmpty()) append(t, rest);
-        append(t, kBreak);
+        append(t, kLineBreak);
       } else if (!CurrentSyncroLine.isEmpty()) {
-        append(t, kBreak + withoutBreaks(CurrentSyncroLine));
+        append(t, kLineBreak + withoutBreaks(CurrentSyncroLine));
       }
       off = 0;
     } else if (isChordTime(e)) {
@@ -178,7 +178,7 @@ void CenterNewlineMarks() {
   for (std::size_t i = 0; i + 1 < SyncLyrics.size(); ++i) {
     AUDIO_MARK& m = SyncLyrics[i];
     const std::uint32_t next = SyncLyrics[i + 1].pos;
-    if (m.text == kBreak && next > m.pos) m.pos = std::uint32_t((std::uint64_t(m.pos) + next) / 2);
+    if (m.text == kLineBreak && next > m.pos) m.pos = std::uint32_t((std::uint64_t(m.pos) + next) / 2);
   }
 }
 

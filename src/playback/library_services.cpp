@@ -5,11 +5,11 @@
 namespace zv {
 
 namespace {
-ServiceSlot<LibraryServices> slot;
+ServiceSlot<LibraryServices> librarySlot;
 }  // namespace
 
-LibraryServices& Library() { return slot.get(); }
+LibraryServices& Library() { return librarySlot.get(); }
 
-LibraryServices* InstallLibraryServices(LibraryServices* services) { return slot.install(services); }
+LibraryServices* InstallLibraryServices(LibraryServices* services) { return librarySlot.install(services); }
 
 }  // namespace zv

@@ -5,11 +5,11 @@
 namespace zv {
 
 namespace {
-ServiceSlot<LyricsServices> slot;
+ServiceSlot<LyricsServices> lyricsSlot;
 }  // namespace
 
-LyricsServices& Lyrics() { return slot.get(); }
+LyricsServices& Lyrics() { return lyricsSlot.get(); }
 
-LyricsServices* InstallLyricsServices(LyricsServices* services) { return slot.install(services); }
+LyricsServices* InstallLyricsServices(LyricsServices* services) { return lyricsSlot.install(services); }
 
 }  // namespace zv

@@ -5,11 +5,11 @@
 namespace zv {
 
 namespace {
-ServiceSlot<MediaServices> slot;
+ServiceSlot<MediaServices> mediaSlot;
 }  // namespace
 
-MediaServices& Media() { return slot.get(); }
+MediaServices& Media() { return mediaSlot.get(); }
 
-MediaServices* InstallMediaServices(MediaServices* services) { return slot.install(services); }
+MediaServices* InstallMediaServices(MediaServices* services) { return mediaSlot.install(services); }
 
 }  // namespace zv

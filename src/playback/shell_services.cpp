@@ -5,7 +5,7 @@
 namespace zv {
 
 namespace {
-ServiceSlot<ShellServices> slot;
+ServiceSlot<ShellServices> shellSlot;
 }  // namespace
 
 void ShellServices::ShowFileBrowserModal(BrowserModeType mode, QWidget* /*over*/, std::function<void()> closed) {
@@ -15,8 +15,8 @@ void ShellServices::ShowFileBrowserModal(BrowserModeType mode, QWidget* /*over*/
   if (closed) closed();
 }
 
-ShellServices& Shell() { return slot.get(); }
+ShellServices& Shell() { return shellSlot.get(); }
 
-ShellServices* InstallShellServices(ShellServices* services) { return slot.install(services); }
+ShellServices* InstallShellServices(ShellServices* services) { return shellSlot.install(services); }
 
 }  // namespace zv

@@ -27,7 +27,6 @@ namespace {
 bool midiSong() { return CurrentSong.tipo == mftMidi; }
 bool multitrackSong() { return CurrentSong.tipo == mftZMT; }
 bool drumChannel(int ch) { return ch == 9 || ch == DrumChannel; }
-std::size_t at(int ch) { return std::size_t(std::clamp(ch, 0, 15)); }
 
 // Shows `index` without running the box's change handler.
 void showEntry(QComboBox* box, int index) {
@@ -96,9 +95,9 @@ void TMixerDetail::Fill_Instr(int family, bool numbersOnly, QComboBox* box) {
 }
 
 void TMixerDetail::showProgram(int ch) {
-  showEntry(ComboBoxPC, ChannelProgram[at(ch)]);
-  showEntry(ComboBoxMsb, ChannelBank[at(ch)]);
-  showEntry(ComboBoxLsb, ChannelBankLSB[at(ch)]);
+  showEntry(ComboBoxPC, ChannelProgram[MixerChannel(ch)]);
+  showEntry(ComboBoxMsb, ChannelBank[MixerChannel(ch)]);
+  showEntry(ComboBoxLsb, ChannelBankLSB[MixerChannel(ch)]);
 }
 
 void TMixerDetail::ShowMixerStripInfo(int ch) {
@@ -106,9 +105,9 @@ void TMixerDetail::ShowMixerStripInfo(int ch) {
   MixerDetailLoading = true;
   setTag(ch);
   labeltracknum->setText(QStringLiteral("Track :") + QString::number(ch + 1) + QStringLiteral("  ") +
-                         w_.LabelInst[at(ch)]->text());
-  const int p = ChannelProgram[at(ch)];
-  const int bank = ChannelBank[at(ch)];
+                         w_.LabelInst[MixerChannel(ch)]->text());
+  const int p = ChannelProgram[MixerChannel(ch)];
+  const int bank = ChannelBank[MixerChannel(ch)];
   const bool midi = midiSong();
   if (midi && drumChannel(ch)) {
     if (p >= 128) {
@@ -151,18 +150,18 @@ void TMixerDetail::ShowMixerStripInfo(int ch) {
                                                       ComboBoxMsb, ComboBoxLsb, LabelPC, LabelMsb, LabelLsb,
                                                       LabelTrMidiRev, LabelTrMidiCho, TrackRev, TrackCho, ButtonRefresh})
       c->hide();
-    LabelNoChangeKeyTrack->setVisible(TrackKeyLock[at(ch)] != 0);
+    LabelNoChangeKeyTrack->setVisible(TrackKeyLock[MixerChannel(ch)] != 0);
     const bool pan = METROAUDIO_MODE != 1 && METROAUDIO_MODE != 2;  // the mono output modes have no pan
     TrackPan->setVisible(pan);
     LabelTrMidiPan->setVisible(pan);
   }
   for (QWidget* c : std::initializer_list<QWidget*>{ComboOut, LabelOut, LabelOutDetails})
     c->setVisible(multitrackSong());
-  showValue(TrackVol, ChannelVolume[at(ch)]);
-  showValue(TrackPan, ChannelPan[at(ch)]);
-  showValue(TrackCho, ChannelChorus[at(ch)]);
-  showValue(TrackRev, ChannelReverb[at(ch)]);
-  showEntry(ComboOut, ChannelOutput[at(ch)]);
+  showValue(TrackVol, ChannelVolume[MixerChannel(ch)]);
+  showValue(TrackPan, ChannelPan[MixerChannel(ch)]);
+  showValue(TrackCho, ChannelChorus[MixerChannel(ch)]);
+  showValue(TrackRev, ChannelReverb[MixerChannel(ch)]);
+  showEntry(ComboOut, ChannelOutput[MixerChannel(ch)]);
   if (w_.Mixer) w_.Mixer->PlaceDetail(ch);
   UpdateMixerStripCaption(ch);
   MixerDetailLoading = false;
@@ -171,19 +170,19 @@ void TMixerDetail::ShowMixerStripInfo(int ch) {
 void TMixerDetail::UpdateMixerStripCaption(int ch) {
   if (ch < 0 || ch > 15) return;
   const bool midi = midiSong();
-  const int v = midi ? int(ChannelVolume[at(ch)] / 100.0 * ChannelFileVolume[at(ch)]) : int(ChannelVolume[at(ch)]);
+  const int v = midi ? int(ChannelVolume[MixerChannel(ch)] / 100.0 * ChannelFileVolume[MixerChannel(ch)]) : int(ChannelVolume[MixerChannel(ch)]);
   const int limit = midi ? 127 : 100, high = midi ? 192 : 150;
   SetLabelTextColor(labelTrMidiVol, v <= limit ? 0xFFB0C4DE : v <= high ? 0xFFFFDAB9 : 0xFFFA8072);
   labelTrMidiVol->setText((USE_ZSE || multitrackSong() ? QStringLiteral("TrackVol :") : QStringLiteral("MidiVol :")) +
                           QString::number(v));
-  LabelTrMidiPan->setText(QStringLiteral("Pan :") + QString::number(ChannelPan[at(ch)]));
-  LabelTrMidiRev->setText(QStringLiteral("Rev :") + QString::number(ChannelReverb[at(ch)]));
-  LabelTrMidiCho->setText(QStringLiteral("Cho :") + QString::number(ChannelChorus[at(ch)]));
+  LabelTrMidiPan->setText(QStringLiteral("Pan :") + QString::number(ChannelPan[MixerChannel(ch)]));
+  LabelTrMidiRev->setText(QStringLiteral("Rev :") + QString::number(ChannelReverb[MixerChannel(ch)]));
+  LabelTrMidiCho->setText(QStringLiteral("Cho :") + QString::number(ChannelChorus[MixerChannel(ch)]));
   const bool mfx = midi && USE_ZSE && USE_AUTO_MFX;
   LabelMfx->setVisible(mfx);
   LabelMfxName->setVisible(mfx);
   if (mfx) {
-    const std::size_t effect = ChannelEffect[at(ch)];
+    const std::size_t effect = ChannelEffect[MixerChannel(ch)];
     LabelMfxName->setText(effect < MfxNames.size() ? QString::fromLatin1(MfxNames[effect]) : QString());
   }
   const int out = ComboOut->currentIndex();
@@ -193,14 +192,14 @@ void TMixerDetail::UpdateMixerStripCaption(int ch) {
 void TMixerDetail::ButtonTrackMuteSwClick() {
   const int ch = ButtonTrackMuteSw->property("Tag").toInt();
   ToggleChannelMute(ch);
-  showValue(TrackVol, ChannelVolume[at(ch)]);
+  showValue(TrackVol, ChannelVolume[MixerChannel(ch)]);
   UpdateMixerStripCaption(ch);
 }
 
 void TMixerDetail::ButtonSoloClick() {
   const int ch = ButtonSolo->property("Tag").toInt();
   SoloChannel(ch);
-  showValue(TrackVol, ChannelVolume[at(ch)]);
+  showValue(TrackVol, ChannelVolume[MixerChannel(ch)]);
   UpdateMixerStripCaption(ch);
 }
 
@@ -208,9 +207,9 @@ void TMixerDetail::ComboBoxFamilyClosePopup() {
   const int f = ComboBoxFamily->currentIndex();
   if (f < 0) return;
   const int ch = tag();
-  const int p = ChannelProgram[at(ch)];
+  const int p = ChannelProgram[MixerChannel(ch)];
   Fill_Instr(f, false, ComboBoxInstr);
-  showEntry(ComboBoxInstr, p < 128 && f == p / 8 ? FindInstrumentFamilyRow(f, p, ChannelBank[at(ch)]) : 0);
+  showEntry(ComboBoxInstr, p < 128 && f == p / 8 ? FindInstrumentFamilyRow(f, p, ChannelBank[MixerChannel(ch)]) : 0);
   // Nothing sounds different yet: the user picks the instrument in the list that opens.
   ComboBoxInstr->setFocus();
   if (ComboBoxInstr->isVisible()) ComboBoxInstr->showPopup();
@@ -221,16 +220,16 @@ void TMixerDetail::ComboBoxInstrClosePopup(QComboBox* box) {
   const int chosen = box->currentIndex();
   if (ch < 0 || ch > 15 || chosen < 0) return;
   MixerDetailChannel = ch;
-  ChannelProgramLock[at(ch)] = 1;
+  ChannelProgramLock[MixerChannel(ch)] = 1;
   if (USE_ZSE) {
     const int column = drumChannel(ch) ? 128 : ComboBoxFamily->currentIndex();
     if (column < 0 || chosen > 255) return;
     const TInstrumentRef sound = InstrumentFamilyTable[std::size_t(chosen)][std::size_t(column)];
     if (sound.Program == 255) return;
-    ChannelProgram[at(ch)] = sound.Program;
-    ChannelBank[at(ch)] = sound.Bank;
+    ChannelProgram[MixerChannel(ch)] = sound.Program;
+    ChannelBank[MixerChannel(ch)] = sound.Bank;
   } else {
-    ChannelProgram[at(ch)] = std::uint8_t(chosen);
+    ChannelProgram[MixerChannel(ch)] = std::uint8_t(chosen);
   }
   showProgram(ch);
   SendChannelProgram(ch);
@@ -243,8 +242,8 @@ void chooseNumber(TMixerDetail& d, QComboBox* box, std::array<std::atomic<std::u
   const int ch = box->property("Tag").toInt();
   if (ch < 0 || ch > 15 || box->currentIndex() < 0) return;
   MixerDetailChannel = ch;
-  ChannelProgramLock[at(ch)] = 1;
-  values[at(ch)] = std::uint8_t(box->currentIndex());
+  ChannelProgramLock[MixerChannel(ch)] = 1;
+  values[MixerChannel(ch)] = std::uint8_t(box->currentIndex());
   SendChannelProgram(ch);
   d.UpdateMixerStripCaption(ch);
 }
@@ -265,7 +264,7 @@ void TMixerDetail::ComboBoxLsbClosePopup() {
 
 void TMixerDetail::TrackPanChange(int value) {
   const int ch = TrackPan->property("Tag").toInt();
-  ChannelPan[at(ch)] = std::uint8_t(value);
+  ChannelPan[MixerChannel(ch)] = std::uint8_t(value);
   if (midiSong()) {
     sendStreamEvent(ch, audio::kMidiEventPan, value);
     if (!USE_ZSE) SendChannelPan(ch);
@@ -278,7 +277,7 @@ void TMixerDetail::TrackPanChange(int value) {
 
 void TMixerDetail::TrackRevChange(int value) {
   const int ch = TrackRev->property("Tag").toInt();
-  ChannelReverb[at(ch)] = std::uint8_t(value);
+  ChannelReverb[MixerChannel(ch)] = std::uint8_t(value);
   sendStreamEvent(ch, audio::kMidiEventReverb, value);
   if (midiSong() && !USE_ZSE) SendChannelReverb(ch);
   TrackRevClick();
@@ -287,7 +286,7 @@ void TMixerDetail::TrackRevChange(int value) {
 
 void TMixerDetail::TrackChoChange(int value) {
   const int ch = TrackCho->property("Tag").toInt();
-  ChannelChorus[at(ch)] = std::uint8_t(value);
+  ChannelChorus[MixerChannel(ch)] = std::uint8_t(value);
   sendStreamEvent(ch, audio::kMidiEventChorus, value);
   if (midiSong() && !USE_ZSE) SendChannelChorus(ch);
   TrackChoClick();
@@ -296,23 +295,23 @@ void TMixerDetail::TrackChoChange(int value) {
 
 // A value the user set is locked against the song's own events; filling the detail sets none.
 void TMixerDetail::TrackPanClick() {
-  if (!MixerDetailLoading) ChannelPanLock[at(TrackPan->property("Tag").toInt())] = 1;
+  if (!MixerDetailLoading) ChannelPanLock[MixerChannel(TrackPan->property("Tag").toInt())] = 1;
 }
 void TMixerDetail::TrackRevClick() {
-  if (!MixerDetailLoading) ChannelReverbLock[at(TrackRev->property("Tag").toInt())] = 1;
+  if (!MixerDetailLoading) ChannelReverbLock[MixerChannel(TrackRev->property("Tag").toInt())] = 1;
 }
 void TMixerDetail::TrackChoClick() {
-  if (!MixerDetailLoading) ChannelChorusLock[at(TrackCho->property("Tag").toInt())] = 1;
+  if (!MixerDetailLoading) ChannelChorusLock[MixerChannel(TrackCho->property("Tag").toInt())] = 1;
 }
 
 void TMixerDetail::ComboOutChange() {
   if (MixerDetailLoading) return;
   const int t = ComboOut->property("Tag").toInt();
   if (t < 0 || t > 15 || ComboOut->currentIndex() < 0) return;
-  ChannelOutput[at(t)] = std::uint8_t(ComboOut->currentIndex());
+  ChannelOutput[MixerChannel(t)] = std::uint8_t(ComboOut->currentIndex());
   if (multitrackSong() && AudioRouting) {
-    const audio::Handle stream = t == 0 ? CurrentStream() : TrackStreams[at(t - 1)];
-    AudioRouting->ApplyChannelRouting(stream, ChannelOutput[at(t)]);
+    const audio::Handle stream = t == 0 ? CurrentStream() : TrackStreams[MixerChannel(t - 1)];
+    AudioRouting->ApplyChannelRouting(stream, ChannelOutput[MixerChannel(t)]);
   }
   UpdateMixerStripCaption(t);
   SeekToMs(int(PositionMs), true);  // every stream goes on in step from here
@@ -323,10 +322,10 @@ void TMixerDetail::ButtonRefreshClick() {
   const int ch = ComboBoxPC->property("Tag").toInt();
   if (ch < 0 || ch > 15) return;
   MixerDetailChannel = ch;
-  ChannelProgramLock[at(ch)] = 1;
-  ChannelProgram[at(ch)] = std::uint8_t(std::max(0, ComboBoxPC->currentIndex()));
-  ChannelBank[at(ch)] = std::uint8_t(std::max(0, ComboBoxMsb->currentIndex()));
-  ChannelBankLSB[at(ch)] = std::uint8_t(std::max(0, ComboBoxLsb->currentIndex()));
+  ChannelProgramLock[MixerChannel(ch)] = 1;
+  ChannelProgram[MixerChannel(ch)] = std::uint8_t(std::max(0, ComboBoxPC->currentIndex()));
+  ChannelBank[MixerChannel(ch)] = std::uint8_t(std::max(0, ComboBoxMsb->currentIndex()));
+  ChannelBankLSB[MixerChannel(ch)] = std::uint8_t(std::max(0, ComboBoxLsb->currentIndex()));
   SendChannelProgram(ch);
   UpdateMixerStripCaption(ch);
 }

@@ -38,14 +38,13 @@ constexpr int kDetailWidth = 240;
 constexpr int kNarrow = 240;
 constexpr int kWide = 480;
 
-std::size_t at(int ch) { return std::size_t(std::clamp(ch, 0, 15)); }
 
 void setTextIfDifferent(QLabel* label, const QString& text) {
   if (label->text() != text) label->setText(text);
 }
 
 void setVolume(int ch, int value) {
-  ChannelVolume[at(ch)] = std::uint8_t(value);
+  ChannelVolume[MixerChannel(ch)] = std::uint8_t(value);
   SendChannelMixLevel(ch);
 }
 
@@ -74,7 +73,7 @@ void showLevels(QProgressBar* left, QProgressBar* right, audio::Handle stream) {
 void SendChannelMixLevel(int ch) {
   if (ch < 0 || ch > 15) return;
   if (CurrentSong.tipo == mftMidi) {
-    audio::midiStreamEvent(CurrentStream(), ch, audio::kMidiEventMixLevel, ChannelVolume[at(ch)]);
+    audio::midiStreamEvent(CurrentStream(), ch, audio::kMidiEventMixLevel, ChannelVolume[MixerChannel(ch)]);
     if (!USE_ZSE) SendChannelVolume(ch);
   } else if (CurrentSong.tipo == mftZMT) {
     SetSongVolume(float(SongVolume));  // recomputes every track's level
@@ -83,7 +82,7 @@ void SendChannelMixLevel(int ch) {
 
 void ToggleChannelMute(int ch) {
   if (ch < 0 || ch > 15) return;
-  setVolume(ch, ChannelVolume[at(ch)] != 0 ? 0 : 100);
+  setVolume(ch, ChannelVolume[MixerChannel(ch)] != 0 ? 0 : 100);
 }
 
 void KeepBassAndDrums() {
@@ -198,7 +197,7 @@ void TMixerPanel::ButtonCloseDetailClick() {
 }
 
 void TMixerPanel::PlaceDetail(int ch) {
-  QLabel* caption = w_.LabelInst[at(ch)];
+  QLabel* caption = w_.LabelInst[MixerChannel(ch)];
   w_.RectangleChSel->setGeometry(0, caption->y(), w_.RectangleChSel->parentWidget()->width(), caption->height());
   w_.RectangleChSel->lower();
   w_.RectangleChSel->show();
@@ -251,8 +250,8 @@ void TMixerPanel::ShowSongSettings() {
 
 // ---- the strips' tick duty ------------------------------------------------------------------------
 void TMixerPanel::setMuteLook(int ch) {
-  const bool muted = ChannelVolume[at(ch)] == 0;
-  SetLabelTextColor(w_.LabelInst[at(ch)], muted ? 0xFF708090 : 0xFFF5F5F5);
+  const bool muted = ChannelVolume[MixerChannel(ch)] == 0;
+  SetLabelTextColor(w_.LabelInst[MixerChannel(ch)], muted ? 0xFF708090 : 0xFFF5F5F5);
   QPushButton* sw = Detail->ButtonTrackMuteSw;
   if (sw->property("Tag").toInt() == ch) {
     const QString text = muted ? QStringLiteral("OFF") : QStringLiteral("ON");
@@ -261,7 +260,7 @@ void TMixerPanel::setMuteLook(int ch) {
 }
 
 void TMixerPanel::updateMidiStrip(int ch) {
-  const std::size_t k = at(ch);
+  const std::size_t k = MixerChannel(ch);
   setMuteLook(ch);
   int v = ChannelNoteVelocity[k];
   if (v >= 128) v = 0;

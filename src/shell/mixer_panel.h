@@ -5,7 +5,9 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 class QLabel;
 class QProgressBar;
@@ -20,6 +22,9 @@ namespace zv {
 class TMixerDetail;
 class TStartPointEditor;
 class TwMainW;
+
+// A strip's channel as an index into the sixteen channels' tables.
+inline std::size_t MixerChannel(int ch) { return std::size_t(std::clamp(ch, 0, 15)); }
 
 class TMixerPanel : public QObject {
 public:

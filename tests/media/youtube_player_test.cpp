@@ -36,7 +36,7 @@
 namespace zv::test {
 namespace {
 
-class RecordingShell : public ShellServices {
+class RecordingYoutubeShell : public ShellServices {
 public:
   void SetPlayButtonImage(int index) override { playImage = index; }
   QString CurrentCaption() const override { return current; }
@@ -113,7 +113,7 @@ protected:
 
   FakeWebBrowser browser;
   FakeWebBrowser catalogue;
-  RecordingShell shell;
+  RecordingYoutubeShell shell;
   RecordingHost host{browser};
   QStringList boxes;
   std::unique_ptr<TFormYoutube> form;

@@ -20,12 +20,6 @@
 #include <QPushButton>
 
 namespace zv {
-namespace {
-
-bool selectionModes(int mode) { return mode == BMT_Folder || mode == BMT_Play; }
-
-}  // namespace
-
 void TFormBrowserIos::RowClicked(int Row) {
   if (busy() || Row < 0 || Row >= int(browserItem.size())) return;
   SetCurrentRow(Row);
@@ -40,7 +34,7 @@ void TFormBrowserIos::RowClicked(int Row) {
 
 void TFormBrowserIos::StringGrid1CellClick(int Row) {
   if (busy()) return;
-  if (selectionModes(BrowserMode)) {
+  if (BrowserSelectionModes(BrowserMode)) {
     ShowSelectionState();
     if (BrowserSelectionMode) RowClicked(Row);
   }
@@ -57,7 +51,7 @@ void TFormBrowserIos::StringGrid1CellDblClick(int Row) {
 }
 
 void TFormBrowserIos::StringGrid1Gesture() {
-  if (busy() || !selectionModes(BrowserMode)) return;
+  if (busy() || !BrowserSelectionModes(BrowserMode)) return;
   BrowserToggleSelection(-1);
   BrowserSelectionMode = true;
   ShowSelectionState();
@@ -126,7 +120,7 @@ void TFormBrowserIos::MenuItem1_SelAllClick() {
     BrowserShowInfo(QStringLiteral("No compatible files in this folder"));
     BrowserSelectionMode = false;
   }
-  if (selectionModes(BrowserMode)) ShowSelectionState();
+  if (BrowserSelectionModes(BrowserMode)) ShowSelectionState();
   RedrawControl();
   ButtonSelection->update();
 }
@@ -135,7 +129,7 @@ void TFormBrowserIos::MenuItem2_SelNoneClick() {
   if (busy()) return;
   BrowserSelectionMode = false;
   BrowserToggleSelection(-1);
-  if (selectionModes(BrowserMode)) ShowSelectionState();
+  if (BrowserSelectionModes(BrowserMode)) ShowSelectionState();
   RedrawControl();
   ButtonSelection->update();
 }

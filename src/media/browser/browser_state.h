@@ -22,5 +22,7 @@ inline bool ImportAbortRequested = false; // STOP was pressed during the import
 // The file masks of the listing: the song mask, and the one of a mode with its own (empty: the song mask).
 QString BrowserSongMask();
 QString BrowserModeMask(int mode);
+// The modes whose file rows can be marked (for the import or the F10 list).
+bool BrowserSelectionModes(int mode);
 
 }  // namespace zv

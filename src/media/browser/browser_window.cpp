@@ -44,13 +44,14 @@ namespace {
 
 const QString kZvsFolder = QStringLiteral("/ZONVALE.ZVS");
 
-bool selectionModes(int mode) { return mode == BMT_Folder || mode == BMT_Play; }
 bool searchBarModes(int mode) {
   return mode == BMT_Folder || mode == BMT_Play || mode == BMT_PicCustom || mode == BMT_ExtraFile ||
          mode == BMT_ZmtCreation;
 }
 
 }  // namespace
+
+bool BrowserSelectionModes(int mode) { return mode == BMT_Folder || mode == BMT_Play; }
 
 QString BrowserSongMask() {
   return QStringLiteral("*.mp3;*.wav;*.mid;*.midi;*.kar;*.txt;*.pdf;*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.ytb;*.mp4;"
@@ -186,7 +187,7 @@ void TFormBrowserIos::FormShow() {
 
 void TFormBrowserIos::ApplyModeTable() {
   const int mode = BrowserMode;
-  const bool selecting = selectionModes(mode);
+  const bool selecting = BrowserSelectionModes(mode);
   if (!selecting) BrowserSelectionMode = false;
   QString select, music;
   switch (mode) {

@@ -31,7 +31,7 @@ std::vector<std::int16_t> bursts(std::int64_t frames) {
 }
 
 // Loudness of a stereo float signal in steps of kEnvelopeStep frames.
-std::vector<double> envelope(const std::vector<float>& stereo) {
+std::vector<double> stepEnvelope(const std::vector<float>& stereo) {
   std::vector<double> e(stereo.size() / 2 / kEnvelopeStep, 0.0);
   for (std::size_t k = 0; k < e.size(); ++k)
     for (std::int64_t i = 0; i < kEnvelopeStep; ++i) e[k] += std::fabs(stereo[(k * kEnvelopeStep + std::size_t(i)) * 2]);
@@ -71,7 +71,7 @@ TEST_F(EngineTest, TempoStreamPositionIsTheSourceFrameBeingPutOut) {
   ASSERT_EQ(channelGetData(decode, plain.data(), std::int64_t(plain.size() * sizeof(float))),
             std::int64_t(plain.size() * sizeof(float)));
   streamFree(decode);
-  const std::vector<double> source = envelope(plain);
+  const std::vector<double> source = stepEnvelope(plain);
 
   struct Case {
     double speed;
@@ -94,7 +94,7 @@ TEST_F(EngineTest, TempoStreamPositionIsTheSourceFrameBeingPutOut) {
       const std::vector<float> block = render(0, kBlock);
       out.insert(out.end(), block.begin(), block.end());
     }
-    const std::vector<double> heard = envelope(out);
+    const std::vector<double> heard = stepEnvelope(out);
 
     std::vector<std::int64_t> lags;
     for (std::int64_t second = 1; std::size_t(second * 44100 / kBlock) + 1 < reported.size() && second < 6; ++second) {
