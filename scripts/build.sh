@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds into build/ (build-asan/ with --asan, build-tsan/ with --tsan, build-release/ with
 # --release). Used by run.sh, test.sh and bench.sh. Any further arguments are the targets to build
-# (default: all); ZV_JOBS caps the parallel jobs. The sanitizer builds leave out the benchmarks: only the release build times them.
+# (default: all); ZV_JOBS caps the parallel jobs. Prints the folder's name on standard output. The
+# sanitizer builds leave out the benchmarks: only the release build times them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +28,8 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 # The precompiled headers are cached too when ccache may trust their defines and time stamps.
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+# The build's own lines go to standard error, so that a caller reading the folder's name from standard
+# output still shows what failed.
 cmake -S . -B "$dir" -G Ninja "${args[@]}" >/dev/null
-cmake --build "$dir" -j"${ZV_JOBS:-$(nproc)}" "${targets[@]}"
+cmake --build "$dir" -j"${ZV_JOBS:-$(nproc)}" "${targets[@]}" >&2
 echo "$dir"
