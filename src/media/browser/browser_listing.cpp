@@ -3,6 +3,7 @@
 #include "library/file_search.h"
 #include "media/browser/browser_grid.h"
 #include "media/browser/browser_window.h"
+#include "platform/threads/handoff.h"
 #include "playback/file_masks.h"
 #include "playback/log.h"
 #include "playback/messages.h"
@@ -107,8 +108,9 @@ void TFormBrowserIos::TotalWork(const QString& Path, bool Search) {
     auto job = std::make_unique<TFolderSearch>();
     TFolderSearch* search = job.get();
     reapSearches(false);
-    search->thread = std::thread(RunFolderSearch, search, Path, ownMask.isEmpty() ? BrowserSongMask() : ownMask,
-                                 EditSearch->text());
+    search->thread = std::thread(RunFolderSearch, search, UnsharedCopy(Path),
+                                 UnsharedCopy(ownMask.isEmpty() ? BrowserSongMask() : ownMask),
+                                 UnsharedCopy(EditSearch->text()));
     searches_.push_back(std::move(job));
     SearchThread = search;
     SearchIdle = false;
