@@ -8,7 +8,8 @@
 //   a gap for --sweep-minutes (default the same), against the default of 100 ms.
 // - wake-ups under load: how late a thread sleeping 5 ms wakes, at normal priority, at raised nice values
 //   and in the real-time class (--wake-seconds, default 30 each; 0 leaves it out).
-// --as-user [--nice-rights N] runs it all with a plain account's rights to raise priorities.
+// --as-user runs it all with a plain account's rights to raise priorities;
+// --load-session puts the load in a session of its own.
 // Not part of CI: it takes the machine for a quarter of an hour.
 #include "platform/audio/audio.h"
 #include "platform/audio/midi.h"
@@ -210,6 +211,11 @@ audio::Handle startSong(const std::string& path) {
   return h;
 }
 
+// --load-session: the load runs in a session of its own, as a build started from a terminal does. Where
+// the kernel groups each session's tasks (autogroups) it shares the CPU between the sessions first;
+// without it the load shares the program's own session, the harder case.
+bool loadInOwnSession = false;
+
 // Another process keeping every core of ours busy at normal priority; ended by `stopLoad`.
 pid_t startLoad() {
   cpu_set_t cpus;
@@ -217,7 +223,7 @@ pid_t startLoad() {
   const int n = std::max(1, CPU_COUNT(&cpus));
   const pid_t pid = fork();
   if (pid == 0) {
-    setpgid(0, 0);  // one group, ended at once
+    if (!loadInOwnSession || setsid() < 0) setpgid(0, 0);  // one group, ended at once
     for (int i = 1; i < n; ++i)
       if (fork() == 0) break;
     volatile unsigned long spin = 0;
@@ -353,9 +359,9 @@ LoadRun chainUnderLoad(SoundServer& server, const Songs& songs, const std::strin
 }
 
 // As a plain account runs the program: without the right to raise a thread's priority (root keeps it
-// through CAP_SYS_NICE). `niceRights` is the RLIMIT_NICE an account may be given (31: down to nice -11).
-// The calling thread's rights only: call it before the engine starts its threads, which inherit them.
-bool dropPriorityRights(rlim_t niceRights) {
+// through CAP_SYS_NICE), and with no real-time or lower nice values allowed by its limits. The calling
+// thread's rights only: call it before the engine starts its threads, which inherit them.
+bool dropPriorityRights() {
   __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct data[2]{};
   if (syscall(SYS_capget, &header, data) != 0) return false;
@@ -363,8 +369,8 @@ bool dropPriorityRights(rlim_t niceRights) {
   data[CAP_SYS_NICE / 32].effective &= ~bit;
   data[CAP_SYS_NICE / 32].permitted &= ~bit;
   data[CAP_SYS_NICE / 32].inheritable &= ~bit;
-  const rlimit nice{niceRights, niceRights}, rtprio{0, 0};
-  return syscall(SYS_capset, &header, data) == 0 && setrlimit(RLIMIT_NICE, &nice) == 0 && setrlimit(RLIMIT_RTPRIO, &rtprio) == 0;
+  const rlimit none{0, 0};
+  return syscall(SYS_capset, &header, data) == 0 && setrlimit(RLIMIT_NICE, &none) == 0 && setrlimit(RLIMIT_RTPRIO, &none) == 0;
 }
 
 double argument(int argc, char** argv, const std::string& name, double fallback) {
@@ -414,17 +420,17 @@ int main(int argc, char** argv) {
   audio::midiStreamSetFonts(0, {{font, -1, 0}});
   Tail tail(server.recordingPath());
 
-  // --as-user: the rights of a plain account; --nice-rights N: with RLIMIT_NICE N (as a limits file may give).
-  // The server started above keeps its own, as a user's server gets them from the system.
+  // --as-user: the rights of a plain account. The server started above keeps its own, as a user's server
+  // gets them from the system.
   if (hasFlag(argc, argv, "--as-user")) {
-    const auto niceRights = rlim_t(argument(argc, argv, "--nice-rights", 0));
-    if (!dropPriorityRights(niceRights)) {
+    if (!dropPriorityRights()) {
       std::printf("sound_path: cannot drop the rights to raise priorities\n");
       return 1;
     }
-    std::printf("as a plain account: no real-time class, RLIMIT_NICE %d (nice down to %d)\n", int(niceRights),
-                std::min(0, 20 - int(niceRights)));
+    std::printf("as a plain account: no real-time class, no lower nice value\n");
   }
+  loadInOwnSession = hasFlag(argc, argv, "--load-session");
+  if (loadInOwnSession) std::printf("the load runs in a session of its own\n");
   const double wakeSeconds = argument(argc, argv, "--wake-seconds", 30);
   if (wakeSeconds > 0) {
     std::printf("wake-ups under load (a 5 ms sleep, %.0f s each, every core busy): how late\n", wakeSeconds);
