@@ -6,6 +6,10 @@
 //   stretches in the monitor's recording) must be zero;
 // - the device buffer: the smallest MAIN_BUFFER of --buffers (default 100,60,40,30,20) that stays without
 //   a gap for --sweep-minutes (default the same), against the default of 100 ms.
+// - wake-ups under load: how late a thread sleeping 5 ms wakes, at normal priority, at raised nice values
+//   and in the real-time class (--wake-seconds, default 30 each; 0 leaves it out).
+// --as-user runs it all with a plain account's rights to raise priorities;
+// --load-session puts the load in a session of its own.
 // Not part of CI: it takes the machine for a quarter of an hour.
 #include "platform/audio/audio.h"
 #include "platform/audio/midi.h"
@@ -16,9 +20,13 @@
 
 #include <portaudio.h>
 
+#include <linux/capability.h>
 #include <sched.h>
+#include <time.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -203,6 +211,11 @@ audio::Handle startSong(const std::string& path) {
   return h;
 }
 
+// --load-session: the load runs in a session of its own, as a build started from a terminal does. Where
+// the kernel groups each session's tasks (autogroups) it shares the CPU between the sessions first;
+// without it the load shares the program's own session, the harder case.
+bool loadInOwnSession = false;
+
 // Another process keeping every core of ours busy at normal priority; ended by `stopLoad`.
 pid_t startLoad() {
   cpu_set_t cpus;
@@ -210,7 +223,7 @@ pid_t startLoad() {
   const int n = std::max(1, CPU_COUNT(&cpus));
   const pid_t pid = fork();
   if (pid == 0) {
-    setpgid(0, 0);  // one group, ended at once
+    if (!loadInOwnSession || setsid() < 0) setpgid(0, 0);  // one group, ended at once
     for (int i = 1; i < n; ++i)
       if (fork() == 0) break;
     volatile unsigned long spin = 0;
@@ -224,6 +237,50 @@ void stopLoad(pid_t pid) {
   kill(-pid, SIGKILL);
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
+}
+
+// How late a thread that sleeps 5 ms at a time wakes while `startLoad` runs, as a policy and nice value
+// give it (`level`: the nice value, or the real-time priority): what a feeding thread of the output can
+// count on here.
+struct Lateness {
+  double median = 0, rare = 0, worst = 0;  // ms; `rare` is the 99.9th percentile
+  bool granted = false;                    // the system gave the thread that policy or nice value
+};
+
+Lateness wakeLateness(int policy, int level, double seconds) {
+  Lateness l;
+  std::vector<double> late;
+  std::thread probe([&] {
+    if (policy == SCHED_OTHER) {
+      l.granted = setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), level) == 0;
+    } else {
+      sched_param param{};
+      param.sched_priority = level;
+      l.granted = pthread_setschedparam(pthread_self(), policy, &param) == 0;
+    }
+    timespec due{};
+    clock_gettime(CLOCK_MONOTONIC, &due);
+    const long periods = long(seconds * 200);
+    late.reserve(std::size_t(periods));
+    for (long i = 0; i < periods; ++i) {
+      due.tv_nsec += 5000000;
+      if (due.tv_nsec >= 1000000000) {
+        due.tv_nsec -= 1000000000;
+        ++due.tv_sec;
+      }
+      clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &due, nullptr);
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      late.push_back(double(now.tv_sec - due.tv_sec) * 1e3 + double(now.tv_nsec - due.tv_nsec) / 1e6);
+    }
+  });
+  probe.join();
+  if (late.empty()) return l;
+  std::sort(late.begin(), late.end());
+  l.median = late[late.size() / 2];
+  l.rare = late[std::min(late.size() - 1, late.size() * 999 / 1000)];
+  l.worst = late.back();
+  return l;
 }
 
 // Silent stretches inside the playing bed of a recording file, from the bed's first sound to its last.
@@ -301,6 +358,21 @@ LoadRun chainUnderLoad(SoundServer& server, const Songs& songs, const std::strin
   return r;
 }
 
+// As a plain account runs the program: without the right to raise a thread's priority (root keeps it
+// through CAP_SYS_NICE), and with no real-time or lower nice values allowed by its limits. The calling
+// thread's rights only: call it before the engine starts its threads, which inherit them.
+bool dropPriorityRights() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2]{};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  const unsigned bit = 1u << (CAP_SYS_NICE % 32);
+  data[CAP_SYS_NICE / 32].effective &= ~bit;
+  data[CAP_SYS_NICE / 32].permitted &= ~bit;
+  data[CAP_SYS_NICE / 32].inheritable &= ~bit;
+  const rlimit none{0, 0};
+  return syscall(SYS_capset, &header, data) == 0 && setrlimit(RLIMIT_NICE, &none) == 0 && setrlimit(RLIMIT_RTPRIO, &none) == 0;
+}
+
 double argument(int argc, char** argv, const std::string& name, double fallback) {
   for (int i = 1; i + 1 < argc; ++i)
     if (name == argv[i]) return std::atof(argv[i + 1]);
@@ -326,6 +398,7 @@ std::vector<int> buffersArgument(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as it comes: the runs take minutes
   const double minutes = argument(argc, argv, "--minutes", 10);
   const double sweepMinutes = argument(argc, argv, "--sweep-minutes", minutes);
   const std::vector<int> buffers = buffersArgument(argc, argv);
@@ -340,9 +413,40 @@ int main(int argc, char** argv) {
     std::printf("sound_path: skipped: %s\n", server.why().c_str());
     return 0;
   }
+  audio::setLogHandler([](const std::string& line) {  // what priority the output's threads got
+    if (line.find(" runs ") != std::string::npos) std::printf("  (%s)\n", line.c_str());
+  });
   const audio::Handle font = audio::midiFontInit(zv::test::testSoundFont(), 0);
   audio::midiStreamSetFonts(0, {{font, -1, 0}});
   Tail tail(server.recordingPath());
+
+  // --as-user: the rights of a plain account. The server started above keeps its own, as a user's server
+  // gets them from the system.
+  if (hasFlag(argc, argv, "--as-user")) {
+    if (!dropPriorityRights()) {
+      std::printf("sound_path: cannot drop the rights to raise priorities\n");
+      return 1;
+    }
+    std::printf("as a plain account: no real-time class, no lower nice value\n");
+  }
+  loadInOwnSession = hasFlag(argc, argv, "--load-session");
+  if (loadInOwnSession) std::printf("the load runs in a session of its own\n");
+  const double wakeSeconds = argument(argc, argv, "--wake-seconds", 30);
+  if (wakeSeconds > 0) {
+    std::printf("wake-ups under load (a 5 ms sleep, %.0f s each, every core busy): how late\n", wakeSeconds);
+    const pid_t load = startLoad();  // before any engine thread runs
+    struct Kind {
+      const char* label;
+      int policy, level;
+    };
+    for (const Kind& k : {Kind{"normal priority (nice 0)", SCHED_OTHER, 0}, Kind{"nice -11 (the server's main thread)", SCHED_OTHER, -11},
+                          Kind{"nice -20", SCHED_OTHER, -20}, Kind{"real-time (SCHED_FIFO 4, the mixer's)", SCHED_FIFO, 4}}) {
+      const Lateness l = wakeLateness(k.policy, k.level, wakeSeconds);
+      std::printf("  %-42s median %6.2f ms, 99.9%% %7.2f ms, worst %7.2f ms%s\n", k.label, l.median, l.rare, l.worst,
+                  l.granted ? "" : " (not granted: measured at normal priority)");
+    }
+    stopLoad(load);
+  }
 
   const bool latency = !hasFlag(argc, argv, "--no-latency");
   if (latency) std::printf("start latency (%d starts each, MAIN_BUFFER %d ms)\n", kStarts, kDefaultBuffer);

@@ -11,8 +11,11 @@
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -98,13 +101,17 @@ void ensurePortAudio() {
   }
 }
 
-// Frames a clock thread mixes at a time: half the device's buffer, at most 50 ms, at least the update
-// period. Measured, a synth mixing 50 ms blocks costs a quarter less CPU than at 10 ms (fewer wake-ups,
-// warm caches); positions and syncs still follow the clock inside a block (Channel::heardPosition,
-// the sync thread waits for each sync's frame).
-std::int64_t blockFrames() {
+// Frames a clock thread mixes at a time. A real output mixes blocks of the update period: the mixer
+// writes a block as soon as it is mixed and waits in the write behind a full buffer, so a song started
+// just after a mix waits a whole block before the buffer's latency even begins (50 ms blocks made the
+// worst start 50-63 ms later than the output's own latency). The "no sound" clock mixes half the
+// buffer, at most 50 ms: a synth mixing 50 ms blocks costs a quarter less CPU than at 10 ms (fewer
+// wake-ups, warm caches); positions and syncs still follow the clock inside a block
+// (Channel::heardPosition, the sync thread waits for each sync's frame).
+std::int64_t blockFrames(const Device& dev) {
   constexpr int kLongestBlockMs = 50;
-  const int ms = std::max(state().updatePeriodMs.load(), std::min(kLongestBlockMs, state().bufferMs.load() / 2));
+  const int updateMs = state().updatePeriodMs, bufferMs = state().bufferMs;
+  const int ms = dev.stream ? std::min(updateMs, bufferMs / 2) : std::max(updateMs, std::min(kLongestBlockMs, bufferMs / 2));
   return std::max<std::int64_t>(64, std::int64_t(ms) * kSampleRate / 1000);
 }
 
@@ -143,44 +150,49 @@ void loseOutput(Device& dev, PaError error) {
   dev.stream = nullptr;
 }
 
-// A real output's mixer must be on time whatever else the machine runs: it asks for the real-time class
-// just below the sound server's own threads, and stays as it is where the system refuses.
-sched_param mixerPriority() {
+// A real output's feeding threads (its mixer, and the thread of ALSA's pulse plugin that carries the
+// mixed blocks to the sound server, "threaded-ml") must be on time whatever else the machine runs. They ask
+// for the real-time class just below the sound server's own threads; where the system refuses it (an
+// account without real-time rights), for the lowest nice value the account may take, down to the -11 of
+// the server's own main thread. Says what took effect, for the log.
+std::string raiseFeedingThread(pid_t thread) {
   constexpr int kBelowTheServer = 4;  // a sound server's real-time threads take 5
+  constexpr int kServerNice = -11;
   sched_param param{};
   param.sched_priority = std::clamp(kBelowTheServer, sched_get_priority_min(SCHED_FIFO), sched_get_priority_max(SCHED_FIFO));
-  return param;
+  if (sched_setscheduler(thread, SCHED_FIFO, &param) == 0) return "in the real-time class";
+  const std::string refused = std::string("real-time refused: ") + std::strerror(errno);
+  int nice = kServerNice;
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NICE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) nice = std::max(nice, 20 - int(limit.rlim_cur));
+  errno = 0;
+  const int current = getpriority(PRIO_PROCESS, id_t(thread));
+  if (errno == 0 && nice < current && setpriority(PRIO_PROCESS, id_t(thread), nice) == 0)
+    return "at nice " + std::to_string(nice) + " (" + refused + ")";
+  return "at normal priority (" + refused + "; no lower nice value allowed)";
 }
 
-void raiseMixerPriority(const Device& dev) {
-  const sched_param param = mixerPriority();
-  if (const int err = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param))
-    log("the mixer of \"" + dev.name + "\" plays at normal priority (" + std::strerror(err) + ")");
-}
-
-// ALSA's pulse plugin carries our blocks to the sound server on a thread of its own ("threaded-ml"): it
-// gets the mixer's priority, or the blocks wait behind the machine's other work and the server runs dry.
-void raiseSoundClientThreads() {
+void raiseSoundClientThreads(const Device& dev) {
   std::error_code error;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
     std::ifstream comm(task.path() / "comm");
     std::string name;
     if (!std::getline(comm, name) || name != "threaded-ml") continue;
-    const sched_param param = mixerPriority();
-    sched_setscheduler(std::atoi(task.path().filename().c_str()), SCHED_FIFO, &param);
+    const std::string how = raiseFeedingThread(pid_t(std::atoi(task.path().filename().c_str())));
+    log("the sound server's client thread for \"" + dev.name + "\" runs " + how);
   }
 }
 
 void clockLoop(Device* dev) {
   pthread_setname_np(pthread_self(), "zv-device-clock");  // by name in a per-thread profile
-  if (dev->stream) raiseMixerPriority(*dev);
+  if (dev->stream) log("the mixer of \"" + dev->name + "\" runs " + raiseFeedingThread(gettid()));
   // FluidSynth's mixer opens an OpenMP team for every block it renders; one core renders a block, so the
   // mixer threads run their teams alone: no hand-off to the other cores and back.
   setOpenMpThreads(1);
   std::vector<float> buf;
   auto next = std::chrono::steady_clock::now();
   while (!dev->stop) {
-    const std::int64_t frames = blockFrames();
+    const std::int64_t frames = blockFrames(*dev);
     buf.resize(std::size_t(frames) * 2);
     bool syncsDue = false;
     {
@@ -227,7 +239,7 @@ bool openPortAudio(Device& dev) {
     dev.stream = nullptr;
     return fail(kErrStart, false);
   }
-  raiseSoundClientThreads();
+  raiseSoundClientThreads(dev);
   return true;
 }
 
