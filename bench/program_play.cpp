@@ -373,7 +373,8 @@ void BM_FluidSynthPlays60sPaced(benchmark::State& state) { timePaced(state, 16, 
 void BM_FluidSynthPlaysMinute16Pairs(benchmark::State& state) { timePaced(state, 16, false); }
 void BM_FluidSynthPlaysMinuteOnePair(benchmark::State& state) { timePaced(state, 1, false); }
 
-// Process start to the main window shown, with the song given on the command line.
+// Process start to the main window shown, with the song given on the command line: every thread's CPU
+// until then, the banks' worker included; the song's own load starts after the show and is not counted.
 void BM_ProgramStart(benchmark::State& state) {
   for (auto _ : state) {
     const PlayWatch* watch = playWatch(state);
