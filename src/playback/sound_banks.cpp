@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -163,6 +164,7 @@ void FreeSoundBanks() {
     }
     f = audio::MidiFont{};
   }
+  bankLoader().result = false;
 }
 
 bool LoadSoundBanks() {
@@ -174,18 +176,22 @@ bool LoadSoundBanks() {
 void StartLoadingSoundBanks() {
   if (!prepareLoad()) return;
   BankLoader& loader = bankLoader();
+  try {
+    loader.worker = std::thread([] {
+      loadBankFonts();
+      // A missing bank is reported as soon as the load is over, even if no song asks for the banks.
+      PostToGui([] { WaitForSoundBanks(); });
+    });
+  } catch (const std::system_error&) {
+    loadBankFonts();  // no thread to be had: the load runs here
+  }
   loader.pending = true;
-  loader.worker = std::thread([] {
-    loadBankFonts();
-    // A missing bank is reported as soon as the load is over, even if no song asks for the banks.
-    PostToGui([] { WaitForSoundBanks(); });
-  });
 }
 
 bool WaitForSoundBanks() {
   BankLoader& loader = bankLoader();
   if (!loader.pending) return loader.result;
-  loader.worker.join();
+  if (loader.worker.joinable()) loader.worker.join();
   loader.pending = false;
   return loader.result = finishLoadingBanks();
 }
