@@ -241,14 +241,14 @@ double idleCpuSeconds(const std::string& program, const std::string& home, int s
 }
 
 // One run of the program playing the song with its lyrics on screen, watched from outside through its
-// report lines: its CPU from process start to the main window shown, and the process's and each thread's
-// CPU over the minute from the song's first sound, with the karaoke rows' paint passes in that minute.
+// report lines: the process's and each thread's CPU from process start to the main window shown and over
+// the minute from the song's first sound, with the karaoke rows' paint passes in that minute.
 struct PlayWatch {
   bool ok = false;
   double startCpu = -1, minuteCpu = -1;
   long frames = 0;
   pid_t pid = 0;
-  std::map<long, ThreadCpu> before, after;
+  std::map<long, ThreadCpu> atShown, before, after;
 
   // A thread's CPU over the minute (one that started in it counts from zero).
   double threadSeconds(long tid) const {
@@ -270,6 +270,7 @@ PlayWatch watchProgramPlay(const std::string& program, const std::string& song, 
     const double now = cpuSecondsSoFar(run.pid());
     if (line == "shown") {
       watch.startCpu = now;
+      watch.atShown = threadCpu(run.pid());
     } else if (line == "sound") {
       watch.before = threadCpu(run.pid());
       soundCpu = now;
@@ -282,6 +283,20 @@ PlayWatch watchProgramPlay(const std::string& program, const std::string& song, 
   }
   watch.ok = run.finished() && watch.ok;
   return watch;
+}
+
+// Prints each thread's share of `total` CPU seconds (`secondsOf` a thread of `threads`), and the rest.
+void printThreads(const char* title, const PlayWatch& watch, const std::map<long, ThreadCpu>& threads, double total,
+                  const std::function<double(long)>& secondsOf) {
+  std::printf("%s (tid name):\n", title);
+  double counted = 0;
+  for (const auto& [tid, thread] : threads) {
+    const double seconds = secondsOf(tid);
+    counted += seconds;
+    if (seconds >= 0.005)
+      std::printf("  %7ld %-16s %6.3f%s\n", tid, thread.name.c_str(), seconds, tid == watch.pid ? "  (window)" : "");
+  }
+  std::printf("  %-24s %6.3f\n", "threads ended or small", total - counted);
 }
 
 // The one watched run the start, the steady minute and the frame are read from.
@@ -373,12 +388,15 @@ void BM_FluidSynthPlays60sPaced(benchmark::State& state) { timePaced(state, 16, 
 void BM_FluidSynthPlaysMinute16Pairs(benchmark::State& state) { timePaced(state, 16, false); }
 void BM_FluidSynthPlaysMinuteOnePair(benchmark::State& state) { timePaced(state, 1, false); }
 
-// Process start to the main window shown, with the song given on the command line.
+// Process start to the main window shown, with the song given on the command line: every thread's CPU
+// until then, the banks' worker included; the song's own load starts after the show and is not counted.
 void BM_ProgramStart(benchmark::State& state) {
   for (auto _ : state) {
     const PlayWatch* watch = playWatch(state);
     if (!watch) break;
     state.SetIterationTime(watch->startCpu);
+    printThreads("the start, CPU s by thread at the window shown", *watch, watch->atShown, watch->startCpu,
+                 [&](long tid) { return watch->atShown.at(tid).seconds; });
   }
 }
 
@@ -388,15 +406,8 @@ void BM_ProgramSteadyMinute(benchmark::State& state) {
     const PlayWatch* watch = playWatch(state);
     if (!watch) break;
     state.SetIterationTime(watch->minuteCpu);
-    std::printf("the steady minute, CPU s by thread (tid name):\n");
-    double counted = 0;
-    for (const auto& [tid, thread] : watch->after) {
-      const double seconds = watch->threadSeconds(tid);
-      counted += seconds;
-      if (seconds >= 0.005)
-        std::printf("  %7ld %-16s %6.3f%s\n", tid, thread.name.c_str(), seconds, tid == watch->pid ? "  (window)" : "");
-    }
-    std::printf("  %-24s %6.3f\n", "threads ended or small", watch->minuteCpu - counted);
+    printThreads("the steady minute, CPU s by thread", *watch, watch->after, watch->minuteCpu,
+                 [&](long tid) { return watch->threadSeconds(tid); });
   }
 }
 

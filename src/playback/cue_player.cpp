@@ -4,6 +4,7 @@
 #include "playback/log.h"
 #include "playback/options.h"
 #include "playback/player_state.h"
+#include "playback/sound_banks.h"
 #include "playback/transport.h"
 #include "playback/video_soundtrack.h"
 #include "platform/audio/midi.h"
@@ -22,6 +23,7 @@ std::string localPath(const QString& file) { return QFile::encodeName(file).toSt
 audio::Handle openCueStream(const MEDIA_FILE& song) {
   switch (song.tipo) {
     case mftMidi:
+      WaitForSoundBanks();
       return audio::midiStreamCreateFile(localPath(song.filename),
                                          audio::kStreamAutoFree | (MIDI_FX ? audio::kMidiDecayEnd : audio::kMidiNoFx));
     case mftAudio:

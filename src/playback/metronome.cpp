@@ -4,6 +4,7 @@
 #include "midi_out.h"
 #include "options.h"
 #include "player_state.h"
+#include "sound_banks.h"
 #include "transport.h"
 
 #include "platform/audio/midi.h"
@@ -59,6 +60,7 @@ void StartMetronome() {
   if (slot) audio::streamFree(slot);
   slot = 0;
   MetronomeTempoChanged = false;
+  WaitForSoundBanks();
   const audio::Handle h =
       audio::midiStreamCreateEvents(MetronomeClickPattern(MetronomeBpm), kMetronomePpqn, audio::kSampleLoop);
   if (!h) return;

@@ -22,6 +22,7 @@
 #include "song_format.h"
 #include "song_markers.h"
 #include "song_mixer.h"
+#include "sound_banks.h"
 #include "sync_procs.h"
 #include "text_helpers.h"
 #include "transport.h"
@@ -201,6 +202,7 @@ audio::Handle openExternalMidi(const QString& file) {
 
 bool openMidi(StartContext& c) {
   CurrentSong.tipo = mftMidi;
+  WaitForSoundBanks();  // the song and its click play with the banks, never before them
   if (!c.keepSettings) {
     KeyShift = 0;
     SavedKeyShift = 0;

@@ -1,6 +1,7 @@
 #include "sound_banks.h"
 
 #include "bank_scramble.h"
+#include "gui_thread.h"
 #include "instrument_names.h"
 #include "log.h"
 #include "options.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace zv {
@@ -89,33 +92,33 @@ audio::Handle LoadSoundBankFont(const QString& path) {
   return font;
 }
 
-void FreeSoundBanks() {
-  for (auto& f : SoundFonts) {
-    if (f.font) {
-      audio::midiFontUnload(f.font, -1, 0);
-      audio::midiFontFree(f.font);
-    }
-    f = audio::MidiFont{};
+namespace {
+
+// The load started at start-up: a worker reads the bank files into fonts while the window is built.
+// Until it is joined only the worker touches SoundFonts; the rest of the load runs on the GUI thread.
+struct BankLoader {
+  std::thread worker;
+  bool pending = false;  // started and not yet finished on the GUI thread
+  bool result = false;   // of the last finished load
+  ~BankLoader() {
+    if (worker.joinable()) worker.join();  // a program that ends without the window's own wait
   }
+};
+BankLoader& bankLoader() {
+  static BankLoader loader;
+  return loader;
 }
 
-bool LoadSoundBanks() {
-  FreeSoundBanks();
-  if (HostedMode) {
-    SoundBankCount = 2;
-  } else {
-    const QString extra = GetAppFilePath(kSoundBankFiles[2]);
-    LogMsg(QFileInfo::exists(extra) ? "sbankdrum EXIST" : "sbankdrum NOT EXIST");
-    LogMsg(extra);
-    SoundBankCount = 4;
-  }
-  if (!USE_ZSE) return false;
-
+void loadBankFonts() {
   for (int i = 0; i < SoundBankCount; ++i) {
     SoundFonts[std::size_t(i)].font = LoadSoundBankFont(GetAppFilePath(kSoundBankFiles[std::size_t(i)]));
     LogMsg("init sfont");
   }
   audio::midiStreamLoadSamples(0);
+}
+
+// Everything but the files' reading: false (already reported) when a bank is missing.
+bool finishLoadingBanks() {
   for (int i = 0; i < SoundBankCount; ++i) {
     if (!SoundFonts[std::size_t(i)].font) {
       ShowInfoMessage("Error loading internal sounds. Reinstall the app");
@@ -133,6 +136,64 @@ bool LoadSoundBanks() {
     if (audio::midiFontLoad(SoundFonts[std::size_t(i)].font, -1, -1)) LogInt("Sfload OK", i);
   readsoundSname();
   return true;
+}
+
+// The bank count for this run; false when the built-in synth is off (nothing to load).
+bool prepareLoad() {
+  WaitForSoundBanks();
+  FreeSoundBanks();
+  if (HostedMode) {
+    SoundBankCount = 2;
+  } else {
+    const QString extra = GetAppFilePath(kSoundBankFiles[2]);
+    LogMsg(QFileInfo::exists(extra) ? "sbankdrum EXIST" : "sbankdrum NOT EXIST");
+    LogMsg(extra);
+    SoundBankCount = 4;
+  }
+  return USE_ZSE;
+}
+
+}  // namespace
+
+void FreeSoundBanks() {
+  WaitForSoundBanks();
+  for (auto& f : SoundFonts) {
+    if (f.font) {
+      audio::midiFontUnload(f.font, -1, 0);
+      audio::midiFontFree(f.font);
+    }
+    f = audio::MidiFont{};
+  }
+  bankLoader().result = false;
+}
+
+bool LoadSoundBanks() {
+  if (!prepareLoad()) return false;
+  loadBankFonts();
+  return bankLoader().result = finishLoadingBanks();
+}
+
+void StartLoadingSoundBanks() {
+  if (!prepareLoad()) return;
+  BankLoader& loader = bankLoader();
+  try {
+    loader.worker = std::thread([] {
+      loadBankFonts();
+      // A missing bank is reported as soon as the load is over, even if no song asks for the banks.
+      PostToGui([] { WaitForSoundBanks(); });
+    });
+  } catch (const std::system_error&) {
+    loadBankFonts();  // no thread to be had: the load runs here
+  }
+  loader.pending = true;
+}
+
+bool WaitForSoundBanks() {
+  BankLoader& loader = bankLoader();
+  if (!loader.pending) return loader.result;
+  if (loader.worker.joinable()) loader.worker.join();
+  loader.pending = false;
+  return loader.result = finishLoadingBanks();
 }
 
 void readsoundSname() {

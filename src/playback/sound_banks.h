@@ -27,6 +27,13 @@ std::vector<std::uint8_t> LoadSoundBankFile(const QString& path);
 audio::Handle LoadSoundBankFont(const QString& path);
 // True when every bank needed was loaded and made the default fonts.
 bool LoadSoundBanks();
+// The same load with the files read on a worker thread, so that the start-up goes on meanwhile; the
+// rest of the load runs on the GUI thread at the first WaitForSoundBanks (or once the worker is done).
+void StartLoadingSoundBanks();
+// Waits for a load started by StartLoadingSoundBanks and finishes it; at once when none is under way.
+// Returns what LoadSoundBanks would. Anything that uses the banks (a MIDI stream, their names) waits
+// first; so do a new load and FreeSoundBanks. GUI thread only.
+bool WaitForSoundBanks();
 void FreeSoundBanks();
 // PatchNames, DrumKitNames and InstrumentFamilyTable from the loaded fonts.
 void readsoundSname();

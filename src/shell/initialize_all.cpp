@@ -102,7 +102,7 @@ void InitializeAll(TwMainW& window) {
   run(QStringLiteral("FillAudioOutputList"), [&] { startup::FillAudioOutputList(window); });
   if (!NoMidiMode) {
     run(QStringLiteral("LoadSoundBanks"), [] {
-      startup::LoadSoundBanks();  // a missing bank is reported by the loader; the rest still plays
+      startup::LoadSoundBanks();  // a missing bank is reported once it is known; the rest still plays
       LogMsg(QStringLiteral("fine leggi banco suoni"));
     });
     run(QStringLiteral("InitAutoMfxTable"), [] { startup::InitAutoMfxTable(); });

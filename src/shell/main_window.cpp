@@ -9,6 +9,7 @@
 #include "playback/run_mode.h"
 #include "playback/shell_services.h"
 #include "playback/shell_state.h"
+#include "playback/sound_banks.h"
 #include "playback/test_recorder.h"
 #include "shell/close_form.h"
 #include "shell/file_browser_openers.h"
@@ -86,6 +87,7 @@ TwMainW::TwMainW() : WindowFilters(new QObject(this)) {
 
 TwMainW::~TwMainW() {
   hide();  // while still whole: the controls' event filters see the deactivation that a close sends
+  WaitForSoundBanks();  // the banks' worker, started by this window's start-up, ends with it
   delete WindowFilters;
   WindowFilters = nullptr;
   // The remote link's disconnect belongs to the link; errors there are ignored.
@@ -189,9 +191,12 @@ void TwMainW::FormShow() {
   const QString song = StartupSongParameter(ProgramParameters);
   if (song.isEmpty()) return;  // no parameter, or one that is not a file (the hosted switch included)
   FStartupFileDone = true;
-  startup::StopPlayback();
-  startup::RESET_INTERFACE(*this, 0);
-  startup::PlaySongAt(0, song);
+  // Started once the window is on screen: the song's load (and the banks it waits for) comes after.
+  QTimer::singleShot(0, this, [this, song] {
+    startup::StopPlayback();
+    startup::RESET_INTERFACE(*this, 0);
+    startup::PlaySongAt(0, song);
+  });
 }
 
 void TwMainW::changeEvent(QEvent* event) {

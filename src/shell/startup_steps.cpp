@@ -57,7 +57,7 @@ namespace zv::startup {
 
 // ---- start-up initialisation ---------------------------------------------------------------
 void FillAudioOutputList(TwMainW& window) { zv::FillAudioOutputList(window); }
-bool LoadSoundBanks() { return zv::LoadSoundBanks(); }
+void LoadSoundBanks() { zv::StartLoadingSoundBanks(); }
 void InitAutoMfxTable() { zv::InitAutoMfxTable(); }
 void MidiOutOpen() { zv::MidiOutOpen(); }
 void RefreshMidiOutputs() { zv::RefreshMidiOutputs(); }

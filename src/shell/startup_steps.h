@@ -15,7 +15,7 @@ namespace startup {
 
 // Start-up initialisation.
 void FillAudioOutputList(TwMainW& window);  // the output choice of the menus
-bool LoadSoundBanks();                      // false when a bank is missing (already reported)
+void LoadSoundBanks();                      // started on a worker: a song's start waits for it
 void InitAutoMfxTable();                    // the synth's default effects per instrument
 void MidiOutOpen();                         // external MIDI client and port
 void RefreshMidiOutputs();

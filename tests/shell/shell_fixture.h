@@ -79,6 +79,7 @@ protected:
     splash = std::make_unique<TFormLoading>(parameters);
     splash->show();
     splash->Timer1Timer();
+    WaitForSoundBanks();  // as a song's start would: the banks' worker is done, a missing bank reported
     QCoreApplication::processEvents();  // queued messages and the first show
   }
 

@@ -5,12 +5,15 @@
 #include "library/data_module.h"
 #include "lyrics/karaoke_screen_widget.h"
 #include "playback/audio_routing.h"
+#include "playback/bank_scramble.h"
 #include "playback/instrument_names.h"
 #include "playback/messages.h"
 #include "playback/paths.h"
 #include "playback/player_state.h"
+#include "playback/soundfont_presets.h"
 #include "shell/debug_form.h"
 #include "shell/initialize_all.h"
+#include "smf_writer.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -137,7 +140,11 @@ TEST_F(StartupTest, FailedStepsAreReportedAndTheStartGoesOn) {
   ASSERT_TRUE(QDir().mkpath(DatabaseFolder));
   writeBytes(DatabaseFilePath.toStdString(), std::vector<std::uint8_t>(4096, 0x5a));
   start();
-  processUntil([&] { return messages.size() >= 2; });
+  // The missing banks are told once their worker is done, which may be after the database's message.
+  processUntil([&] {
+    const QString all = messages.join('\n');
+    return all.contains("Error loading internal sounds") && all.contains("init_database");
+  });
   EXPECT_TRUE(messages.join('\n').contains("Error loading internal sounds. Reinstall the app")) << messages.join('\n').toStdString();
   EXPECT_TRUE(messages.join('\n').contains("init_database")) << messages.join('\n').toStdString();
   EXPECT_EQ(steps, kNormalSteps) << "every later step still ran";
@@ -182,6 +189,38 @@ TEST_F(StartupTest, ASongNamedOnTheCommandLineStartsAtTheFirstShowOnly) {
   wMainW->hide();
   wMainW->show();
   EXPECT_TRUE(CurrentSong.filename.isEmpty()) << "showing the window again does not restart the song";
+}
+
+// The banks load on a worker while the windows are made: the window shows first, then the song named on
+// the command line starts, and it plays with every bank and its names in place.
+TEST_F(StartupTest, AMidiSongNamedOnTheCommandLineStartsAfterTheShowWithItsBanks) {
+  auto bank = readBytes(testSoundFont());
+  ASSERT_TRUE(RenumberSoundFontPresets(bank, 0, 0));
+  ScrambleBankBytes(bank.data(), bank.size());
+  for (const char* name : kSoundBankFiles) writeBytes(QDir(AppFolder).filePath(name).toStdString(), bank);
+  QTemporaryDir songs;
+  const QString song = songs.filePath("song.mid");
+  SmfTrack t;
+  t.program(0, 0, 0).meta(0, 5, "la ").note(0, 1920, 0, 60, 100);
+  writeSmf(song.toStdString(), 0, 480, {t});
+
+  splash = std::make_unique<TFormLoading>(QStringList{song});
+  bool startedBeforeShown = true;
+  QObject::connect(splash.get(), &TFormLoading::SequenceFinished, [&] {
+    startedBeforeShown = !CurrentSong.filename.isEmpty();
+    EXPECT_TRUE(wMainW->isVisible());
+  });
+  splash->show();
+  splash->Timer1Timer();
+  EXPECT_FALSE(startedBeforeShown) << "the song's load is not part of showing the window";
+  ASSERT_TRUE(processUntil([&] { return CurrentSong.filename == song; }));
+  EXPECT_EQ(CurrentSong.tipo, mftMidi);
+  for (const auto& font : SoundFonts) EXPECT_NE(font.font, 0u);
+  std::string piano;
+  ASSERT_TRUE(audio::midiFontGetPreset(SoundFonts[0].font, 0, 0, piano));
+  EXPECT_EQ(PatchNames[0], QString::fromStdString(piano).trimmed()) << "the banks' names are read before the song plays";
+  EXPECT_EQ(audio::channelIsActive(CurrentStream()), audio::kPlaying);
+  EXPECT_FALSE(messages.join('\n').contains("Error loading internal sounds")) << messages.join('\n').toStdString();
 }
 
 TEST_F(StartupTest, TheSavedOptionsSetTheOutputBufferAndTheExternalOutputsInstrumentNames) {
