@@ -1,5 +1,6 @@
 #include "karaoke_screen_widget.h"
 
+#include "frame_driver.h"
 #include "playback/player_state.h"
 
 #include <QBackingStore>
@@ -13,6 +14,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace zv {
@@ -27,6 +29,9 @@ constexpr std::uint32_t kShadowColor = 0xFF2F4F4F;  // dark slate grey
 constexpr std::uint32_t kLineColor = 0xFFFFFEFF;
 constexpr std::uint32_t kSungColor = 0xFFF51414;
 constexpr float kTextTop = 4;  // the text sits in the middle of a one-line label (font size + 8)
+constexpr auto kFrameFresh = std::chrono::milliseconds(4);  // a frame's highlight is painted within its step
+
+std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
 
 // What a label's shaped text depends on.
 bool SameShape(const TKaraokeLabel& a, const TKaraokeLabel& b) {
@@ -37,6 +42,7 @@ bool SameShape(const TKaraokeLabel& a, const TKaraokeLabel& b) {
 }  // namespace
 
 TKaraokeScreenWidget::TKaraokeScreenWidget(QWidget* parent) : QWidget(parent) {
+  InstallFrameDriver();  // the frames paint with the clock's one pass a step
   for (auto& label : layout_.Shadow) label.Color = kShadowColor;
   for (auto& label : layout_.Back) label.Color = kLineColor;
   for (auto& label : layout_.Fore) label.Color = kSungColor;
@@ -47,15 +53,15 @@ TKaraokeScreenWidget::TKaraokeScreenWidget(QWidget* parent) : QWidget(parent) {
     // The clock steps about every 16 ms; a slower display takes every second or third step.
     if (ms - lastFrameMs_ < frameMs_ - kFrameSlackMs) return;
     lastFrameMs_ = ms;
-    Frame();
+    Frame(true);
   };
   restTimer_.setInterval(kRestingFrameMs);
-  connect(&restTimer_, &QTimer::timeout, this, [this] { Frame(); });
+  connect(&restTimer_, &QTimer::timeout, this, [this] { Frame(false); });
 }
 
 void TKaraokeScreenWidget::SetLyricClock(std::function<double()> clock) {
   clock_ = std::move(clock);
-  update();
+  UpdateWhole();
   Refresh();
 }
 
@@ -74,7 +80,7 @@ void TKaraokeScreenWidget::SetBackdrop(const QColor& color) {
   if (color == backdrop_) return;
   backdrop_ = color;
   setAttribute(Qt::WA_OpaquePaintEvent, color.isValid() && color.alpha() == 255);
-  update();
+  UpdateWhole();
 }
 
 bool TKaraokeScreenWidget::Moving() const {
@@ -126,6 +132,7 @@ QRegion TKaraokeScreenWidget::RowsRegion(float positionY) const {
 
 void TKaraokeScreenWidget::Refresh() {
   if (clock_) wipe_.Build(SyncLyrics, CurrentLineIndex);
+  frameAt_ = {};  // the last frame's highlight was of the rows before this change
   // Only what the change touched is painted again: the rows whose labels differ from what was painted,
   // or everything when the panel moved or changed size.
   TRowsSeen now = RowsNow();
@@ -133,7 +140,7 @@ void TKaraokeScreenWidget::Refresh() {
   // A slide the frames drive keeps seen_ where it painted the rows; any other move repaints everything.
   if ((animation_.Running() && !FramesRunning()) || now.positionY != seen_.positionY || now.width != seen_.width ||
       now.height != seen_.height) {
-    update();
+    UpdateWhole();
     changed = true;
   } else {
     for (std::size_t i = 0; i < 6; ++i) {
@@ -174,33 +181,64 @@ QRectF TKaraokeScreenWidget::SungEdge(double sungChars) const {
   return QRectF(back.X + back.ScaleX * LitEdge(back, sungChars), back.Y + layout_.PositionY, 0, back.Height);
 }
 
-void TKaraokeScreenWidget::Frame() {
-  // A frame is painted at once, inside the clock's step: a posted update would wake the event loop a
-  // second time for every frame.
+void TKaraokeScreenWidget::Frame(bool inClockStep) {
+  // A frame marks what moved; the clock paints the marks of all its animations at the end of its step,
+  // in the same wake-up of the event loop (a frame of the resting timer paints at once).
   QRegion moved;
+  const double chars = SungCharsNow();
   if (animation_.Running()) {
-    // The slide moves the rows only: their bands where they were and where they are now are painted.
     const float before = layout_.PositionY;
     ProcessSlide();
-    moved = RowsRegion(before).united(RowsRegion(layout_.PositionY));
+    const int dy = int(layout_.PositionY - before);  // the slide moves by whole pixels
     seen_.positionY = layout_.PositionY;
     restingFrames_ = 0;
-  } else if (const double chars = SungCharsNow(); std::abs(chars - paintedChars_) > 0.005) {
-    // Only the highlight moved: repaint the strip its edge crossed, or its row when it went to another.
-    const QRectF edge = SungEdge(chars);
-    if (edge.height() > 0 && paintedEdge_.height() > 0 && std::abs(edge.top() - paintedEdge_.top()) < 0.5) {
-      moved = edge.united(paintedEdge_).adjusted(-3, -2, 3, 2).toAlignedRect();
+    if (dy != 0 && MovesPixels()) {
+      // On a plain backdrop the rows' pixels are moved as the rows slid; Qt marks the strip that comes
+      // into view, and the highlight's strip is painted where its row went.
+      scroll(0, dy);
+      paintedEdge_.translate(0, dy);
+      moved = HighlightStrip(chars);
     } else {
-      const int row = std::max(screen_.SungRow(), 0);
-      moved = RowBand(layout_.Back[std::size_t(row)], layout_.PositionY).toAlignedRect();
+      // The rows' bands where they were and where they are now.
+      moved = RowsRegion(before).united(RowsRegion(layout_.PositionY));
     }
+  } else if (std::abs(chars - paintedChars_) > 0.005) {
+    moved = HighlightStrip(chars);
     restingFrames_ = 0;
   } else {
     ++restingFrames_;
   }
-  if (!moved.isEmpty()) repaint(moved);
+  if (!moved.isEmpty()) {
+    frameChars_ = chars;
+    frameAt_ = Now();
+    if (inClockStep) {
+      update(moved);
+    } else {
+      repaint(moved);
+    }
+  }
   SetFrameInterval(restingFrames_ < kFramesBeforeRest);
   if (!Moving()) StopFrames();
+}
+
+QRegion TKaraokeScreenWidget::HighlightStrip(double chars) const {
+  // The strip its edge crossed since it was painted, or its row when it went to another.
+  const QRectF edge = SungEdge(chars);
+  if (edge.height() > 0 && paintedEdge_.height() > 0 && std::abs(edge.top() - paintedEdge_.top()) < 0.5)
+    return edge.united(paintedEdge_).adjusted(-3, -2, 3, 2).toAlignedRect();
+  const int row = std::max(screen_.SungRow(), 0);
+  return RowBand(layout_.Back[std::size_t(row)], layout_.PositionY).toAlignedRect();
+}
+
+bool TKaraokeScreenWidget::MovesPixels() const {
+  // What is on screen is the rows where they were (no repaint of the whole panel pending) over a backdrop
+  // of one opaque colour; rows moved by whole pixels paint as their picture moved would.
+  return !wholeDirty_ && backdrop_.isValid() && backdrop_.alpha() == 255;
+}
+
+void TKaraokeScreenWidget::UpdateWhole() {
+  update();
+  wholeDirty_ = true;
 }
 
 TKaraokeScreenWidget::TShapedLabel& TKaraokeScreenWidget::Shaped(const TKaraokeLabel& label) const {
@@ -364,10 +402,11 @@ void TKaraokeScreenWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   // While the frames run they move the slide, and paint where they moved it to.
   if (animation_.Running() && !FramesRunning()) ProcessSlide();
-  const double sungChars = SungCharsNow();
   // A paint into the window (not a grab of the panel) is what the frames go on from.
   QBackingStore* store = window()->backingStore();
   const bool onScreen = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
+  // On screen, the highlight where the frame that marked this paint put it: the clock is read once a frame.
+  const double sungChars = onScreen && Now() - frameAt_ < kFrameFresh ? frameChars_ : SungCharsNow();
   // A frame (less than the whole panel) comes from the faces; a whole paint is direct.
   if (!onScreen || event->region() == QRegion(rect()) || !PaintFromFaces(painter, event->region(), sungChars)) {
     if (backdrop_.isValid())
@@ -376,6 +415,7 @@ void TKaraokeScreenWidget::paintEvent(QPaintEvent* event) {
     PaintRows(painter, event->rect(), sungChars);
   }
   if (!onScreen) return;
+  if (event->region().contains(rect())) wholeDirty_ = false;
   paintedChars_ = sungChars;
   paintedEdge_ = SungEdge(sungChars);
 }
@@ -393,7 +433,7 @@ void TKaraokeScreenWidget::showEvent(QShowEvent* event) {
   if (const QScreen* s = screen(); s && s->refreshRate() > 1)
     frameMs_ = std::max(kFastestFrameMs, int(std::ceil(1000.0 / s->refreshRate())));
   SetFrameInterval(true);
-  update();
+  UpdateWhole();
   Refresh();
 }
 
