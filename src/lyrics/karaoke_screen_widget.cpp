@@ -1,6 +1,5 @@
 #include "karaoke_screen_widget.h"
 
-#include "frame_driver.h"
 #include "playback/player_state.h"
 
 #include <QBackingStore>
@@ -14,7 +13,6 @@
 #include <QTextOption>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace zv {
@@ -29,9 +27,6 @@ constexpr std::uint32_t kShadowColor = 0xFF2F4F4F;  // dark slate grey
 constexpr std::uint32_t kLineColor = 0xFFFFFEFF;
 constexpr std::uint32_t kSungColor = 0xFFF51414;
 constexpr float kTextTop = 4;  // the text sits in the middle of a one-line label (font size + 8)
-constexpr auto kFrameFresh = std::chrono::milliseconds(4);  // a frame's highlight is painted within its step
-
-std::chrono::steady_clock::time_point Now() { return std::chrono::steady_clock::now(); }
 
 // What a label's shaped text depends on.
 bool SameShape(const TKaraokeLabel& a, const TKaraokeLabel& b) {
@@ -42,7 +37,6 @@ bool SameShape(const TKaraokeLabel& a, const TKaraokeLabel& b) {
 }  // namespace
 
 TKaraokeScreenWidget::TKaraokeScreenWidget(QWidget* parent) : QWidget(parent) {
-  InstallFrameDriver();  // the frames paint with the clock's one pass a step
   for (auto& label : layout_.Shadow) label.Color = kShadowColor;
   for (auto& label : layout_.Back) label.Color = kLineColor;
   for (auto& label : layout_.Fore) label.Color = kSungColor;
@@ -53,15 +47,15 @@ TKaraokeScreenWidget::TKaraokeScreenWidget(QWidget* parent) : QWidget(parent) {
     // The clock steps about every 16 ms; a slower display takes every second or third step.
     if (ms - lastFrameMs_ < frameMs_ - kFrameSlackMs) return;
     lastFrameMs_ = ms;
-    Frame(true);
+    Frame();
   };
   restTimer_.setInterval(kRestingFrameMs);
-  connect(&restTimer_, &QTimer::timeout, this, [this] { Frame(false); });
+  connect(&restTimer_, &QTimer::timeout, this, [this] { Frame(); });
 }
 
 void TKaraokeScreenWidget::SetLyricClock(std::function<double()> clock) {
   clock_ = std::move(clock);
-  UpdateWhole();
+  update();
   Refresh();
 }
 
@@ -80,7 +74,7 @@ void TKaraokeScreenWidget::SetBackdrop(const QColor& color) {
   if (color == backdrop_) return;
   backdrop_ = color;
   setAttribute(Qt::WA_OpaquePaintEvent, color.isValid() && color.alpha() == 255);
-  UpdateWhole();
+  update();
 }
 
 bool TKaraokeScreenWidget::Moving() const {
@@ -132,7 +126,6 @@ QRegion TKaraokeScreenWidget::RowsRegion(float positionY) const {
 
 void TKaraokeScreenWidget::Refresh() {
   if (clock_) wipe_.Build(SyncLyrics, CurrentLineIndex);
-  frameAt_ = {};  // the last frame's highlight was of the rows before this change
   // Only what the change touched is painted again: the rows whose labels differ from what was painted,
   // or everything when the panel moved or changed size.
   TRowsSeen now = RowsNow();
@@ -140,7 +133,7 @@ void TKaraokeScreenWidget::Refresh() {
   // A slide the frames drive keeps seen_ where it painted the rows; any other move repaints everything.
   if ((animation_.Running() && !FramesRunning()) || now.positionY != seen_.positionY || now.width != seen_.width ||
       now.height != seen_.height) {
-    UpdateWhole();
+    update();
     changed = true;
   } else {
     for (std::size_t i = 0; i < 6; ++i) {
@@ -181,64 +174,33 @@ QRectF TKaraokeScreenWidget::SungEdge(double sungChars) const {
   return QRectF(back.X + back.ScaleX * LitEdge(back, sungChars), back.Y + layout_.PositionY, 0, back.Height);
 }
 
-void TKaraokeScreenWidget::Frame(bool inClockStep) {
-  // A frame marks what moved; the clock paints the marks of all its animations at the end of its step,
-  // in the same wake-up of the event loop (a frame of the resting timer paints at once).
+void TKaraokeScreenWidget::Frame() {
+  // A frame is painted at once, inside the clock's step: a posted update would wake the event loop a
+  // second time for every frame.
   QRegion moved;
-  const double chars = SungCharsNow();
   if (animation_.Running()) {
+    // The slide moves the rows only: their bands where they were and where they are now are painted.
     const float before = layout_.PositionY;
     ProcessSlide();
-    const int dy = int(layout_.PositionY - before);  // the slide moves by whole pixels
+    moved = RowsRegion(before).united(RowsRegion(layout_.PositionY));
     seen_.positionY = layout_.PositionY;
     restingFrames_ = 0;
-    if (dy != 0 && MovesPixels()) {
-      // On a plain backdrop the rows' pixels are moved as the rows slid; Qt marks the strip that comes
-      // into view, and the highlight's strip is painted where its row went.
-      scroll(0, dy);
-      paintedEdge_.translate(0, dy);
-      moved = HighlightStrip(chars);
+  } else if (const double chars = SungCharsNow(); std::abs(chars - paintedChars_) > 0.005) {
+    // Only the highlight moved: repaint the strip its edge crossed, or its row when it went to another.
+    const QRectF edge = SungEdge(chars);
+    if (edge.height() > 0 && paintedEdge_.height() > 0 && std::abs(edge.top() - paintedEdge_.top()) < 0.5) {
+      moved = edge.united(paintedEdge_).adjusted(-3, -2, 3, 2).toAlignedRect();
     } else {
-      // The rows' bands where they were and where they are now.
-      moved = RowsRegion(before).united(RowsRegion(layout_.PositionY));
+      const int row = std::max(screen_.SungRow(), 0);
+      moved = RowBand(layout_.Back[std::size_t(row)], layout_.PositionY).toAlignedRect();
     }
-  } else if (std::abs(chars - paintedChars_) > 0.005) {
-    moved = HighlightStrip(chars);
     restingFrames_ = 0;
   } else {
     ++restingFrames_;
   }
-  if (!moved.isEmpty()) {
-    frameChars_ = chars;
-    frameAt_ = Now();
-    if (inClockStep) {
-      update(moved);
-    } else {
-      repaint(moved);
-    }
-  }
+  if (!moved.isEmpty()) repaint(moved);
   SetFrameInterval(restingFrames_ < kFramesBeforeRest);
   if (!Moving()) StopFrames();
-}
-
-QRegion TKaraokeScreenWidget::HighlightStrip(double chars) const {
-  // The strip its edge crossed since it was painted, or its row when it went to another.
-  const QRectF edge = SungEdge(chars);
-  if (edge.height() > 0 && paintedEdge_.height() > 0 && std::abs(edge.top() - paintedEdge_.top()) < 0.5)
-    return edge.united(paintedEdge_).adjusted(-3, -2, 3, 2).toAlignedRect();
-  const int row = std::max(screen_.SungRow(), 0);
-  return RowBand(layout_.Back[std::size_t(row)], layout_.PositionY).toAlignedRect();
-}
-
-bool TKaraokeScreenWidget::MovesPixels() const {
-  // What is on screen is the rows where they were (no repaint of the whole panel pending) over a backdrop
-  // of one opaque colour; rows moved by whole pixels paint as their picture moved would.
-  return !wholeDirty_ && backdrop_.isValid() && backdrop_.alpha() == 255;
-}
-
-void TKaraokeScreenWidget::UpdateWhole() {
-  update();
-  wholeDirty_ = true;
 }
 
 TKaraokeScreenWidget::TShapedLabel& TKaraokeScreenWidget::Shaped(const TKaraokeLabel& label) const {
@@ -402,11 +364,10 @@ void TKaraokeScreenWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   // While the frames run they move the slide, and paint where they moved it to.
   if (animation_.Running() && !FramesRunning()) ProcessSlide();
+  const double sungChars = SungCharsNow();
   // A paint into the window (not a grab of the panel) is what the frames go on from.
   QBackingStore* store = window()->backingStore();
   const bool onScreen = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
-  // On screen, the highlight where the frame that marked this paint put it: the clock is read once a frame.
-  const double sungChars = onScreen && Now() - frameAt_ < kFrameFresh ? frameChars_ : SungCharsNow();
   // A frame (less than the whole panel) comes from the faces; a whole paint is direct.
   if (!onScreen || event->region() == QRegion(rect()) || !PaintFromFaces(painter, event->region(), sungChars)) {
     if (backdrop_.isValid())
@@ -415,7 +376,6 @@ void TKaraokeScreenWidget::paintEvent(QPaintEvent* event) {
     PaintRows(painter, event->rect(), sungChars);
   }
   if (!onScreen) return;
-  if (event->region().contains(rect())) wholeDirty_ = false;
   paintedChars_ = sungChars;
   paintedEdge_ = SungEdge(sungChars);
 }
@@ -433,7 +393,7 @@ void TKaraokeScreenWidget::showEvent(QShowEvent* event) {
   if (const QScreen* s = screen(); s && s->refreshRate() > 1)
     frameMs_ = std::max(kFastestFrameMs, int(std::ceil(1000.0 / s->refreshRate())));
   SetFrameInterval(true);
-  UpdateWhole();
+  update();
   Refresh();
 }
 

@@ -1,8 +1,8 @@
 // The karaoke panel of a window: holds the eighteen row labels and the scroll animation of one karaoke
 // screen and paints them; between the ticks it moves the highlight with the song position and runs the
-// scroll slide, repainting only what moved: the rows that changed, the strip the highlight crossed; as
-// they slide, their pixels are moved. The strip is copied from two pictures of the rows painted once per
-// line (the sung row unlit and lit whole).
+// scroll slide, repainting only what moved: the rows that changed, the strip the highlight crossed. The
+// strip is copied from two pictures of the rows painted once per line (the sung row unlit and lit whole),
+// and so are the rows as they slide.
 #pragma once
 
 #include "karaoke_rows.h"
@@ -20,7 +20,6 @@
 #include <QWidget>
 
 #include <array>
-#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -92,13 +91,7 @@ private:
   };
 
   void Refresh();
-  void UpdateWhole();  // the whole panel painted again, with the next pass
-  // Marks what moved since the last frame; inside the clock's step the clock paints it (frame_driver.h).
-  void Frame(bool inClockStep);
-  // The highlight's strip from where it was painted to `chars`, or its row when it went to another.
-  QRegion HighlightStrip(double chars) const;
-  // The slide may move the rows' pixels instead of painting them again.
-  bool MovesPixels() const;
+  void Frame();
   bool Moving() const;
   // Frames come with the animation clock while something moves, every 100 ms when it rests.
   void SetFrameInterval(bool moving);
@@ -133,9 +126,6 @@ private:
   int frameMs_ = 16;
   int restingFrames_ = 0;
   double paintedChars_ = -1;
-  double frameChars_ = -1;  // the highlight the last frame marked, at frameAt_
-  std::chrono::steady_clock::time_point frameAt_{};
-  bool wholeDirty_ = false;
   QRectF paintedEdge_;
   QColor backdrop_;
   TRowsSeen seen_;
