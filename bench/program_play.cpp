@@ -1,9 +1,11 @@
 // The program playing 60 s of a karaoke MIDI with its lyrics on screen (offscreen, "no sound" device), in
 // CPU seconds: the steady minute from the song's first sound (thread by thread) beside FluidSynth's own
 // player paced in 50 ms blocks with one output pair and with sixteen; the start to the main window; the
-// window thread's CPU per karaoke frame; the whole process beside FluidSynth's flat-out render and its
+// window thread's CPU per karaoke frame beside a bare window's frame of one small strip (what the event
+// loop and Qt's paint pass cost at this load); the whole process beside FluidSynth's flat-out render and its
 // paced player; and the program idle for 30 s after start-up, against the limit of 1% of a core.
 // `bench_program_play --make-fixture <path>` writes the song (scripts/bench.sh does this once).
+#include "bare_window_frames.h"
 #include "bench_support.h"
 #include "smf_writer.h"
 
@@ -424,6 +426,28 @@ void BM_ProgramFrame(benchmark::State& state) {
   }
 }
 
+// The reference for the frame: a bare window's frame of one small strip, in a process of its own.
+void BM_BareWindowFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    int out[2];
+    double micros = -1;
+    if (pipe(out) != 0) break;
+    const double cpu = cpuSecondsOfChild([&] {
+      close(out[0]);
+      const double m = zv::bench::BareWindowFrameMicros(20);
+      return m > 0 && write(out[1], &m, sizeof m) == sizeof m ? 0 : 1;
+    });
+    close(out[1]);
+    if (cpu < 0 || read(out[0], &micros, sizeof micros) != sizeof micros || micros <= 0) {
+      close(out[0]);
+      state.SkipWithError("the bare window painted no frame");
+      break;
+    }
+    close(out[0]);
+    state.SetIterationTime(micros * 1e-6);
+  }
+}
+
 void BM_ProgramIdle30s(benchmark::State& state) {
   const std::string home = std::filesystem::temp_directory_path() / ("zv-bench-idle-" + std::to_string(getpid()));
   for (auto _ : state) {
@@ -442,6 +466,7 @@ void BM_ProgramIdle30s(benchmark::State& state) {
 BENCHMARK(BM_ProgramStart)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_ProgramSteadyMinute)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_ProgramFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_BareWindowFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_FluidSynthPlaysMinuteOnePair)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_FluidSynthPlaysMinute16Pairs)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_FluidSynthPlays60sPaced)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
@@ -455,14 +480,15 @@ int main(int argc, char** argv) {
   if (zv::bench::madeFixture(argc, argv, makeFixture)) return 0;
   // Goals: the steady minute within 1.3 times FluidSynth's own player paced with one output pair (the
   // 16-pair player beside it for comparison); the start at most 0.8 CPU s; the window thread at most 150 µs
-  // a painted frame; idle, at most 1% of a core (0.3 CPU seconds in 30 s). The whole process against
+  // a painted frame (the bare window's frame beside it, no goal); idle, at most 1% of a core (0.3 CPU seconds in 30 s). The whole process against
   // FluidSynth's flat-out render and its paced player (start-up included) as before, for comparison.
   return zv::bench::runWithSummary(
       argc, argv,
       {{"steady minute vs fluidsynth 1 pair", "BM_ProgramSteadyMinute", "BM_FluidSynthPlaysMinuteOnePair", 1.0 / 1.3},
        {"... vs fluidsynth 16 pairs", "BM_ProgramSteadyMinute", "BM_FluidSynthPlaysMinute16Pairs", 1.0 / 1.3},
        {"whole 60 s vs fluidsynth (CPU)", "BM_ProgramPlays60s", "BM_FluidSynthRenders60s", 1.0 / 1.5},
-       {"... vs fluidsynth paced 16 pairs", "BM_ProgramPlays60s", "BM_FluidSynthPlays60sPaced", 1.0 / 1.5}},
+       {"... vs fluidsynth paced 16 pairs", "BM_ProgramPlays60s", "BM_FluidSynthPlays60sPaced", 1.0 / 1.5},
+       {"frame vs a bare window's frame", "BM_ProgramFrame", "BM_BareWindowFrame", 0.0}},
       {{"start to main window (CPU)", "BM_ProgramStart", 0.8},
        {"window thread per frame (CPU)", "BM_ProgramFrame", 150e-6},
        {"program idle 30 s (CPU)", "BM_ProgramIdle30s", 0.3}});
