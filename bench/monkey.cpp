@@ -1,7 +1,8 @@
 // A monkey on the real program, offscreen on a 1280x720 screen: with songs playing, random clicks,
 // double clicks, right clicks and keys on whatever is visible, for minutes. It passes when nothing
 // crashes, the event loop always answers within a second, no window leaves the screen, and no list or
-// setting file changes except through a save that was asked. Not part of CI (scripts/bench.sh runs it).
+// setting file changes except through a save that was asked. A wait of the window thread of over 0.7 s
+// prints that thread's stack. Not part of CI (scripts/bench.sh runs it).
 // Arguments: --minutes M (default 5), --seed S (default: the clock), --quiet.
 #include "library/current_list.h"
 #include "library/database_lifecycle.h"
@@ -53,6 +54,7 @@
 #include <set>
 #include <string>
 #include <thread>
+
 #include <csignal>
 #include <execinfo.h>
 #include <pthread.h>
