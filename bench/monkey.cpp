@@ -1,7 +1,8 @@
 // A monkey on the real program, offscreen on a 1280x720 screen: with songs playing, random clicks,
 // double clicks, right clicks and keys on whatever is visible, for minutes. It passes when nothing
 // crashes, the event loop always answers within a second, no window leaves the screen, and no list or
-// setting file changes except through a save that was asked. Not part of CI (scripts/bench.sh runs it).
+// setting file changes except through a save that was asked. A wait of the window thread of over 0.7 s
+// prints that thread's stack. Not part of CI (scripts/bench.sh runs it).
 // Arguments: --minutes M (default 5), --seed S (default: the clock), --quiet.
 #include "library/current_list.h"
 #include "library/database_lifecycle.h"
@@ -53,11 +54,28 @@
 #include <set>
 #include <string>
 #include <thread>
+
+#include <csignal>
+#include <execinfo.h>
+#include <pthread.h>
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Where the window thread is, printed as it stalls: the stall's cause, not only the action before it.
+void printStack(int) {
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_print_stack_trace();
+#else
+  void* frames[64];
+  backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
+#endif
+}
 
 qint64 nowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
@@ -111,6 +129,8 @@ public:
     beat_.store(nowMs());
     QObject::connect(&heartbeat_, &QTimer::timeout, this, [this] { beat_.store(nowMs()); });
     heartbeat_.start(20);
+    std::signal(SIGUSR1, printStack);
+    window_ = pthread_self();
     watchdog_ = std::thread([this] { watch(); });
     QObject::connect(&actions_, &QTimer::timeout, this, [this] { act(); });
     actions_.start(40);
@@ -151,10 +171,16 @@ private:
 
   // The loop must come back to the heartbeat within a second, whatever a click started.
   void watch() {
+    qint64 shownBeat = 0;
     while (!stopWatch_) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      const qint64 gap = nowMs() - beat_.load();
+      const qint64 beat = beat_.load(), gap = nowMs() - beat;
       if (gap > worstGapMs_) worstGapMs_ = gap;
+      if (gap > 700 && beat != shownBeat) {  // once a stall, while the thread is still in it
+        shownBeat = beat;
+        std::fprintf(stderr, "monkey: the window thread has not answered for %lld ms, at:\n", (long long)gap);
+        pthread_kill(window_, SIGUSR1);
+      }
       if (gap > 1000) {
         std::lock_guard lock(lastMutex_);
         if (stalls_.insert(last_ + " (" + std::to_string(gap) + " ms so far)").second && !quiet_)
@@ -260,6 +286,7 @@ private:
       ++answered_;
       return;
     }
+    if (leaveLongModal()) return;
     const std::vector<QWidget*> all = targets();
     if (all.empty()) return;
     const unsigned roll = rng_() % 100;
@@ -290,6 +317,23 @@ private:
       }
     }
     check();
+  }
+
+  // A window that holds the program modal (the karaoke editor) is closed by its frame's button after a
+  // while, as a user leaves it: else the rest of the run stays inside it, and no song plays on the stage.
+  bool leaveLongModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != modal_) {
+      modal_ = modal;
+      modalSince_ = total();
+    }
+    if (!modal || total() - modalSince_ < kModalActions) return false;
+    setLast("close of " + describe(modal));
+    modal->close();
+    modalSince_ = total();
+    ++answered_;
+    check();
+    return true;
   }
 
   void pressKey() {
@@ -370,6 +414,10 @@ private:
   std::atomic<qint64> beat_{0}, worstGapMs_{0};
   std::atomic<bool> stopWatch_{false};
   std::thread watchdog_;
+  static constexpr int kModalActions = 300;  // about 12 s of actions
+  QPointer<QWidget> modal_;
+  int modalSince_ = 0;
+  pthread_t window_{};
   std::mutex lastMutex_;
   std::string last_ = "the start";
   std::map<QString, QByteArray> files_;

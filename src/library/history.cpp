@@ -1,5 +1,7 @@
 #include "library/history.h"
 
+#include "library/background_writes.h"
+
 #include "playback/file_error.h"
 #include "playback/log.h"
 #include "playback/options.h"
@@ -52,14 +54,23 @@ QString cut(const QString& text, int length) {
 
 QString csvField(const QString& text) { return cut(CleanCsvField(text, QStringLiteral(",")), kFieldLength); }
 
+const QString kLogTag = QStringLiteral("History");
+
 bool writeList(const QString& path, const QByteArray& bytes) {
   try {
     ReplaceFileContents(path, bytes);
     return true;
   } catch (const FileError& e) {
-    LogTag(QStringLiteral("History"), e.message());  // the buffers stay: the next flush writes everything
+    LogTag(kLogTag, e.message());  // the buffers stay: the next flush writes everything
     return false;
   }
+}
+
+// Both lists queued whole (each once it holds more than its header); a failed write loses nothing, as the
+// buffers stay for the next.
+void queueLists() {
+  if (HistoryText.size() > 80) ReplaceFileLater(HistoryTxtPath, kByteOrderMark + HistoryText.toUtf8(), kLogTag);
+  if (HistoryCsv.size() > 10) ReplaceFileLater(HistoryCsvPath, HistoryCsv.toUtf8(), kLogTag);
 }
 
 // The open row gets its duration when its song played more than 5 s.
@@ -142,14 +153,13 @@ void AddHistoryEntry(const QString& title, const QString& author, const QString&
     row(csvField(CurrentSong.title), authorField, csvField(songPerformer));
   }
 
-  if (HISTORY_MODE_SAVE == 0) FlushHistory();
+  // Written behind the song's start: syncing two files to a busy disk can take a second.
+  if (HISTORY_MODE_SAVE == 0) queueLists();
 }
 
 bool FlushHistory() {
-  bool ok = true;
-  if (HistoryText.size() > 80) ok = writeList(HistoryTxtPath, kByteOrderMark + HistoryText.toUtf8()) && ok;
-  if (HistoryCsv.size() > 10) ok = writeList(HistoryCsvPath, HistoryCsv.toUtf8()) && ok;
-  return ok;
+  queueLists();
+  return FinishFileWrites();
 }
 
 void CloseHistoryRow() {

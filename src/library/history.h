@@ -22,10 +22,12 @@ void WriteHistoryReadme();
 // Fixes this run's file names and list headers from the current date and time; writes nothing.
 void StartHistorySession();
 // Notes a song that has just started; empty arguments are taken from CurrentSong. Completes the
-// previous song's CSV row when it played more than 5 s; writes the lists when HISTORY_MODE_SAVE is 0.
+// previous song's CSV row when it played more than 5 s; when HISTORY_MODE_SAVE is 0, queues the lists to
+// be written off the window thread (FinishFileWrites writes them at once).
 void AddHistoryEntry(const QString& title, const QString& author, const QString& performer);
-// Rewrites the text list and the CSV list whole (each only once it holds more than its header); a
-// failure is logged and the buffers stay for the next flush. False when a file could not be written.
+// Rewrites the text list and the CSV list whole now (each only once it holds more than its header), after
+// any queued write; a failure is logged and the buffers stay for the next flush. False when a file could
+// not be written.
 bool FlushHistory();
 // Closes the open row (the song stopped): completed when it played more than 5 s; no open row after.
 void CloseHistoryRow();

@@ -142,8 +142,11 @@ void TFormKaraokeMonitor::PanelKaraokeDblClick() {
   hide();
   // Entering full screen maximises the window; leaving it makes it normal again.
   const bool full = !isFullScreen();
+  if (full) normalPlace_ = geometry();
   setWindowState(full ? (Qt::WindowFullScreen | Qt::WindowMaximized) : Qt::WindowNoState);
+  if (!full && normalPlace_.isValid()) setGeometry(normalPlace_);
   show();
+  if (!full) FitIntoScreen(this);
   LogInt(QStringLiteral("windowstate"), full ? 2 : 0);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QRect>
 #include <QWidget>
 
 #include <cstdint>
@@ -62,6 +63,7 @@ private:
   void PlaceFirstTime();
 
   bool placed_ = false;
+  QRect normalPlace_;  // where the window was before full screen: the platform may not put it back
 };
 
 // The monitor window, null until the main window makes it on first use.

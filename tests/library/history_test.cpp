@@ -1,6 +1,9 @@
 // The performed-songs history: the two lists of a run as they reach the disk, the 5-second rule, the
-// cleaned and cut CSV fields, the readme, and a History folder that cannot be written.
+// cleaned and cut CSV fields, the readme, a History folder that cannot be written, and the lists written
+// behind the song starts, the newest last.
 #include "library/history.h"
+
+#include "library/background_writes.h"
 
 #include "playback/options.h"
 #include "playback/paths.h"
@@ -31,6 +34,7 @@ protected:
     StartHistorySession();
   }
   void TearDown() override {
+    FinishFileWrites();
     SetHistoryClocks(std::move(previous));
     HISTORY_MODE_SAVE = 0;
     CurrentSong = {};
@@ -46,11 +50,16 @@ protected:
   }
   void play(int ms) { tick += std::uint32_t(ms); }
 
+  // The lists as they are on disk once the writes queued by the song starts are done.
   QString text() const {
+    FinishFileWrites();
     const QByteArray bytes = readFileBytes(HistoryTxtPath);
     return bytes.startsWith(kBom) ? QString::fromUtf8(bytes.mid(3)) : QString();
   }
-  QString csv() const { return QString::fromUtf8(readFileBytes(HistoryCsvPath)); }
+  QString csv() const {
+    FinishFileWrites();
+    return QString::fromUtf8(readFileBytes(HistoryCsvPath));
+  }
 
   QTemporaryDir dir;
   const QDateTime start{QDate(2026, 3, 7), QTime(21, 5, 33)};
@@ -101,6 +110,21 @@ TEST_F(HistoryTest, EachSongStartAddsALineAndCompletesThePreviousRow) {
   }
 }
 
+// An evening of quick starts: the writes behind them land in turn, and the lists end as the last start left them.
+TEST_F(HistoryTest, ListsWrittenBehindManySongStartsEndWithTheLastOne) {
+  QString rows;
+  for (int i = 0; i < 200; ++i) {
+    song(QString("Song %1").arg(i), "Modugno", "Gino");
+    AddHistoryEntry("", "", "");
+    if (i > 0) rows += QString("Song %1,Modugno,,Gino,6\n").arg(i - 1);
+    play(6000);
+  }
+  // The last start's bytes, not an older batch that a worker wrote late.
+  EXPECT_EQ(csv(), kCsvHeader + rows);
+  EXPECT_EQ(text().count("\t - Modugno\t\t\tSong "), 200);
+  EXPECT_TRUE(text().endsWith("Song 199\n"));
+}
+
 TEST_F(HistoryTest, WithoutSavingAfterEachSongNothingIsWrittenUntilTheExit) {
   HISTORY_MODE_SAVE = 1;
   song("Volare", "Modugno", "Gino");
@@ -139,6 +163,7 @@ TEST_F(HistoryTest, TheFileNamesComeFromTheStartAndTheReadmeIsWrittenOnce) {
 
   song("Volare", "Modugno", "Gino");
   AddHistoryEntry("", "", "");
+  FinishFileWrites();
   EXPECT_TRUE(readFileBytes(HistoryTxtPath).startsWith(kBom));
   EXPECT_TRUE(readFileBytes(HistoryCsvPath).startsWith("Titolo,")) << "the CSV has no byte-order mark";
 }

@@ -21,7 +21,9 @@
 #include "shell/tick_state.h"
 #include "shell/transport_buttons.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -158,6 +160,33 @@ TEST_F(KaraokeMonitorShell, TheMonitorShowsWhatTheMainWindowShows) {
     if (compared == 3) monitor.grab().save(QDir(shots).filePath("lyrics.png"));
   }
   EXPECT_GE(compared, 4);
+}
+
+// A double click on the monitor's picture takes it to full screen and back, where it was: on the screen
+// both ways.
+TEST_F(KaraokeMonitorShell, ADoubleClickTakesTheMonitorToFullScreenAndBackOnTheScreen) {
+  TFormKaraokeMonitor& monitor = openMonitor();
+  QCoreApplication::processEvents();
+  const QRect area = monitor.screen()->availableGeometry();
+  ASSERT_TRUE(area.contains(monitor.frameGeometry()));
+  const QRect before = monitor.geometry();
+  for (bool full : {true, false}) {
+    SCOPED_TRACE(full ? "full screen" : "back");
+    // The double click alone, as the window system sends it at the picture's middle: the window hides
+    // and shows again inside it, and a press sent through the test's own mouse would stay held.
+    QWidget* picture = monitor.LayoutLabelKaraoke;
+    const QPoint middle = picture->rect().center();
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(middle), QPointF(picture->mapToGlobal(middle)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(picture, &click);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(monitor.isFullScreen(), full);
+    EXPECT_TRUE(monitor.isVisible());
+    const QRect frame = monitor.frameGeometry();
+    EXPECT_TRUE(monitor.screen()->geometry().contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    if (!full) EXPECT_EQ(monitor.geometry(), before);
+  }
 }
 
 // The screen's rows as a fresh layout for the lines it holds now leaves them: laid out already.
