@@ -1,5 +1,6 @@
 #include "library/background_writes.h"
 
+#include "platform/threads/handoff.h"
 #include "platform/threads/owned_threads.h"
 #include "playback/file_error.h"
 #include "playback/log.h"
@@ -55,7 +56,8 @@ void ReplaceFileLater(const QString& fileName, const QByteArray& bytes, const QS
   Writes& w = writes();
   {
     std::lock_guard lock(w.queueLock);
-    w.queued[fileName] = {bytes, logTag};
+    // The worker frees these: copies that share nothing with the caller's (see UnsharedCopy).
+    w.queued[UnsharedCopy(fileName)] = {UnsharedCopy(bytes), UnsharedCopy(logTag)};
     if (w.writerRunning) return;
     w.writerRunning = true;
   }
