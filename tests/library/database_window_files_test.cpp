@@ -207,8 +207,9 @@ TEST_F(FilesTest, ABadInterchangeFileKeepsThePreviousSongs) {
     int cancelAfter = -1;
   };
   const QByteArray good = "1|T|S|A|a.kar|Y|KAR|120|100|0|80|1|2|3|4|5|6|7\n";
+  // Far more lines than one 100 ms slice imports on a fast, idle core, so the cancel comes mid-import.
   QByteArray many;
-  for (int i = 0; i < 20000; ++i) many += good;
+  for (int i = 0; i < 200000; ++i) many += good;
   const std::vector<Case> cases = {
       {"no file", {}, "Cannot read"},
       {"a blank line", good + "\n" + good, "Line 2"},
