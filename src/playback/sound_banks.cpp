@@ -140,8 +140,7 @@ bool finishLoadingBanks() {
 
 // The bank count for this run; false when the built-in synth is off (nothing to load).
 bool prepareLoad() {
-  WaitForSoundBanks();
-  FreeSoundBanks();
+  FreeSoundBanks();  // after any load under way
   if (HostedMode) {
     SoundBankCount = 2;
   } else {
