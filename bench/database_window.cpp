@@ -4,16 +4,16 @@
 // opened to its first painted grid (under 1 s), a keystroke in the title filter (under 50 ms) and a
 // header-click sort (under 300 ms).
 #include "bench_support.h"
-#include "library/data_module.h"
-#include "library/database_window.h"
-#include "library/dbex_import.h"
-#include "library/search_replace_songs_window.h"
-#include "library/settings_config.h"
+#include "library/database/data_module.h"
+#include "library/database/settings_config.h"
+#include "library/files/dbex_import.h"
+#include "library/windows/database_window.h"
+#include "library/windows/search_replace_songs_window.h"
 #include "library_fixture.h"
-#include "playback/delayed_call.h"
-#include "playback/log.h"
-#include "playback/paths.h"
-#include "playback/questions.h"
+#include "playback/gui/delayed_call.h"
+#include "playback/messages/log.h"
+#include "playback/messages/questions.h"
+#include "playback/state/paths.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // Opening the song database and counting its songs, for a library of 100,000 songs (goal: under 50 ms).
 #include "bench_support.h"
-#include "library/data_module.h"
-#include "library/settings_config.h"
+#include "library/database/data_module.h"
+#include "library/database/settings_config.h"
 #include "library_fixture.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // a 1 MB format-1 MIDI (goal within 20x of cp).
 #include "bench_support.h"
 #include "editor/song_savers.h"
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,8 +4,8 @@
 // (every block measured and put in its lane). Limit 16 ms each (one frame at 60 Hz).
 #include "bench_support.h"
 #include "editor/karaoke_editor_window.h"
-#include "playback/player_state.h"
-#include "playback/waveform_peaks.h"
+#include "playback/files/waveform_peaks.h"
+#include "playback/state/player_state.h"
 
 #include <QApplication>
 #include <QImage>

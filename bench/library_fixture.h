@@ -2,7 +2,7 @@
 // length, for the library benchmarks.
 #pragma once
 
-#include "library/database_template.h"
+#include "library/database/database_template.h"
 #include "platform/db/database.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The tick's lyric queries over a long song: the sung text is rebuilt from the first entry on every call.
 #include "lyrics/lyric_queries.h"
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Reading and writing a 1 MB karaoke-like MIDI file through the MIDI file reader/writer (goal: under
 // 20 ms each).
 #include "bench_support.h"
-#include "playback/midi_file2.h"
+#include "playback/midi/midi_file2.h"
 
 #include <QCoreApplication>
 #include <QFile>

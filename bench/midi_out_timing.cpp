@@ -2,11 +2,11 @@
 // with the built-in synth off, into the fake port, which stamps each message as the sender hands it over.
 // Reported: each note's deviation from its time in the song (the constant offset removed), median and
 // 99th percentile, against the goal of one engine block plus 2 ms.
-#include "playback/midi_out.h"
-#include "playback/options.h"
+#include "playback/midi/midi_out.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/midi.h"
 #include "platform/midiout/fake_port.h"
+#include "playback/state/options.h"
 #include "smf_writer.h"
 
 #include <benchmark/benchmark.h>

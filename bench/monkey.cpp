@@ -4,22 +4,22 @@
 // setting file changes except through a save that was asked. A wait of the window thread of over 0.7 s
 // prints that thread's stack. Not part of CI (scripts/bench.sh runs it).
 // Arguments: --minutes M (default 5), --seed S (default: the clock), --quiet.
-#include "library/current_list.h"
-#include "library/database_lifecycle.h"
-#include "library/database_template.h"
-#include "library/song_selection.h"
+#include "library/database/database_lifecycle.h"
+#include "library/database/database_template.h"
+#include "library/lists/current_list.h"
+#include "library/lists/song_selection.h"
 #include "platform/audio/audio.h"
 #include "platform/desktop/url_open.h"
-#include "playback/options.h"
-#include "playback/paths.h"
-#include "playback/player_state.h"
-#include "playback/shell_state.h"
-#include "playback/sound_banks.h"
-#include "shell/main_window.h"
-#include "shell/shutdown.h"
-#include "shell/song_grid.h"
-#include "shell/songlist_panel.h"
-#include "shell/splash_window.h"
+#include "playback/midi/sound_banks.h"
+#include "playback/state/options.h"
+#include "playback/state/paths.h"
+#include "playback/state/player_state.h"
+#include "playback/state/shell_state.h"
+#include "shell/panels/song_grid.h"
+#include "shell/panels/songlist_panel.h"
+#include "shell/startup/shutdown.h"
+#include "shell/startup/splash_window.h"
+#include "shell/window/main_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,17 +6,17 @@
 #include "bench_support.h"
 #include "library_fixture.h"
 
-#include "library/current_list.h"
-#include "library/database_lifecycle.h"
-#include "library/songlist_slots.h"
-#include "playback/log.h"
-#include "playback/options.h"
-#include "playback/run_mode.h"
-#include "playback/shell_state.h"
-#include "playback/sound_banks.h"
-#include "shell/main_window.h"
-#include "shell/shutdown.h"
-#include "shell/splash_window.h"
+#include "library/database/database_lifecycle.h"
+#include "library/lists/current_list.h"
+#include "library/songs/songlist_slots.h"
+#include "playback/messages/log.h"
+#include "playback/midi/sound_banks.h"
+#include "playback/state/options.h"
+#include "playback/state/run_mode.h"
+#include "playback/state/shell_state.h"
+#include "shell/startup/shutdown.h"
+#include "shell/startup/splash_window.h"
+#include "shell/window/main_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

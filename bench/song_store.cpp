@@ -2,9 +2,9 @@
 // same rows from the same file (goal: within 1.5x of its time), and filtering the lists as the user types
 // (goal: every keystroke answered in under 16 ms, whether it drops most songs found or brings them back).
 #include "bench_support.h"
-#include "library/data_module.h"
-#include "library/settings_config.h"
-#include "library/song_store.h"
+#include "library/database/data_module.h"
+#include "library/database/settings_config.h"
+#include "library/songs/song_store.h"
 #include "library_fixture.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // Loading the program's four sound banks (unscramble + load from memory + names) against FluidSynth
 // loading the same plain SoundFonts from their files; resident memory added by each.
 #include "bench_support.h"
-#include "playback/sound_banks.h"
 #include "platform/audio/audio.h"
+#include "playback/midi/sound_banks.h"
 
 #include <fluidsynth.h>
 

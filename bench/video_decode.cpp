@@ -8,9 +8,9 @@
 #include "media/video/video_renderer.h"
 #include "platform/audio/audio.h"
 #include "platform/ffmpeg/ffmpeg_library.h"
-#include "playback/options.h"
-#include "playback/player_state.h"
-#include "playback/transport.h"
+#include "playback/state/options.h"
+#include "playback/state/player_state.h"
+#include "playback/transport/transport.h"
 
 #include <QApplication>
 #include <QEventLoop>

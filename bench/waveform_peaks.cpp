@@ -1,7 +1,7 @@
 // Waveform peaks of a 4-minute 44.1 kHz stereo MP3 at 30 ms buckets against mpg123 decoding the same
 // file: the editor waits for the peaks when it opens a song.
 #include "bench_support.h"
-#include "playback/waveform_peaks.h"
+#include "playback/files/waveform_peaks.h"
 
 #include <QString>
 

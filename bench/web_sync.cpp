@@ -3,13 +3,13 @@
 #include "bench_support.h"
 
 #include "fake_sync_service.h"
-#include "library/account_state.h"
-#include "library/web_export.h"
-#include "library/web_receive.h"
+#include "library/database/database_template.h"
+#include "library/web/account_state.h"
+#include "library/web/web_export.h"
+#include "library/web/web_receive.h"
 #include "platform/db/database.h"
-#include "library/database_template.h"
-#include "playback/paths.h"
-#include "playback/web_helpers.h"
+#include "playback/state/paths.h"
+#include "playback/text/web_helpers.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // (it runs on the GUI thread while the search window shows). Goal: below 30 ms.
 #include "bench_support.h"
 #include "media/youtube/youtube_search.h"
-#include "playback/paths.h"
+#include "playback/state/paths.h"
 
 #include <QFile>
 #include <QTemporaryDir>

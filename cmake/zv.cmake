@@ -63,7 +63,7 @@ endfunction()
 # Every .cpp in tests/<dir> becomes one GoogleTest program; QT gives it a main that owns a QApplication.
 function(zv_add_tests name dir)
   cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()

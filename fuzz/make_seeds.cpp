@@ -1,13 +1,13 @@
 // Writes the seed files of the fuzz targets, each kind into its own folder: MIDI files from the tests'
 // writer, and the lists, settings, events, options and package files from the program's own writers.
 // Usage: fuzz_seeds <folder>. Built and run by scripts/fuzz.sh.
-#include "library/f10_lists.h"
-#include "library/song_events.h"
-#include "library/song_settings_file.h"
-#include "playback/back_songs_list.h"
-#include "playback/options.h"
-#include "playback/zmt_package.h"
+#include "library/files/song_events.h"
+#include "library/files/song_settings_file.h"
+#include "library/lists/f10_lists.h"
 #include "platform/zip/zip_archive.h"
+#include "playback/players/back_songs_list.h"
+#include "playback/players/zmt_package.h"
+#include "playback/state/options.h"
 #include "../tests/lyrics/syncro_fixtures.h"
 #include "smf_writer.h"
 #include "test_support.h"

@@ -1,8 +1,8 @@
 // Build tool: turns a SoundFont into one of the program's scrambled bank files, optionally moving
 // its melodic presets to other bank numbers and its drum kits to other kit numbers.
 //   make_sound_bank <in.sf2> <out.gsf2> [--bank-offset N] [--kit-offset N]
-#include "playback/bank_scramble.h"
-#include "playback/soundfont_presets.h"
+#include "playback/midi/bank_scramble.h"
+#include "playback/midi/soundfont_presets.h"
 
 #include <cstdio>
 #include <cstring>

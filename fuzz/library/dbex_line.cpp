@@ -2,8 +2,8 @@
 // each line read into a song under a base folder. A song read never names a file outside that folder.
 // Measured 2,631 inputs per CPU second (15 s beside a second target, ASan and UBSan); below 10,000 by ASan's
 // allocator for a string per field (12%) and the comparison hooks of the field checks (16%).
-#include "library/dbex_import.h"
-#include "playback/code_page.h"
+#include "library/files/dbex_import.h"
+#include "playback/text/code_page.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Measured 8,387 inputs per CPU second (15 s beside a second target, ASan and UBSan); below 10,000 by the input's
 // round trip through a file (open, stat, read, close: 15%) and ASan's allocator.
 #include "fuzz_file.h"
-#include "library/f10_lists.h"
+#include "library/lists/f10_lists.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zv;

@@ -2,7 +2,7 @@
 // Measured 9,031 inputs per CPU second (15 s beside a second target, ASan and UBSan); below 10,000 by the input's
 // round trip through a file and the code-page decoding of its texts.
 #include "fuzz_file.h"
-#include "library/song_events.h"
+#include "library/files/song_events.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zv;

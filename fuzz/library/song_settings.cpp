@@ -3,9 +3,9 @@
 // Measured 5,634 inputs per CPU second (600 s beside other targets, ASan and UBSan); below 10,000 by the input's
 // round trip through a file (the settings are looked up by name) and ASan's allocator.
 #include "fuzz_file.h"
-#include "library/song_settings_file.h"
-#include "playback/paths.h"
-#include "playback/player_state.h"
+#include "library/files/song_settings_file.h"
+#include "playback/state/paths.h"
+#include "playback/state/player_state.h"
 
 #include <QFileInfo>
 

@@ -2,8 +2,8 @@
 // "OK <number>" replies of the sync script, and the songlist settings file the service hands back.
 // Measured 3,268 inputs per CPU second (15 s beside a second target, ASan and UBSan); below 10,000 by the code-page
 // decoding of every name (13%) and ASan's allocator for the lists' strings (15%).
-#include "library/web_receive.h"
-#include "library/web_upload.h"
+#include "library/web/web_receive.h"
+#include "library/web/web_upload.h"
 
 #include <QDir>
 

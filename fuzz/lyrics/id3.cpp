@@ -4,7 +4,7 @@
 #include "fuzz_file.h"
 #include "lyrics/id3_frames.h"
 #include "lyrics/lyric_lines.h"
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zv;

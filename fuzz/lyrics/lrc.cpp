@@ -5,7 +5,7 @@
 #include "lyrics/lrc_reader.h"
 #include "lyrics/lyric_lines.h"
 #include "lyrics/lyric_queries.h"
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zv;

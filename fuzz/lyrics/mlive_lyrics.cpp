@@ -4,7 +4,7 @@
 #include "lyrics/lyric_lines.h"
 #include "lyrics/lyric_queries.h"
 #include "lyrics/producer_blocks.h"
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 #include "producer_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 #include "lyrics/lyric_lines.h"
 #include "lyrics/lyric_queries.h"
 #include "lyrics/sync_text_reader.h"
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zv;

@@ -2,7 +2,7 @@
 // Measured 4,679 inputs per CPU second (15 s beside a second target, ASan and UBSan); below 10,000 by the input's
 // round trip through two files (read, then written back) and ASan's allocator.
 #include "fuzz_file.h"
-#include "playback/back_songs_list.h"
+#include "playback/players/back_songs_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zv;

@@ -3,7 +3,7 @@
 // Measured 2,736 inputs per CPU second (15 s beside a second target, ASan and UBSan); below 10,000 by ASan's checks
 // of the event array's buffers (15%) and LeakSanitizer's scans.
 #include "fuzz_file.h"
-#include "playback/midi_file2.h"
+#include "playback/midi/midi_file2.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zv;

@@ -5,9 +5,9 @@
 // Measured 1,801 inputs per CPU second (15 s beside a second target, ASan and UBSan); below 10,000 by a whole JSON
 // document parsed, written back and read again per input.
 #include "fuzz_file.h"
-#include "playback/log.h"
-#include "playback/options.h"
-#include "playback/paths.h"
+#include "playback/messages/log.h"
+#include "playback/state/options.h"
+#include "playback/state/paths.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // Measured 8,207 inputs per CPU second (15 s beside a second target, ASan and UBSan); below 10,000 by the input's
 // round trip through a file and ASan's allocator.
 #include "fuzz_file.h"
-#include "playback/file_error.h"
-#include "playback/text_decoding.h"
+#include "playback/files/file_error.h"
+#include "playback/text/text_decoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zv;

@@ -3,8 +3,8 @@
 // Measured 6,955 inputs per CPU second (15 s beside a second target, ASan and UBSan); below 10,000 by the input
 // written out and opened as a zip archive per input.
 #include "fuzz_file.h"
-#include "playback/song_markers.h"
-#include "playback/zmt_package.h"
+#include "playback/players/zmt_package.h"
+#include "playback/state/song_markers.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // receives, each line checked into a command.
 // Measured 5,475 inputs per CPU second (15 s beside a second target, ASan and UBSan); below 10,000 by ASan's
 // allocator and its stack records for the strings of each line (25%).
-#include "shell/remote_line.h"
+#include "shell/input/remote_line.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
 // The model's exchange with the song's lyric and chord arrays, the status line and the preview's marks.
 #include "editor/editor_model.h"
 
-#include "library/interface_utils.h"
+#include "library/windows/interface_utils.h"
 #include "lyrics/chord_names.h"
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The block model: order, line numbers, lanes, geometry, hit test, marks to blocks and the refresh.
 #include "editor/editor_model.h"
 
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // the placing of line breaks. Each takes its undo step before it changes a block.
 #include "editor/editor_model.h"
 
-#include "library/interface_utils.h"
+#include "library/windows/interface_utils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "editor/editor_services.h"
 
-#include "playback/service_slot.h"
+#include "playback/services/service_slot.h"
 
 namespace zv {
 

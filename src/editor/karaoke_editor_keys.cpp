@@ -6,8 +6,8 @@
 #include "editor/editor_services.h"
 #include "editor/sync_text_view.h"
 #include "lyrics/songbook.h"
-#include "playback/shell_state.h"
-#include "playback/transport.h"
+#include "playback/state/shell_state.h"
+#include "playback/transport/transport.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

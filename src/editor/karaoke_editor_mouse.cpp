@@ -2,8 +2,8 @@
 // band, click to seek, the popup menu, edge scrolling and the preview page's clicks.
 #include "editor/karaoke_editor_window.h"
 
-#include "playback/player_state.h"
-#include "playback/transport.h"
+#include "playback/state/player_state.h"
+#include "playback/transport/transport.h"
 
 #include <QCursor>
 #include <QMenu>

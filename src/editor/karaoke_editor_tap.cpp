@@ -4,13 +4,13 @@
 
 #include "editor/editor_services.h"
 #include "editor/sync_text_view.h"
-#include "playback/file_error.h"
-#include "playback/log.h"
-#include "playback/messages.h"
-#include "playback/player_state.h"
-#include "playback/questions.h"
-#include "playback/text_decoding.h"
-#include "playback/transport.h"
+#include "playback/files/file_error.h"
+#include "playback/messages/log.h"
+#include "playback/messages/messages.h"
+#include "playback/messages/questions.h"
+#include "playback/state/player_state.h"
+#include "playback/text/text_decoding.h"
+#include "playback/transport/transport.h"
 
 #include <QFileInfo>
 #include <QPushButton>

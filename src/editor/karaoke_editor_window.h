@@ -6,7 +6,7 @@
 
 #include "editor/editor_model.h"
 #include "editor/tap_sync.h"
-#include "playback/midi_file_utility.h"
+#include "playback/midi/midi_file_utility.h"
 
 #include <QColor>
 #include <QFont>

@@ -5,7 +5,7 @@
 #include "editor/editor_icons.h"
 #include "editor/sync_text_view.h"
 #include "lyrics/songbook.h"
-#include "playback/messages.h"
+#include "playback/messages/messages.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "editor/mp3_sylt.h"
 
 #include "lyrics/id3_frames.h"
-#include "playback/code_page.h"
-#include "playback/log.h"
-#include "playback/whole_file.h"
+#include "playback/files/whole_file.h"
+#include "playback/messages/log.h"
+#include "playback/text/code_page.h"
 
 namespace zv {
 namespace {

@@ -1,7 +1,7 @@
 #include "editor/sync_text_writer.h"
 
 #include "lyrics/sync_text_reader.h"
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 namespace zv {
 namespace {

@@ -1,6 +1,6 @@
 #include "editor/tap_sync.h"
 
-#include "library/interface_utils.h"
+#include "library/windows/interface_utils.h"
 #include "lyrics/lyric_mark.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "editor/zmt_creator.h"
 
 #include "editor/zmt_zip_job.h"
-#include "playback/file_error.h"
-#include "playback/log.h"
-#include "playback/zmt_package.h"
+#include "playback/files/file_error.h"
+#include "playback/messages/log.h"
+#include "playback/players/zmt_package.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // a worker thread into a file beside the target, renamed over it only when complete.
 #pragma once
 
-#include "playback/zmt_header.h"
+#include "playback/players/zmt_header.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "playback/zmt_header.h"
+#include "playback/players/zmt_header.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
 #include "editor/zmt_zip_job.h"
 
 #include "platform/threads/owned_threads.h"
-#include "playback/gui_thread.h"
-#include "playback/log.h"
-#include "playback/zipper.h"
-#include "playback/zmt_package.h"
+#include "playback/files/zipper.h"
+#include "playback/gui/gui_thread.h"
+#include "playback/messages/log.h"
+#include "playback/players/zmt_package.h"
 
 #include <exception>
 

@@ -3,7 +3,7 @@
 // to the window thread as queued calls.
 #pragma once
 
-#include "playback/zipper.h"
+#include "playback/files/zipper.h"
 
 #include <QString>
 #include <QStringList>

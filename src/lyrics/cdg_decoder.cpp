@@ -1,6 +1,6 @@
 #include "lyrics/cdg_decoder.h"
 
-#include "playback/log.h"
+#include "playback/messages/log.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "lyrics/chord_names.h"
 
 #include "lyrics/songbook.h"
-#include "playback/options.h"
-#include "playback/player_state.h"
+#include "playback/state/options.h"
+#include "playback/state/player_state.h"
 
 #include <algorithm>
 #include <span>

@@ -1,10 +1,10 @@
 #include "lyrics/id3_frames.h"
 
 #include "lyrics/lyric_lines.h"
-#include "playback/code_page.h"
-#include "playback/file_blocks.h"
-#include "playback/log.h"
-#include "playback/whole_file.h"
+#include "playback/files/file_blocks.h"
+#include "playback/files/whole_file.h"
+#include "playback/messages/log.h"
+#include "playback/text/code_page.h"
 
 #include <QStringDecoder>
 #include <algorithm>

@@ -3,7 +3,7 @@
 // Sizes read from the file are checked against the data: nothing is read outside it.
 #pragma once
 
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 #include <QByteArray>
 #include <QString>

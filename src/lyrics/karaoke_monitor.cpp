@@ -7,11 +7,11 @@
 #include "lyrics/panel_styles.h"
 #include "lyrics/picture_view.h"
 #include "lyrics/visual_options.h"
-#include "playback/log.h"
-#include "playback/media_services.h"
-#include "playback/options.h"
-#include "playback/player_state.h"
-#include "playback/window_fit.h"
+#include "playback/gui/window_fit.h"
+#include "playback/messages/log.h"
+#include "playback/services/media_services.h"
+#include "playback/state/options.h"
+#include "playback/state/player_state.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "karaoke_screen.h"
 
-#include "playback/options.h"
-#include "playback/player_state.h"
+#include "playback/state/options.h"
+#include "playback/state/player_state.h"
 
 #include <QColor>
 #include <QFontMetricsF>

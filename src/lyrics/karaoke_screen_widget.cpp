@@ -1,6 +1,6 @@
 #include "karaoke_screen_widget.h"
 
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 #include <QBackingStore>
 #include <QColor>

@@ -1,9 +1,9 @@
 #include "lyrics/lrc_reader.h"
 
-#include "playback/side_paths.h"
-#include "playback/file_blocks.h"
-#include "playback/log.h"
-#include "playback/text_decoding.h"
+#include "playback/files/file_blocks.h"
+#include "playback/messages/log.h"
+#include "playback/start/side_paths.h"
+#include "playback/text/text_decoding.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // a line with several tags shown at each of its times, all entries in time order.
 #pragma once
 
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 #include <QString>
 #include <vector>

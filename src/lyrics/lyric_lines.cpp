@@ -1,6 +1,6 @@
 #include "lyrics/lyric_lines.h"
 
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 #include <vector>
 

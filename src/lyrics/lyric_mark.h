@@ -2,7 +2,7 @@
 // the player's AUDIO_MARK, so SyncLyrics and ChordTimeline pass as they stand.
 #pragma once
 
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 namespace zv {
 

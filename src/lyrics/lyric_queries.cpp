@@ -1,6 +1,6 @@
 #include "lyrics/lyric_queries.h"
 
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 #include <algorithm>
 #include <cstdint>

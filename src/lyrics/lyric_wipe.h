@@ -4,7 +4,7 @@
 // next line; the walk stops at the first entry not yet reached).
 #pragma once
 
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 #include <cstdint>
 #include <vector>

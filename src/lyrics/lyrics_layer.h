@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lyrics/lyrics_sources.h"
-#include "playback/lyrics_services.h"
+#include "playback/services/lyrics_services.h"
 
 namespace zv {
 

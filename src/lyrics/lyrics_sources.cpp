@@ -7,10 +7,10 @@
 #include "lyrics/midi_chord_detection.h"
 #include "lyrics/midi_karaoke_marks.h"
 #include "lyrics/producer_blocks.h"
-#include "playback/side_paths.h"
-#include "lyrics/syncro_midi.h"
 #include "lyrics/sync_text_reader.h"
-#include "playback/log.h"
+#include "lyrics/syncro_midi.h"
+#include "playback/messages/log.h"
+#include "playback/start/side_paths.h"
 
 #include <QFileInfo>
 

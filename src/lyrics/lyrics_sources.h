@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/audio/audio.h"
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 #include <QString>
 #include <functional>

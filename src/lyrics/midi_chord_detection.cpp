@@ -1,9 +1,9 @@
 #include "lyrics/midi_chord_detection.h"
 
 #include "lyrics/chord_names.h"
-#include "playback/log.h"
-#include "playback/player_state.h"
 #include "platform/audio/midi.h"
+#include "playback/messages/log.h"
+#include "playback/state/player_state.h"
 
 #include <QString>
 #include <cmath>

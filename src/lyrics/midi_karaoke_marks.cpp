@@ -2,9 +2,9 @@
 
 #include "lyrics/chord_names.h"
 #include "lyrics/lyric_lines.h"
-#include "playback/code_page.h"
-#include "playback/sync_procs.h"
 #include "platform/audio/midi.h"
+#include "playback/text/code_page.h"
+#include "playback/transport/sync_procs.h"
 
 #include <algorithm>
 #include <cmath>

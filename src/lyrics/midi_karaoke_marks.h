@@ -2,7 +2,7 @@
 // timed lyric model and the chord timeline at song start, and the stream's MIDI syncs registered.
 #pragma once
 
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 #include <QString>
 #include <span>

@@ -3,10 +3,10 @@
 #include "lyrics/lrc_reader.h"
 #include "lyrics/lyric_lines.h"
 #include "lyrics/producer_format.h"
-#include "playback/code_page.h"
-#include "playback/log.h"
-#include "playback/options.h"
-#include "playback/player_state.h"
+#include "playback/messages/log.h"
+#include "playback/state/options.h"
+#include "playback/state/player_state.h"
+#include "playback/text/code_page.h"
 
 #include <algorithm>
 #include <utility>

@@ -2,7 +2,7 @@
 #include "lyrics/chord_names.h"
 #include "lyrics/producer_blocks.h"
 #include "lyrics/producer_format.h"
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 #include <algorithm>
 

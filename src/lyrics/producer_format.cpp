@@ -1,11 +1,11 @@
 #include "lyrics/producer_format.h"
 
 #include "lyrics/producer_blocks.h"
-#include "playback/code_page.h"
-#include "playback/file_blocks.h"
-#include "playback/log.h"
-#include "playback/player_state.h"
-#include "playback/whole_file.h"
+#include "playback/files/file_blocks.h"
+#include "playback/files/whole_file.h"
+#include "playback/messages/log.h"
+#include "playback/state/player_state.h"
+#include "playback/text/code_page.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "lyrics/chord_names.h"
 #include "lyrics/lyric_lines.h"
-#include "playback/log.h"
-#include "playback/sync_text_section.h"
+#include "playback/files/sync_text_section.h"
+#include "playback/messages/log.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,7 @@
 // of WAV songs and in the "zmt_syn.ztx" member of unpacked multitrack packages.
 #pragma once
 
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 #include <QString>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "lyrics/syncro_midi.h"
 
 #include "lyrics/chord_names.h"
-#include "playback/code_page.h"
-#include "playback/midi_file_utility.h"
-#include "playback/player_state.h"
+#include "playback/midi/midi_file_utility.h"
+#include "playback/state/player_state.h"
+#include "playback/text/code_page.h"
 
 #include <algorithm>
 #include <limits>

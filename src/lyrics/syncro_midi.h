@@ -3,7 +3,7 @@
 // lyric model and the chord timeline.
 #pragma once
 
-#include "playback/midi_event_array.h"
+#include "playback/midi/midi_event_array.h"
 
 #include <QString>
 #include <array>

@@ -2,8 +2,8 @@
 
 #include "karaoke_screen.h"
 #include "songbook.h"
-#include "playback/options.h"
-#include "playback/player_state.h"
+#include "playback/state/options.h"
+#include "playback/state/player_state.h"
 
 namespace zv {
 

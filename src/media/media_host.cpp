@@ -1,6 +1,6 @@
 #include "media/media_host.h"
 
-#include "playback/service_slot.h"
+#include "playback/services/service_slot.h"
 
 namespace zv {
 

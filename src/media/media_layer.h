@@ -2,7 +2,7 @@
 // and the AAC extraction, and by the YouTube player.
 #pragma once
 
-#include "playback/media_services.h"
+#include "playback/services/media_services.h"
 
 namespace zv {
 

@@ -3,12 +3,12 @@
 #include "lyrics/karaoke_screen_widget.h"
 #include "platform/audio/audio.h"
 #include "platform/webview/web_view.h"
-#include "playback/player_state.h"
-#include "playback/run_mode.h"
-#include "playback/shell_state.h"
-#include "shell/command_line.h"
-#include "shell/main_window.h"
-#include "shell/splash_window.h"
+#include "playback/state/player_state.h"
+#include "playback/state/run_mode.h"
+#include "playback/state/shell_state.h"
+#include "shell/startup/command_line.h"
+#include "shell/startup/splash_window.h"
+#include "shell/window/main_window.h"
 
 #include <QApplication>
 #include <QEvent>

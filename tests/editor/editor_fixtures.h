@@ -5,10 +5,10 @@
 #include "../lyrics/lyrics_fixtures.h"
 #include "editor/editor_model.h"
 #include "platform/zip/zip_archive.h"
-#include "playback/player_state.h"
-#include "playback/whole_file.h"
-#include "playback/zmt_header.h"
-#include "playback/zmt_package.h"
+#include "playback/files/whole_file.h"
+#include "playback/players/zmt_header.h"
+#include "playback/players/zmt_package.h"
+#include "playback/state/player_state.h"
 
 #include <QDir>
 

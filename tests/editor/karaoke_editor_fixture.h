@@ -8,10 +8,10 @@
 #include "editor/editor_services.h"
 #include "editor/karaoke_editor_window.h"
 #include "platform/audio/audio.h"
-#include "playback/options.h"
-#include "playback/player_state.h"
-#include "playback/questions.h"
-#include "playback/shell_state.h"
+#include "playback/messages/questions.h"
+#include "playback/state/options.h"
+#include "playback/state/player_state.h"
+#include "playback/state/shell_state.h"
 
 #include <QApplication>
 #include <QMessageBox>

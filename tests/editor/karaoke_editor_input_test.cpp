@@ -2,7 +2,7 @@
 // snap and limits, the rubber band, right clicks, edge scrolling with the timer, the key map and zoom.
 #include "karaoke_editor_fixture.h"
 
-#include "playback/transport.h"
+#include "playback/transport/transport.h"
 
 #include <QLabel>
 #include <QMenu>

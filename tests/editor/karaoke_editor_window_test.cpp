@@ -7,7 +7,7 @@
 #include "event_wait.h"
 
 #include "lyrics/songbook.h"
-#include "playback/paths.h"
+#include "playback/state/paths.h"
 #include "smf_writer.h"
 #include "test_support.h"
 

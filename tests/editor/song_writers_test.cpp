@@ -4,7 +4,7 @@
 #include "editor_fixtures.h"
 #include "test_support.h"
 #include "../playback/qstring_print.h"
-#include "playback/whole_file.h"
+#include "playback/files/whole_file.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // captions and the list view it was given, and answers the questions as told.
 #pragma once
 
-#include "library/current_list.h"
-#include "library/songlist_slots.h"
-#include "playback/options.h"
-#include "playback/player_state.h"
-#include "playback/questions.h"
-#include "playback/shell_services.h"
+#include "library/lists/current_list.h"
+#include "library/songs/songlist_slots.h"
+#include "playback/messages/questions.h"
+#include "playback/services/shell_services.h"
+#include "playback/state/options.h"
+#include "playback/state/player_state.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // tests of the song and songlist stores and of the database's life cycle.
 #pragma once
 
-#include "library/data_module.h"
-#include "library/database_lifecycle.h"
-#include "library/database_template.h"
-#include "library/settings_config.h"
-#include "library/song_store.h"
-#include "playback/paths.h"
+#include "library/database/data_module.h"
+#include "library/database/database_lifecycle.h"
+#include "library/database/database_template.h"
+#include "library/database/settings_config.h"
+#include "library/songs/song_store.h"
+#include "playback/state/paths.h"
 #include "test_support.h"
 
 #include <QDir>

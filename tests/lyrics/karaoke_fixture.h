@@ -3,7 +3,7 @@
 
 #include "lyrics/karaoke_screen.h"
 #include "lyrics_fixtures.h"
-#include "playback/options.h"
+#include "playback/state/options.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "lyrics/karaoke_screen_widget.h"
 #include "lyrics/panel_styles.h"
 #include "lyrics/picture_view.h"
-#include "playback/media_services.h"
-#include "playback/options.h"
-#include "playback/player_state.h"
+#include "playback/services/media_services.h"
+#include "playback/state/options.h"
+#include "playback/state/player_state.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 // Timed-lines files: time tags with and without fractions, several tags on one line, tag lines, blank
 // lines, encodings, and the path beside the song.
 #include "lyrics/lrc_reader.h"
-#include "playback/side_paths.h"
+#include "playback/start/side_paths.h"
 #include "lyrics_fixtures.h"
 #include "../playback/qstring_print.h"
 #include "qt_file_fixtures.h"

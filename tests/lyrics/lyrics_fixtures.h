@@ -3,7 +3,7 @@
 
 #include "lyrics/chord_names.h"
 #include "lyrics/lyric_lines.h"
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "lyrics/lyrics_sources.h"
 #include "lyrics_fixtures.h"
 #include "../playback/qstring_print.h"
-#include "playback/code_page.h"
+#include "playback/text/code_page.h"
 #include "qt_file_fixtures.h"
 #include "test_support.h"
 

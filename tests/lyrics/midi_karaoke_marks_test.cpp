@@ -8,7 +8,7 @@
 #include "syncro_fixtures.h"
 #include "../playback/player_fixture.h"
 #include "../playback/qstring_print.h"
-#include "playback/song_start.h"
+#include "playback/start/song_start.h"
 
 #include <string>
 

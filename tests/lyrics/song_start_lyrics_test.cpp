@@ -1,16 +1,16 @@
 // Song start asks the lyrics layer's readers: a WAV with an LRC beside it, an MP3 with a sync-text block
 // and an MP3 with the outside producer's blocks start with their lyrics (and chords) in place and their
 // syllable times built.
-#include "lyrics/lyrics_layer.h"
 #include "lyrics/lyric_queries.h"
+#include "lyrics/lyrics_layer.h"
 #include "../playback/log_capture.h"
-#include "playback/options.h"
-#include "playback/paths.h"
-#include "playback/side_paths.h"
-#include "playback/song_markers.h"
-#include "playback/player_state.h"
-#include "playback/song_start.h"
 #include "platform/audio/audio.h"
+#include "playback/start/side_paths.h"
+#include "playback/start/song_start.h"
+#include "playback/state/options.h"
+#include "playback/state/paths.h"
+#include "playback/state/player_state.h"
+#include "playback/state/song_markers.h"
 #include "producer_fixtures.h"
 #include "qt_file_fixtures.h"
 #include "test_support.h"

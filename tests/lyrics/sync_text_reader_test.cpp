@@ -2,8 +2,8 @@
 #include "lyrics/sync_text_reader.h"
 #include "lyrics_fixtures.h"
 #include "../playback/qstring_print.h"
-#include "playback/code_page.h"
-#include "playback/paths.h"
+#include "playback/state/paths.h"
+#include "playback/text/code_page.h"
 #include "qt_file_fixtures.h"
 #include "test_support.h"
 

@@ -2,7 +2,7 @@
 // reports, the name and flags of the slot, and the refusals.
 #include "browser_fixture.h"
 
-#include "library/song_store.h"
+#include "library/songs/song_store.h"
 
 #include <QCheckBox>
 #include <QComboBox>

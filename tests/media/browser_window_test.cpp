@@ -2,8 +2,8 @@
 // the background search, selection, the popup menu, the keys and F10 adding.
 #include "browser_fixture.h"
 
-#include "library/file_search.h"
-#include "playback/colour_contrast.h"
+#include "library/files/file_search.h"
+#include "playback/gui/colour_contrast.h"
 #include "window_fit_check.h"
 
 #include <QCheckBox>

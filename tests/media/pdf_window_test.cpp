@@ -5,9 +5,9 @@
 
 #include "platform/pdf/pdf_document.h"
 #include "platform/pdf/pdf_view.h"
-#include "playback/options.h"
-#include "playback/shell_state.h"
-#include "playback/widget_scale.h"
+#include "playback/gui/widget_scale.h"
+#include "playback/state/options.h"
+#include "playback/state/shell_state.h"
 #include "../playback/log_capture.h"
 
 #include "pdf_fixtures.h"

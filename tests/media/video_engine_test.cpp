@@ -9,12 +9,12 @@
 #include "media/video/video_control.h"
 #include "media/video/video_image.h"
 #include "platform/audio/audio.h"
-#include "playback/media_services.h"
-#include "playback/options.h"
-#include "playback/player_state.h"
-#include "playback/run_mode.h"
-#include "playback/shell_services.h"
-#include "playback/video_soundtrack.h"
+#include "playback/services/media_services.h"
+#include "playback/services/shell_services.h"
+#include "playback/start/video_soundtrack.h"
+#include "playback/state/options.h"
+#include "playback/state/player_state.h"
+#include "playback/state/run_mode.h"
 #include "video_fixtures.h"
 
 #include <QApplication>

@@ -4,11 +4,11 @@
 #include "media/media_layer.h"
 #include "media/video/aac_extract.h"
 #include "platform/audio/audio.h"
-#include "playback/cue_player.h"
-#include "playback/options.h"
-#include "playback/player_state.h"
-#include "playback/transport.h"
-#include "playback/video_soundtrack.h"
+#include "playback/players/cue_player.h"
+#include "playback/start/video_soundtrack.h"
+#include "playback/state/options.h"
+#include "playback/state/player_state.h"
+#include "playback/transport/transport.h"
 #include "video_fixtures.h"
 
 #include <gtest/gtest.h>

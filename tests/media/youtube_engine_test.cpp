@@ -3,14 +3,14 @@
 // machine still sees it play) loaded from the service, trusted through a temporary NSS database as the
 // engine checks certificates there. The page's "-1" brings key, volume and play; its clock reaches the
 // player; its end hands over to the next song.
-#include "library/web_service_settings.h"
+#include "library/web/web_service_settings.h"
 #include "media/media_host.h"
 #include "media/media_layer.h"
 #include "media/youtube/youtube_player.h"
 #include "media/youtube/youtube_state.h"
 #include "media/youtube/youtube_window.h"
 #include "platform/webview/web_view.h"
-#include "playback/player_state.h"
+#include "playback/state/player_state.h"
 
 #include "fake_https_server.h"
 #include "test_support.h"

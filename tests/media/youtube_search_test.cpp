@@ -1,16 +1,16 @@
 // The YouTube catalogue and search: the catalogue file, the local search's groups, the query's double
 // encoding, the online answer, the result list and its row actions, against the fake HTTPS service.
+#include "library/lists/current_list.h"
+#include "library/web/web_service_settings.h"
+#include "media/media_host.h"
 #include "media/youtube/youtube_address.h"
 #include "media/youtube/youtube_search.h"
 #include "media/youtube/youtube_state.h"
 #include "media/youtube/youtube_window.h"
-#include "library/current_list.h"
-#include "library/web_service_settings.h"
-#include "media/media_host.h"
-#include "playback/log.h"
-#include "playback/options.h"
-#include "playback/paths.h"
-#include "playback/player_state.h"
+#include "playback/messages/log.h"
+#include "playback/state/options.h"
+#include "playback/state/paths.h"
+#include "playback/state/player_state.h"
 
 #include "fake_https_server.h"
 #include "fake_web_browser.h"

@@ -1,7 +1,7 @@
 // Catches the developer log's lines for the life of one object, with LOG_ON switched as asked.
 #pragma once
 
-#include "playback/options.h"
+#include "playback/state/options.h"
 
 #include <QStringList>
 #include <QtGlobal>

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "player_fixture.h"
-#include "playback/midi_out.h"
-#include "playback/song_start.h"
 #include "platform/midiout/fake_port.h"
+#include "playback/midi/midi_out.h"
+#include "playback/start/song_start.h"
 
 #include <algorithm>
 

@@ -2,13 +2,13 @@
 // the synth's font, a fake main window that records what the player asks of it, and song files.
 #pragma once
 
-#include "playback/library_services.h"
-#include "playback/log.h"
-#include "playback/options.h"
-#include "playback/player_state.h"
-#include "playback/shell_services.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/midi.h"
+#include "playback/messages/log.h"
+#include "playback/services/library_services.h"
+#include "playback/services/shell_services.h"
+#include "playback/state/options.h"
+#include "playback/state/player_state.h"
 #include "smf_writer.h"
 #include "test_support.h"
 

@@ -6,10 +6,10 @@
 #include "fake_clock.h"
 #include "shell_fixture.h"
 
-#include "library/current_list.h"
-#include "library/song_selection.h"
-#include "playback/paths.h"
-#include "shell/song_grid.h"
+#include "library/lists/current_list.h"
+#include "library/lists/song_selection.h"
+#include "playback/state/paths.h"
+#include "shell/panels/song_grid.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // clock on, and then everything due runs in the order it is due.
 #pragma once
 
-#include "playback/delayed_call.h"
+#include "playback/gui/delayed_call.h"
 
 #include <QPointer>
 

@@ -5,14 +5,14 @@
 
 #include "shell_fixture.h"
 
-#include "library/current_list.h"
-#include "library/data_module.h"
-#include "library/f10_lists.h"
-#include "library/song_store.h"
-#include "playback/paths.h"
-#include "playback/transport.h"
-#include "shell/panel_services.h"
-#include "shell/song_grid_state.h"
+#include "library/database/data_module.h"
+#include "library/lists/current_list.h"
+#include "library/lists/f10_lists.h"
+#include "library/songs/song_store.h"
+#include "playback/state/paths.h"
+#include "playback/transport/transport.h"
+#include "shell/panels/panel_services.h"
+#include "shell/panels/song_grid_state.h"
 #include "test_support.h"
 
 #include <QApplication>

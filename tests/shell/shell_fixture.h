@@ -2,19 +2,19 @@
 // database, a recorder for message boxes and for the end of the program.
 #pragma once
 
-#include "library/database_lifecycle.h"
+#include "library/database/database_lifecycle.h"
+#include "library/database/database_template.h"
 #include "platform/audio/audio.h"
-#include "library/database_template.h"
-#include "playback/log.h"
-#include "playback/options.h"
-#include "playback/player_state.h"
-#include "playback/run_mode.h"
-#include "playback/shell_state.h"
-#include "playback/sound_banks.h"
-#include "shell/command_line.h"
-#include "shell/main_window.h"
-#include "shell/shutdown.h"
-#include "shell/splash_window.h"
+#include "playback/messages/log.h"
+#include "playback/midi/sound_banks.h"
+#include "playback/state/options.h"
+#include "playback/state/player_state.h"
+#include "playback/state/run_mode.h"
+#include "playback/state/shell_state.h"
+#include "shell/startup/command_line.h"
+#include "shell/startup/shutdown.h"
+#include "shell/startup/splash_window.h"
+#include "shell/window/main_window.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

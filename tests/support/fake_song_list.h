@@ -3,8 +3,8 @@
 // Header-only: for the test programs that link the player core.
 #pragma once
 
-#include "playback/library_services.h"
-#include "playback/player_state.h"
+#include "playback/services/library_services.h"
+#include "playback/state/player_state.h"
 
 #include <functional>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "fake_sync_service.h"
 
-#include "library/web_service_settings.h"
+#include "library/web/web_service_settings.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -3,7 +3,7 @@
 // and the start's sweep of leftover copies leaves the folder as a finished save does.
 #pragma once
 
-#include "playback/temp_files.h"
+#include "playback/files/temp_files.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -8,8 +8,8 @@
 #include "cdg_writer.h"
 #include "editor/mp3_sylt.h"
 #include "platform/zip/zip_archive.h"
-#include "playback/zmt_header.h"
-#include "playback/zmt_package.h"
+#include "playback/players/zmt_header.h"
+#include "playback/players/zmt_package.h"
 #include "smf_writer.h"
 #include "test_support.h"
 

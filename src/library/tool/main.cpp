@@ -1,5 +1,5 @@
 // Build tool: writes the template song database "ZONVALE.ZVMDB" from the scripts compiled into it.
-#include "library/database_template.h"
+#include "library/database/database_template.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "media/browser/browser_grid.h"
 
 #include "media/browser/browser_window.h"
-#include "playback/colour_contrast.h"
+#include "playback/gui/colour_contrast.h"
 
 #include <QGestureEvent>
 #include <QHeaderView>

@@ -1,19 +1,19 @@
 // The file browser's import of a folder's songs (all its files or the marked ones) into a songlist of
 // the database: the songlist's name and flags, the question, batches of 1,000 songs per transaction with
 // progress and STOP, and the reports of invalid and known files.
-#include "library/current_list.h"
-#include "library/data_module.h"
-#include "library/song_import.h"
-#include "library/song_selection.h"
-#include "library/song_store.h"
-#include "library/songlist_slots.h"
+#include "library/database/data_module.h"
+#include "library/files/song_import.h"
+#include "library/lists/current_list.h"
+#include "library/lists/song_selection.h"
+#include "library/songs/song_store.h"
+#include "library/songs/songlist_slots.h"
 #include "media/browser/browser_window.h"
-#include "playback/log.h"
-#include "playback/messages.h"
-#include "playback/questions.h"
-#include "playback/shell_services.h"
-#include "playback/shell_state.h"
-#include "playback/transport.h"
+#include "playback/messages/log.h"
+#include "playback/messages/messages.h"
+#include "playback/messages/questions.h"
+#include "playback/services/shell_services.h"
+#include "playback/state/shell_state.h"
+#include "playback/transport/transport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,14 +1,14 @@
 // The file browser's listing: the rows of one folder (folders first, then the accepted files), the
 // background search of a folder tree, and the painting of a row.
-#include "library/file_search.h"
+#include "library/files/file_search.h"
 #include "media/browser/browser_grid.h"
 #include "media/browser/browser_window.h"
 #include "platform/threads/handoff.h"
-#include "playback/file_masks.h"
-#include "playback/log.h"
-#include "playback/messages.h"
-#include "playback/options.h"
-#include "playback/shell_state.h"
+#include "playback/files/file_masks.h"
+#include "playback/messages/log.h"
+#include "playback/messages/messages.h"
+#include "playback/state/options.h"
+#include "playback/state/shell_state.h"
 
 #include <QCoreApplication>
 #include <QDir>

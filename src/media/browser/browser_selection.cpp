@@ -1,18 +1,18 @@
 // The file browser's actions on its rows: clicks, taps and the long tap, the selection mode and its
 // marks, the popup menu, booking a file as the next song, adding files to the F10 list, and its keys.
-#include "library/f10_lists.h"
-#include "library/file_search.h"
-#include "library/song_selection.h"
+#include "library/files/file_search.h"
+#include "library/lists/f10_lists.h"
+#include "library/lists/song_selection.h"
 #include "media/browser/browser_grid.h"
 #include "media/browser/browser_window.h"
 #include "media/media_host.h"
-#include "playback/log.h"
-#include "playback/messages.h"
-#include "playback/options.h"
-#include "playback/paths.h"
-#include "playback/questions.h"
-#include "playback/shell_services.h"
-#include "playback/transport.h"
+#include "playback/messages/log.h"
+#include "playback/messages/messages.h"
+#include "playback/messages/questions.h"
+#include "playback/services/shell_services.h"
+#include "playback/state/options.h"
+#include "playback/state/paths.h"
+#include "playback/transport/transport.h"
 
 #include <QLineEdit>
 #include <QMenu>

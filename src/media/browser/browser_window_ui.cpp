@@ -1,8 +1,8 @@
 // The file browser's widgets, as its form description has them.
 #include "media/browser/browser_grid.h"
 #include "media/browser/browser_window.h"
-#include "playback/elided_label.h"
-#include "playback/named_widget.h"
+#include "playback/gui/elided_label.h"
+#include "playback/gui/named_widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>

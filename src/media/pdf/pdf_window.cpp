@@ -1,14 +1,14 @@
 #include "media/pdf/pdf_window.h"
 
-#include "library/interface_utils.h"
+#include "library/windows/interface_utils.h"
 #include "platform/pdf/pdf_document.h"
 #include "platform/pdf/pdf_log.h"
 #include "platform/pdf/pdf_view.h"
-#include "playback/forms.h"
-#include "playback/log.h"
-#include "playback/options.h"
-#include "playback/shell_state.h"
-#include "playback/widget_scale.h"
+#include "playback/gui/forms.h"
+#include "playback/gui/widget_scale.h"
+#include "playback/messages/log.h"
+#include "playback/state/options.h"
+#include "playback/state/shell_state.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

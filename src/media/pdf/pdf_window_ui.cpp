@@ -1,6 +1,6 @@
 #include "media/pdf/pdf_window.h"
 
-#include "playback/named_widget.h"
+#include "playback/gui/named_widget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

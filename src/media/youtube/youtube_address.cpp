@@ -1,6 +1,6 @@
 #include "media/youtube/youtube_address.h"
 
-#include "library/web_service_settings.h"
+#include "library/web/web_service_settings.h"
 #include "media/youtube/youtube_state.h"
 
 #include <QStringList>

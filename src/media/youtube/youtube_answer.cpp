@@ -1,7 +1,7 @@
 #include "media/youtube/youtube_search.h"
 
 #include "media/youtube/youtube_address.h"
-#include "playback/log.h"
+#include "playback/messages/log.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "media/youtube/youtube_link.h"
 
-#include "library/songlist_slots.h"
+#include "library/songs/songlist_slots.h"
 #include "media/youtube/youtube_state.h"
-#include "playback/log.h"
-#include "playback/shell_services.h"
-#include "playback/text_helpers.h"
-#include "playback/web_helpers.h"
+#include "playback/messages/log.h"
+#include "playback/services/shell_services.h"
+#include "playback/text/text_helpers.h"
+#include "playback/text/web_helpers.h"
 
 #include <QDir>
 #include <QFile>

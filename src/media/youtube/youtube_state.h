@@ -2,8 +2,8 @@
 // player core's media services, which the karaoke monitor reads), and the addresses that are ours to set.
 #pragma once
 
-#include "playback/media_services.h"
-#include "playback/player_state.h"
+#include "playback/services/media_services.h"
+#include "playback/state/player_state.h"
 
 #include <QString>
 

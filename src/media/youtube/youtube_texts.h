@@ -1,7 +1,7 @@
 // The YouTube windows' texts from the message table, with the English text until a language is loaded.
 #pragma once
 
-#include "playback/messages.h"
+#include "playback/messages/messages.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "media/youtube/youtube_window.h"
 
 #include "platform/webview/web_view.h"
-#include "playback/named_widget.h"
+#include "playback/gui/named_widget.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>

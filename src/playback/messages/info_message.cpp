@@ -1,0 +1,100 @@
+// The user's information boxes: callable from any thread, shown later on the GUI thread, one at a time.
+#include "playback/messages/log.h"
+
+#include "platform/threads/handoff.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPointer>
+#include <deque>
+#include <mutex>
+
+namespace zv {
+namespace {
+
+std::mutex& presenterMutex() {
+  static std::mutex m;
+  return m;
+}
+
+InfoMessagePresenter& presenter() {
+  static InfoMessagePresenter p;
+  return p;
+}
+
+// One notice on screen at a time, the others waiting in the order they came: two boxes opened at once
+// would stack, the later one hiding the earlier.
+struct TNotice {
+  QString text;
+  bool modal = false;
+};
+std::deque<TNotice>& waitingNotices() {
+  static std::deque<TNotice> q;
+  return q;
+}
+QPointer<QMessageBox>& noticeOnScreen() {
+  static QPointer<QMessageBox> box;
+  return box;
+}
+
+// A box that lets the program run on: no event loop of its own. A modal one holds the other windows'
+// input until it is answered.
+void showNextNotice() {
+  if (noticeOnScreen() || waitingNotices().empty() || QCoreApplication::closingDown()) return;
+  const TNotice notice = waitingNotices().front();
+  waitingNotices().pop_front();
+  auto* box = new QMessageBox(QMessageBox::Information, QCoreApplication::applicationName(), notice.text,
+                              QMessageBox::Ok);
+  box->setObjectName(QStringLiteral("InfoMessage"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(notice.modal ? Qt::ApplicationModal : Qt::NonModal);
+  noticeOnScreen() = box;
+  // However the box goes (answered, closed, deleted), the next one follows once it is gone.
+  QObject::connect(box, &QObject::destroyed, QCoreApplication::instance(),
+                   [] { QMetaObject::invokeMethod(QCoreApplication::instance(), &showNextNotice, Qt::QueuedConnection); });
+  box->show();
+}
+
+void showBox(const QString& text, bool modal) {
+  waitingNotices().push_back({text, modal});
+  showNextNotice();
+}
+
+void present(const QString& text, bool modal) {
+  InfoMessagePresenter show;
+  {
+    std::lock_guard lock(presenterMutex());
+    show = presenter();
+  }
+  if (show)
+    show(text);
+  else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+    showBox(text, modal);
+  else
+    qWarning().noquote() << "ShowInfoMessage:" << text;  // no widgets in this process
+}
+
+}  // namespace
+
+InfoMessagePresenter SetInfoMessagePresenter(InfoMessagePresenter p) {
+  std::lock_guard lock(presenterMutex());
+  InfoMessagePresenter old = std::move(presenter());
+  presenter() = std::move(p);
+  return old;
+}
+
+void ShowInfoMessage(const QString& text, bool modal) {
+  LogTag(QStringLiteral("ShowInfoMessage"), text);  // what the user was told, for a report
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) {
+    // No event loop to queue to (a tool or early start-up): the text still reaches someone.
+    present(text, modal);
+    return;
+  }
+  // Queued even on the GUI thread: the caller goes on at once and no event loop is spun inside it.
+  PostQueued(app, [text, modal] { present(text, modal); });
+}
+
+}  // namespace zv

@@ -1,0 +1,121 @@
+// The main window while a karaoke MIDI song plays, as its frames leave it on screen: at chosen song times
+// the karaoke rows and the bar of the song's tempo, beat and time show what the reference pictures beside
+// this test show, pixel for pixel, and the rows what a whole paint of them shows. A picture that differs
+// is written to the build folder ("karaoke_frames/"), to compare or to take as the new reference.
+#include "event_wait.h"
+#include "../shell_fixture.h"
+
+#include "lyrics/karaoke_screen_widget.h"
+#include "playback/start/song_start.h"
+#include "playback/state/paths.h"
+#include "playback/state/player_state.h"
+#include "smf_writer.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+
+namespace zv::test {
+namespace {
+
+// 16 s at 120 BPM: drums, bass and a melody with a syllable on every beat, four lines of eight, a chord a
+// bar.
+void writeKaraokeSong(const std::string& path) {
+  constexpr std::uint32_t q = 480, bars = 8;
+  SmfTrack conductor, drums, melody, band;
+  conductor.tempo(0, 500000).timeSignature(0, 4, 2);
+  const int roots[4] = {48, 45, 41, 43};
+  const char* chords[4] = {"%C", "%Am", "%F", "%G"};
+  const char* firsts[4] = {"One ", "Two ", "Three ", "Four "};
+  const char* words[8] = {"", "sings ", "a", "long ", "with ", "the ", "lines ", "to night "};
+  band.program(0, 1, 33);
+  for (std::uint32_t bar = 0; bar < bars; ++bar) {
+    const std::uint32_t t0 = bar * 4 * q;
+    melody.meta(t0, 1, chords[bar % 4]);
+    for (int s = 0; s < 8; ++s) drums.note(t0 + std::uint32_t(s) * q / 2, q / 4, 9, s % 2 ? 38 : 36, 100);
+    for (std::uint32_t b = 0; b < 4; ++b) {
+      const std::uint32_t t = t0 + b * q;
+      band.note(t, q - 20, 1, roots[bar % 4] - 12, 100);
+      const std::uint32_t word = (bar % 2) * 4 + b;
+      const bool lineStart = word == 0;
+      const std::string text = lineStart ? std::string("/") + firsts[bar / 2] : words[word];
+      melody.meta(t, 5, text).note(t, q - 40, 0, roots[bar % 4] + 24, 90);
+    }
+  }
+  writeSmf(path, 1, int(q), {conductor, drums, melody, band});
+}
+
+class KaraokeFramesTest : public ShellTest {
+protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    AppFolder = QDir(QCoreApplication::applicationDirPath()).filePath("..");
+    if (!QFileInfo::exists(GetAppFilePath("H_dataI.gsf2"))) GTEST_SKIP() << "the build's sound banks are missing";
+    startWithManualEngine();
+    out = QDir(QCoreApplication::applicationDirPath()).filePath("karaoke_frames");
+    QDir().mkpath(out);
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      audio::channelStop(CurrentStream());
+      PlayerStreams = {};
+      TrackStreams = {};
+    }
+    ShellTest::TearDown();
+  }
+
+  // What the window shows in a widget's place, as its frames left it (not painted again for the grab).
+  static QImage onScreen(QWidget* w) {
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    return w->screen()
+        ->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  }
+
+  // The picture against its reference; a missing or different one is written beside the test program.
+  void expectReference(const QImage& seen, const QString& name) {
+    const QImage reference(QStringLiteral(ZV_SOURCE_DIR "/tests/shell/tick/pictures/") + name);
+    const bool same = !reference.isNull() && reference.convertToFormat(QImage::Format_RGB32) == seen;
+    if (!same) seen.save(QDir(out).filePath(name));
+    EXPECT_TRUE(same) << name.toStdString() << (reference.isNull() ? ": no reference picture" : ": differs");
+  }
+
+  QString out;
+  TempDir dir;
+};
+
+TEST_F(KaraokeFramesTest, TheRowsAndTheSongBarShowTheirReferencePicturesAtChosenTimes) {
+  const std::string song = dir.file("frames.kar");
+  writeKaraokeSong(song);
+  PlaySongAt(0, QString::fromStdString(song));
+  ASSERT_EQ(CurrentSong.tipo, mftMidi);
+  ASSERT_EQ(CurrentSong.KarType, ktLyrics);
+  TKaraokeScreenWidget* rows = wMainW->KaraokeView;
+  // A second after the start the lyrics take their place again from the song position (as after a jump):
+  // the pictures are taken after that.
+  QTest::qWait(1100);
+  // Inside a line, just after a new line has slid up, in the last syllable of a line, and on after it.
+  int steps = 0;
+  for (const int ms : {2300, 4400, 7900, 9700}) {
+    for (; steps * 100 < ms; ++steps) stepProgram([](int) {});
+    ASSERT_TRUE(rows->isVisible());
+    // The heard position settles a block after its render and the slide ends within 300 ms; the frames
+    // after that take the rows there.
+    QTest::qWait(400);
+    const auto whole = [rows] { return rows->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    EXPECT_TRUE(WaitFor([&] { return onScreen(rows) == whole(); }, 5000))
+        << "the frames leave what a whole paint shows at " << ms << " ms";
+    const QString at = QString::number(ms);
+    const QImage shown = onScreen(rows);
+    expectReference(shown, QStringLiteral("karaoke_rows_%1.png").arg(at));
+    expectReference(onScreen(wMainW->PanelExtended), QStringLiteral("song_bar_%1.png").arg(at));
+  }
+}
+
+}  // namespace
+}  // namespace zv::test
