@@ -9,6 +9,7 @@
 #include "library/database/database_lifecycle.h"
 #include "library/lists/current_list.h"
 #include "library/songs/songlist_slots.h"
+#include "platform/audio/audio.h"
 #include "playback/messages/log.h"
 #include "playback/midi/sound_banks.h"
 #include "playback/state/options.h"
@@ -210,5 +211,7 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   gSplash.reset();
+  // The engine's threads end before the statics go: the sync thread's own would wait for it forever.
+  zv::audio::freeAll();
   return 0;
 }
