@@ -60,7 +60,8 @@ function(zv_add_library target dir)
 endfunction()
 
 # zv_add_tests(<name> <dir> [QT] [LINKS <libs...>])
-# Every .cpp in tests/<dir> becomes one GoogleTest program; QT gives it a main that owns a QApplication.
+# Every .cpp under tests/<dir>, its area folders too, goes into one GoogleTest program; QT gives it a main
+# that owns a QApplication.
 function(zv_add_tests name dir)
   cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
