@@ -170,19 +170,20 @@ void TMixerDetail::ShowMixerStripInfo(int ch) {
 void TMixerDetail::UpdateMixerStripCaption(int ch) {
   if (ch < 0 || ch > 15) return;
   const bool midi = midiSong();
-  const int v = midi ? int(ChannelVolume[MixerChannel(ch)] / 100.0 * ChannelFileVolume[MixerChannel(ch)]) : int(ChannelVolume[MixerChannel(ch)]);
+  const std::size_t c = MixerChannel(ch);
+  const int v = midi ? int(ChannelVolume[c] / 100.0 * ChannelFileVolume[c]) : int(ChannelVolume[c]);
   const int limit = midi ? 127 : 100, high = midi ? 192 : 150;
   SetLabelTextColor(labelTrMidiVol, v <= limit ? 0xFFB0C4DE : v <= high ? 0xFFFFDAB9 : 0xFFFA8072);
   labelTrMidiVol->setText((USE_ZSE || multitrackSong() ? QStringLiteral("TrackVol :") : QStringLiteral("MidiVol :")) +
                           QString::number(v));
-  LabelTrMidiPan->setText(QStringLiteral("Pan :") + QString::number(ChannelPan[MixerChannel(ch)]));
-  LabelTrMidiRev->setText(QStringLiteral("Rev :") + QString::number(ChannelReverb[MixerChannel(ch)]));
-  LabelTrMidiCho->setText(QStringLiteral("Cho :") + QString::number(ChannelChorus[MixerChannel(ch)]));
+  LabelTrMidiPan->setText(QStringLiteral("Pan :") + QString::number(ChannelPan[c]));
+  LabelTrMidiRev->setText(QStringLiteral("Rev :") + QString::number(ChannelReverb[c]));
+  LabelTrMidiCho->setText(QStringLiteral("Cho :") + QString::number(ChannelChorus[c]));
   const bool mfx = midi && USE_ZSE && USE_AUTO_MFX;
   LabelMfx->setVisible(mfx);
   LabelMfxName->setVisible(mfx);
   if (mfx) {
-    const std::size_t effect = ChannelEffect[MixerChannel(ch)];
+    const std::size_t effect = ChannelEffect[c];
     LabelMfxName->setText(effect < MfxNames.size() ? QString::fromLatin1(MfxNames[effect]) : QString());
   }
   const int out = ComboOut->currentIndex();
