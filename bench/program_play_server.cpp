@@ -95,16 +95,19 @@ Stage& stage() {
   return s;
 }
 
+// True when the fixture is there and the stage is ready (else the benchmark is marked failed).
+bool readyToPlay(benchmark::State& state, const std::string& song) {
+  if (song.empty()) return false;
+  if (!stage().ready) state.SkipWithError(stage().why.c_str());
+  return stage().ready;
+}
+
 // The program playing `song` through the server, `runs` times; the median run's minute thread by thread.
 void timeProgram(benchmark::State& state, const std::string& fixtureName) {
   for (auto _ : state) {
     const std::string song = fixture(state, fixtureName);
     Stage& s = stage();
-    if (song.empty()) break;
-    if (!s.ready) {
-      state.SkipWithError(s.why.c_str());
-      break;
-    }
+    if (!readyToPlay(state, song)) break;
     std::vector<Run> all;
     bool through = true;
     for (int i = 0; i < runs; ++i) {
@@ -131,12 +134,7 @@ void timeProgram(benchmark::State& state, const std::string& fixtureName) {
 void timePlayer(benchmark::State& state, const std::string& fixtureName, const std::function<std::vector<std::string>(const std::string&)>& command) {
   for (auto _ : state) {
     const std::string song = fixture(state, fixtureName);
-    Stage& s = stage();
-    if (song.empty()) break;
-    if (!s.ready) {
-      state.SkipWithError(s.why.c_str());
-      break;
-    }
+    if (!readyToPlay(state, song)) break;
     std::vector<Run> all;
     for (int i = 0; i < runs; ++i) {
       Run r;

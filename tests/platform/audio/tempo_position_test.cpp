@@ -59,19 +59,25 @@ std::int64_t bestLag(const std::vector<double>& out, std::int64_t outFrame, cons
   return bestAt;
 }
 
+// Writes the bursts song of `frames` frames to `path`; the loudness of its plain decode (empty when the
+// decode fell short).
+std::vector<double> burstsSong(const std::string& path, std::int64_t frames) {
+  writeWav16(path, bursts(frames), 44100, 2);
+  std::vector<float> plain(std::size_t(frames) * 2);
+  const Handle decode = streamCreateFile(path, kStreamDecode);
+  const std::int64_t bytes = std::int64_t(plain.size() * sizeof(float));
+  const bool whole = channelGetData(decode, plain.data(), bytes) == bytes;
+  streamFree(decode);
+  return whole ? stepEnvelope(plain) : std::vector<double>{};
+}
+
 }  // namespace
 
 TEST_F(EngineTest, TempoStreamPositionIsTheSourceFrameBeingPutOut) {
   const std::string path = dir.file("bursts.wav");
   constexpr std::int64_t kFrames = 44100 * 8;
-  writeWav16(path, bursts(kFrames), 44100, 2);
-
-  std::vector<float> plain(std::size_t(kFrames) * 2);
-  const Handle decode = streamCreateFile(path, kStreamDecode);
-  ASSERT_EQ(channelGetData(decode, plain.data(), std::int64_t(plain.size() * sizeof(float))),
-            std::int64_t(plain.size() * sizeof(float)));
-  streamFree(decode);
-  const std::vector<double> source = stepEnvelope(plain);
+  const std::vector<double> source = burstsSong(path, kFrames);
+  ASSERT_FALSE(source.empty());
 
   struct Case {
     double speed;
@@ -115,14 +121,8 @@ TEST_F(EngineTest, TempoStreamPositionIsTheSourceFrameBeingPutOut) {
 // reported position stays on the sound (what the lyrics follow).
 TEST_F(EngineTest, TempoStreamPositionStaysOnTheSoundAcrossAChange) {
   const std::string path = dir.file("bursts.wav");
-  constexpr std::int64_t kFrames = 44100 * 9;
-  writeWav16(path, bursts(kFrames), 44100, 2);
-  std::vector<float> plain(std::size_t(kFrames) * 2);
-  const Handle decode = streamCreateFile(path, kStreamDecode);
-  ASSERT_EQ(channelGetData(decode, plain.data(), std::int64_t(plain.size() * sizeof(float))),
-            std::int64_t(plain.size() * sizeof(float)));
-  streamFree(decode);
-  const std::vector<double> source = stepEnvelope(plain);
+  const std::vector<double> source = burstsSong(path, 44100 * 9);
+  ASSERT_FALSE(source.empty());
 
   struct Case {
     double speedBefore;
