@@ -46,7 +46,11 @@ bool TempoSource::neutral() const { return tempo_ == 0.0f && pitch_ == 0.0f; }
 double TempoSource::splicingSpeed() const { return (1.0 + tempo_ / 100.0) / std::exp2(pitch_ / 12.0); }
 
 std::int64_t TempoSource::read(float* out, std::int64_t frames, SyncHost&) {
-  if (neutral() == stretching_) stretching_ ? leaveStretch() : enterStretch();
+  if (stretching_ && neutral()) {
+    leaveStretch();
+  } else if (!stretching_ && !neutral()) {
+    enterStretch();
+  }
   const std::int64_t done = stretching_ ? stretched(out, frames) : passThrough(out, frames);
   // The old path's sound fades into the new one's.
   const std::int64_t fading = std::min(done, fadeFrames_ - fadeDone_);
