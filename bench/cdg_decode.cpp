@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kSong = "song-3min.cdg";
+constexpr const char* kSong = "karaoke-3min.cdg";
 constexpr int kSongMs = 180000;
 
 // Like a karaoke disc: a colour change every second, a clear screen every ten, a line of text tiles

@@ -1,8 +1,10 @@
 // The engine against the reference tools on a 3-minute MP3: decode (mpg123), tempo 1.2 with pitch
-// +2 semitones (sox), and the time from play to the first rendered block.
+// +2 semitones (sox), a tempo stream at the song's own tempo and key against the plain decode (it passes
+// the decode through), and the time from play to the first rendered block.
 #include "bench_support.h"
 #include "platform/audio/audio.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -23,6 +25,16 @@ void engineTempoPitch(benchmark::State& state) {
     const Handle tempo = tempoCreate(streamCreateFile(path, kStreamDecode), kStreamDecode | kFxFreeSource);
     channelSetAttribute(tempo, Attrib::Tempo, 20.0f);
     channelSetAttribute(tempo, Attrib::TempoPitch, 2.0f);
+    return tempo;
+  });
+}
+
+// ZV_BENCH_TEMPO_PERCENT sets a tempo (a hair off 0 takes the stretch at the song's speed, for comparison).
+void engineTempoNeutral(benchmark::State& state) {
+  const char* percent = std::getenv("ZV_BENCH_TEMPO_PERCENT");
+  zv::bench::decodeEach(state, zv::bench::fixture(state, kSong), [percent](const std::string& path) {
+    const Handle tempo = tempoCreate(streamCreateFile(path, kStreamDecode), kStreamDecode | kFxFreeSource);
+    if (percent) channelSetAttribute(tempo, Attrib::Tempo, std::strtof(percent, nullptr));
     return tempo;
   });
 }
@@ -60,6 +72,7 @@ BENCHMARK(engineDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 BENCHMARK(mpg123Decode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(engineTempoPitch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(soxTempoPitch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(engineTempoNeutral)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(enginePlayToFirstBlock)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(50);
 
 int main(int argc, char** argv) {
@@ -67,6 +80,7 @@ int main(int argc, char** argv) {
                                    {
                                        {"MP3 decode vs mpg123", "engineDecode", "mpg123Decode", 0.9},
                                        {"tempo 1.2 + pitch +2 vs sox", "engineTempoPitch", "soxTempoPitch", 1.0},
+                                       {"tempo stream at 100 %, key 0 vs decode", "engineTempoNeutral", "engineDecode", 0.95},
                                    },
                                    {{"play to first rendered block", "enginePlayToFirstBlock", 0.020}});
 }

@@ -35,8 +35,11 @@ fixture song-4min.mp3 '
 # A dense 16-channel karaoke MIDI song of three minutes, written by the MIDI benchmark itself.
 fixture karaoke-16ch.mid '"$dir/bench/bench_midi_render" --make-fixture "$out"'
 fixture karaoke-60s.mid '"$dir/bench/bench_program_play" --make-fixture "$out"'
-# A 3-minute CD+G file like a karaoke disc, written by the CD+G benchmark itself.
-fixture song-3min.cdg '"$dir/bench/bench_cdg_decode" --make-fixture "$out"'
+# A 3-minute CD+G song like a karaoke disc: its graphics written by the CD+G benchmark itself, beside its
+# own copy of the MP3. The plain song-3min.mp3 has no CD+G beside it (fixtures of earlier runs had one).
+rm -f "$fixtures/song-3min.cdg"
+fixture karaoke-3min.cdg '"$dir/bench/bench_cdg_decode" --make-fixture "$out"'
+fixture karaoke-3min.mp3 'cp "$fixtures/song-3min.mp3" "$out"'
 
 # A 60 s 1280x720 H.264 clip with B-frames and AAC sound.
 fixture clip-720p-60s.mp4 '

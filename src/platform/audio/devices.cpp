@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,7 @@ struct Devices {
   std::vector<int> order;  // in the order they were opened
   bool paReady = false;
   std::vector<PaDeviceIndex> outputs;  // device n (n >= 1) is outputs[n - 1]
+  std::condition_variable_any wake;    // a clock with nothing to do waits here (with the engine lock)
 };
 
 Devices& devices() {
@@ -183,6 +185,17 @@ void raiseSoundClientThreads(const Device& dev) {
   }
 }
 
+// True when a stream plays on the device or a slide runs there (slides run whatever the activity).
+bool hasWork(const Device& dev) {
+  for (const auto& [h, ch] : state().channels) {
+    if (ch->decode || ch->freed || effectiveDevice(*ch) != dev.number) continue;
+    if (ch->activity == kPlaying) return true;
+    for (const Slide& s : ch->slides)
+      if (s.active) return true;
+  }
+  return false;
+}
+
 void clockLoop(Device* dev) {
   pthread_setname_np(pthread_self(), "zv-device-clock");  // by name in a per-thread profile
   if (dev->stream) log("the mixer of \"" + dev->name + "\" runs " + raiseFeedingThread(gettid()));
@@ -196,7 +209,13 @@ void clockLoop(Device* dev) {
     buf.resize(std::size_t(frames) * 2);
     bool syncsDue = false;
     {
-      std::lock_guard lock(engineLock());
+      std::unique_lock lock(engineLock());
+      // A clock with nothing to play sleeps until a stream plays (wakeClocks), and starts again from then.
+      if (!dev->stream && !hasWork(*dev)) {
+        devices().wake.wait(lock, [&] { return dev->stop || hasWork(*dev); });
+        if (dev->stop) break;
+        next = std::chrono::steady_clock::now();
+      }
       renderBlock(*dev, buf.data(), frames);
       syncsDue = !state().pending.empty();
     }
@@ -244,7 +263,11 @@ bool openPortAudio(Device& dev) {
 }
 
 void closeDevice(std::unique_ptr<Device> dev) {
-  dev->stop = true;
+  {
+    std::lock_guard lock(engineLock());  // a waiting clock sees it
+    dev->stop = true;
+  }
+  devices().wake.notify_all();
   if (dev->thread.joinable()) dev->thread.join();
   if (dev->stream) {
     Pa_StopStream(dev->stream);
@@ -268,6 +291,8 @@ int setOpenMpThreads(int threads) {
   set(threads);
   return before;
 }
+
+void wakeClocks() { devices().wake.notify_all(); }
 
 int effectiveDevice(const Channel& ch) {
   auto& d = devices();
@@ -300,6 +325,7 @@ bool init(int device, int freq, std::uint32_t flags) {
   Device* raw = dev.get();
   d.open[device] = std::move(dev);
   d.order.push_back(device);
+  wakeClocks();  // streams never routed may move to it
   if (!raw->manual) {
     startSyncThread();
     raw->thread = std::thread(clockLoop, raw);
@@ -319,6 +345,7 @@ bool freeDevice(int device) {
     d.open.erase(it);
     d.order.erase(std::remove(d.order.begin(), d.order.end(), device), d.order.end());
   }
+  wakeClocks();  // its streams play on the "no sound" clock now
   closeDevice(std::move(dev));  // never join a mixer while holding the lock it needs
   setError(kOk);
   return true;
@@ -386,6 +413,7 @@ bool channelSetDevice(Handle channel, int device) {
   if (device < 0) return fail(kErrDevice, false);
   // Kept even when the device is not open: the stream then plays on the "no sound" clock.
   ch->device = device;
+  wakeClocks();
   if (!devices().open.count(device)) return fail(kErrInit, false);
   setError(kOk);
   return true;

@@ -121,6 +121,7 @@ bool channelPlay(Handle channel, bool restart) {
     for (auto& e : ch->effects) e.effect->reset();
   }
   ch->activity = kPlaying;
+  wakeClocks();
   setError(kOk);
   return true;
 }
@@ -303,6 +304,7 @@ bool channelSlideAttribute(Handle channel, Attrib attrib, float value, int ms) {
     ch->fire(kSyncSlide, [](std::uint64_t) { return true; }, std::uint32_t(si), 0);
   } else {
     ch->slides[si] = Slide{true, from, to, frames, 0};
+    wakeClocks();
   }
   setError(kOk);
   return true;

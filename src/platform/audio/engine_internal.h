@@ -30,6 +30,10 @@ private:
 };
 EngineLock& engineLock();
 
+// Wakes the device clocks that wait with nothing to play: a stream plays, a slide starts or a stream
+// moves between devices. Call with engineLock() held.
+void wakeClocks();
+
 // Sends one line to the log handler of setLogHandler.
 void log(const std::string& line);
 

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <system_error>
 #include <thread>
@@ -177,6 +179,7 @@ void StartLoadingSoundBanks() {
   BankLoader& loader = bankLoader();
   try {
     loader.worker = std::thread([] {
+      pthread_setname_np(pthread_self(), "zv-bank-load");  // by name in a profile; the idle benchmark waits for it
       loadBankFonts();
       // A missing bank is reported as soon as the load is over, even if no song asks for the banks.
       PostToGui([] { WaitForSoundBanks(); });

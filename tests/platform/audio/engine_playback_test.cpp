@@ -3,6 +3,8 @@
 #include "engine_fixture.h"
 
 #include <atomic>
+#include <functional>
+#include <thread>
 
 namespace zv::test {
 namespace {
@@ -289,6 +291,38 @@ TEST_F(EngineTest, RealTimeClockPlaysWithoutRendering) {
   for (int i = 0; i < 200 && ends == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(ends, 1);
   EXPECT_EQ(channelIsActive(h), kStopped);
+}
+
+
+// With nothing to play the clock sleeps; a stream played, a slide started or a stream moved onto it
+// wakes it at once.
+TEST_F(EngineTest, IdleClockWakesForAPlayASlideAndAMovedStream) {
+  freeAll();
+  ASSERT_TRUE(init(0, 44100, 0));
+  ASSERT_TRUE(init(2, 44100, kDeviceManual));
+  const auto waitFor = [](const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return done();
+  };
+  const std::string song = wav("a.wav", 44100 * 3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));  // the clock has gone to sleep
+  const Handle played = streamCreateFile(song, 0);
+  channelPlay(played, false);
+  EXPECT_TRUE(waitFor([&] { return channelGetPosition(played) > 0; }));
+  channelStop(played);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  const Handle stopped = streamCreateFile(song, 0);  // slides run whatever the activity
+  channelSlideAttribute(stopped, Attrib::Volume, 0.0f, 50);
+  EXPECT_TRUE(waitFor([&] { return !channelIsSliding(stopped, Attrib::Volume); }));
+
+  const Handle moved = streamCreateFile(song, 0);
+  ASSERT_TRUE(channelSetDevice(moved, 2));
+  channelPlay(moved, false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  EXPECT_EQ(channelGetPosition(moved), 0);  // device 2 is never rendered here
+  ASSERT_TRUE(channelSetDevice(moved, 0));
+  EXPECT_TRUE(waitFor([&] { return channelGetPosition(moved) > 0; }));
 }
 
 }  // namespace

@@ -59,19 +59,25 @@ std::int64_t bestLag(const std::vector<double>& out, std::int64_t outFrame, cons
   return bestAt;
 }
 
+// Writes the bursts song of `frames` frames to `path`; the loudness of its plain decode (empty when the
+// decode fell short).
+std::vector<double> burstsSong(const std::string& path, std::int64_t frames) {
+  writeWav16(path, bursts(frames), 44100, 2);
+  std::vector<float> plain(std::size_t(frames) * 2);
+  const Handle decode = streamCreateFile(path, kStreamDecode);
+  const std::int64_t bytes = std::int64_t(plain.size() * sizeof(float));
+  const bool whole = channelGetData(decode, plain.data(), bytes) == bytes;
+  streamFree(decode);
+  return whole ? stepEnvelope(plain) : std::vector<double>{};
+}
+
 }  // namespace
 
 TEST_F(EngineTest, TempoStreamPositionIsTheSourceFrameBeingPutOut) {
   const std::string path = dir.file("bursts.wav");
   constexpr std::int64_t kFrames = 44100 * 8;
-  writeWav16(path, bursts(kFrames), 44100, 2);
-
-  std::vector<float> plain(std::size_t(kFrames) * 2);
-  const Handle decode = streamCreateFile(path, kStreamDecode);
-  ASSERT_EQ(channelGetData(decode, plain.data(), std::int64_t(plain.size() * sizeof(float))),
-            std::int64_t(plain.size() * sizeof(float)));
-  streamFree(decode);
-  const std::vector<double> source = stepEnvelope(plain);
+  const std::vector<double> source = burstsSong(path, kFrames);
+  ASSERT_FALSE(source.empty());
 
   struct Case {
     double speed;
@@ -107,6 +113,51 @@ TEST_F(EngineTest, TempoStreamPositionIsTheSourceFrameBeingPutOut) {
     const double mean = double(std::accumulate(lags.begin(), lags.end(), std::int64_t(0))) / double(lags.size());
     EXPECT_LE(std::fabs(mean), kBlock / 3.0);
     streamFree(h);
+  }
+}
+
+
+// A change of tempo or key during the song, into or out of the song's own: from the change on, the
+// reported position stays on the sound (what the lyrics follow).
+TEST_F(EngineTest, TempoStreamPositionStaysOnTheSoundAcrossAChange) {
+  const std::string path = dir.file("bursts.wav");
+  const std::vector<double> source = burstsSong(path, 44100 * 9);
+  ASSERT_FALSE(source.empty());
+
+  struct Case {
+    double speedBefore;
+    float semitonesBefore;
+    double speedAfter;
+    float semitonesAfter;
+  };
+  for (const Case c : {Case{1.0, 0, 1.25, 0}, Case{1.25, 0, 1.0, 0}, Case{1.0, 0, 1.0, 3}, Case{1.0, 3, 1.0, 0},
+                       Case{0.8, 0, 1.25, 0}, Case{1.0, 0, 0.8, -2}, Case{1.0, 3, 1.0, -2}, Case{1.25, 0, 1.25, 2}}) {
+    SCOPED_TRACE("speed " + std::to_string(c.speedBefore) + " -> " + std::to_string(c.speedAfter) + ", pitch " +
+                 std::to_string(c.semitonesBefore) + " -> " + std::to_string(c.semitonesAfter));
+    const Handle h = tempoCreate(streamCreateFile(path, kStreamDecode), kFxFreeSource);
+    channelSetAttribute(h, Attrib::Tempo, float((c.speedBefore - 1.0) * 100.0));
+    channelSetAttribute(h, Attrib::TempoPitch, c.semitonesBefore);
+    channelPlay(h, false);
+    constexpr std::int64_t kChangeBlock = 2 * 44100 / kBlock;
+    std::vector<float> out;
+    std::vector<std::int64_t> reported;
+    for (std::int64_t b = 0; b < kChangeBlock + 5 * 44100 / kBlock; ++b) {
+      if (b == kChangeBlock) {
+        channelSetAttribute(h, Attrib::Tempo, float((c.speedAfter - 1.0) * 100.0));
+        channelSetAttribute(h, Attrib::TempoPitch, c.semitonesAfter);
+      }
+      reported.push_back(channelGetPosition(h) / kFrameBytes);
+      const std::vector<float> block = render(0, kBlock);
+      out.insert(out.end(), block.begin(), block.end());
+    }
+    streamFree(h);
+    const std::vector<double> heard = stepEnvelope(out);
+    // From the first piece SoundTouch splices after the change (about 100 ms), every half second; the
+    // blocks between move on steadily (TempoAndKeyChangesDuringASongComeInWithoutAClickGapOrJump).
+    for (std::int64_t b = kChangeBlock + 8; b + 44100 / kBlock < std::int64_t(reported.size()); b += 44100 / kBlock / 2) {
+      const std::int64_t lag = bestLag(heard, b * kBlock, source, reported[std::size_t(b)], c.speedAfter);
+      EXPECT_LE(std::abs(lag), kBlock) << "at output block " << b;
+    }
   }
 }
 
