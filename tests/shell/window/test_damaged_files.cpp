@@ -1,13 +1,9 @@
 // Damaged files dropped on the karaoke panel of the real program: a picture (PNG, JPEG) and a PDF sheet
 // that cannot be read, and an MP4 cut after its first picture, each tell the user once that the file is
 // not valid, and the next song starts at once after them.
-#include "../../media/video_fixtures.h"
 #include "../../playback/log_capture.h"
-#include "../fake_clock.h"
-#include "../shell_fixture.h"
+#include "video_songs_fixture.h"
 
-#include "media/video/ff_engine.h"
-#include "playback/start/song_start.h"
 #include "playback/transport/transport.h"
 
 #include <QApplication>
@@ -22,22 +18,8 @@
 namespace zv::test {
 namespace {
 
-class DamagedFilesTest : public ShellTest {
+class DamagedFilesTest : public VideoSongsTest {
 protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    startWithManualEngine();
-    WAIT_BEFORE = 1;
-    next = dir.file("next.wav");
-    writeWav16(next, sine16(330, 0.5, 44100 * 2, 44100, 2), 44100, 2);
-  }
-  void TearDown() override {
-    media::FFStop();
-    ShellTest::TearDown();
-  }
-  void step() {
-    stepProgram([this](int ms) { clock.advance(ms); });
-  }
   // The file dropped on the karaoke panel, as the user would; the WAV becomes the list's next song.
   void drop(const std::string& file) {
     QMimeData data;
@@ -46,15 +28,7 @@ protected:
     QApplication::sendEvent(wMainW->PanelKaraoke, &enter);
     QDropEvent d(QPointF(10, 10), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(wMainW->PanelKaraoke, &d);
-    NextSong = {};
-    NextSong.filename = QString::fromStdString(next);
-    NextSong.tipo = mftAudio;
-    NextSongIsStop = false;
-  }
-  bool nextSongPlays() {
-    const audio::Handle h = CurrentStream();
-    return CurrentSong.filename == QString::fromStdString(next) && !PlayNextRequested &&
-           audio::channelIsActive(h) == audio::kPlaying;
+    nextIsTheWav();
   }
   static int notices(const LogCapture& log) { return int(log.lines().filter("Warning log: File not valid!").size()); }
   // The first `keep` bytes of a good file of the kind.
@@ -70,10 +44,6 @@ protected:
     EXPECT_TRUE(image.save(QString::fromStdString(path), format));
     return readBytes(path);
   }
-
-  FakeClock clock;
-  TempDir dir;
-  std::string next;
 };
 
 TEST_F(DamagedFilesTest, APictureOrASheetThatCannotBeReadSaysSoOnceAndTheNextSongStarts) {
