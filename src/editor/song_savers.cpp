@@ -132,7 +132,8 @@ int SaveMidiText(const QString& DestFile) {
     events.reserve(std::size_t(MidiEventCount) + SyncLyrics.size() + std::size_t(std::max(ChordCount, 0)));
     for (std::int32_t i = 0; i < MidiEventCount; ++i) {
       const MFile2Events& e = MidiEvents[std::size_t(i)];
-      if (isMeta(e, 0x05) || isMeta(e, 0x2F) || (isMeta(e, 0x01) && !isHeaderText(e)) || IsSyncroSysEx(e)) continue;
+      // The ends of track stay: the writer puts its one end of track at the latest, after the closing rest.
+      if (isMeta(e, 0x05) || (isMeta(e, 0x01) && !isHeaderText(e)) || IsSyncroSysEx(e)) continue;
       events.push_back(e);
       if (isMeta(e, 0x51)) {
         const auto played = tempos.find(e.Position);

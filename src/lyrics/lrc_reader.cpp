@@ -6,6 +6,7 @@
 #include "playback/text/text_decoding.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <exception>
@@ -59,6 +60,15 @@ int offsetTagMs(const QStringList& lines) {
   return 0;
 }
 
+// The word stamps "<mm:ss.xx>" of an enhanced line time its words; the line shows without them.
+QString withoutWordStamps(const QString& text) {
+  static const QRegularExpression stamp(QStringLiteral("<\\d{1,3}:\\d{2}(?:[.:]\\d{1,3})?>"));
+  if (!text.contains(u'<')) return text;
+  QString out = text;
+  out.remove(stamp);
+  return out.size() == text.size() ? text : out.simplified();
+}
+
 QString textBlock(const QString& fileName, bool isTextFile) {
   QString text;
   if (isTextFile) text = LoadTextFileAutoEncoding(fileName);
@@ -92,7 +102,7 @@ std::vector<AUDIO_MARK> ParseTimedLyricText(const QString& text) {
     std::uint32_t ms = 0;
     while (readTimeTag(line, at, ms)) times.push_back(ms);
     if (times.empty()) continue;
-    const QString rest = u'\n' + line.mid(at);
+    const QString rest = u'\n' + withoutWordStamps(line.mid(at));
     for (std::uint32_t t : times)
       out.push_back(AUDIO_MARK{std::uint32_t(std::max<std::int64_t>(0, std::int64_t(t) - offset)), rest});
   }

@@ -1,6 +1,6 @@
 // The MIDI saver: a format-1 karaoke song comes back as one format-0 track holding every other event at
-// its tick and the new lyrics once; read by the MIDI lyric reader on an engine stream of the saved file,
-// the timing loads into the model as it was edited.
+// its tick, the new lyrics once and its end of track where it was; read by the MIDI lyric reader on an
+// engine stream of the saved file, the timing loads into the model as it was edited.
 #include "editor/song_savers.h"
 #include "editor_fixtures.h"
 #include "lyrics/midi_karaoke_marks.h"
@@ -81,6 +81,9 @@ TEST_F(MidiSaver, Format1SongKeepsItsEventsAndTakesTheNewLyrics) {
   ASSERT_TRUE(after.ok());
   EXPECT_EQ(after.file.format, 0);
   ASSERT_EQ(after.file.tracks.size(), 1u);
+  // The song's closing rest stays: its one end of track where the tracks ended, after the last event.
+  EXPECT_TRUE(after.file.tracks[0].hadEndOfTrack);
+  EXPECT_EQ(after.file.tracks[0].endTick, 7680u);
   std::multiset<Ev> others, lyrics;
   for (const Ev& e : eventsOf(after.file)) (std::get<1>(e) == 0xFF && std::get<2>(e) == 5 ? lyrics : others).insert(e);
   EXPECT_EQ(others, kept);

@@ -1,5 +1,5 @@
 // Timed-lines files: time tags with and without fractions, several tags on one line, tag lines, blank
-// lines, encodings, and the path beside the song.
+// lines, word stamps of enhanced lines, encodings, and the path beside the song.
 #include "lyrics/lrc_reader.h"
 #include "playback/start/side_paths.h"
 #include "lyrics_fixtures.h"
@@ -55,6 +55,11 @@ TEST_F(Lrc, TimeTags) {
       {"a negative offset later, wherever the tag is", u"[00:01.00]One\n [Offset: -250] \n[00:02.00]Two"_s,
        {{1250, u"\nOne"_s}, {2250, u"\nTwo"_s}}},
       {"an offset that is not an integer is ignored", u"[offset:1.5]\n[00:01.00]One"_s, {{1000, u"\nOne"_s}}},
+      {"the word stamps of an enhanced line are not text",
+       u"[00:01.00]<00:01.00>Twin <00:01.50>kle <00:02.00>twin <00:02.50>kle <00:03.00>"_s,
+       {{1000, u"\nTwin kle twin kle"_s}}},
+      {"angle brackets that are no stamp stay", u"[00:01.00]<b>1 < 2</b> <0:1>"_s,
+       {{1000, u"\n<b>1 < 2</b> <0:1>"_s}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -66,6 +66,11 @@ SmfTrack& SmfTrack::end(std::uint32_t tick) {
   return *this;
 }
 
+SmfTrack& SmfTrack::withoutEnd() {
+  hasEnd_ = false;
+  return *this;
+}
+
 std::vector<std::uint8_t> SmfTrack::chunk() const {
   std::vector<Ev> sorted = events_;
   std::stable_sort(sorted.begin(), sorted.end(), [](const Ev& a, const Ev& b) { return a.tick < b.tick; });
@@ -76,8 +81,10 @@ std::vector<std::uint8_t> SmfTrack::chunk() const {
     last = e.tick;
     body.insert(body.end(), e.bytes.begin(), e.bytes.end());
   }
-  varLen(body, end_ > last ? end_ - last : 0);
-  body.insert(body.end(), {0xFF, 0x2F, 0x00});
+  if (hasEnd_) {
+    varLen(body, end_ > last ? end_ - last : 0);
+    body.insert(body.end(), {0xFF, 0x2F, 0x00});
+  }
   std::vector<std::uint8_t> out{'M', 'T', 'r', 'k'};
   be32(out, std::uint32_t(body.size()));
   out.insert(out.end(), body.begin(), body.end());

@@ -24,6 +24,8 @@ public:
   SmfTrack& sysex(std::uint32_t tick, std::vector<std::uint8_t> bodyWithF7);
   // The track's end-of-track tick (default: its last event).
   SmfTrack& end(std::uint32_t tick);
+  // No end-of-track event at all, as some tools write.
+  SmfTrack& withoutEnd();
 
   // The MTrk chunk.
   std::vector<std::uint8_t> chunk() const;
@@ -35,6 +37,7 @@ private:
   };
   std::vector<Ev> events_;
   std::uint32_t end_ = 0;
+  bool hasEnd_ = true;
 };
 
 std::vector<std::uint8_t> smfFile(int format, int ppqn, const std::vector<SmfTrack>& tracks);

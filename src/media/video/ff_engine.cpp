@@ -147,6 +147,7 @@ void FFClearOutputs() {
 }
 
 bool FFReachedEOF() { return FFRenderer && FFRenderer->ReachedEOF(); }
+bool FFEndedShort() { return FFRenderer && FFRenderer->EndedShort(); }
 void FFAckEOF() {
   if (FFRenderer) FFRenderer->AckEOF();
 }

@@ -39,6 +39,7 @@ void FFSetFrameRate(int fps);
 void FFClearImage(TVideoImage* image);
 void FFClearOutputs();
 bool FFReachedEOF();
+bool FFEndedShort();  // the file's pictures stopped well before their declared end: it is cut
 void FFAckEOF();
 void FFBlitFrame(TVideoImage* image, const std::uint8_t* bits, int stride, int w, int h);
 

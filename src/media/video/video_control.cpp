@@ -71,11 +71,23 @@ bool soundGoesOn() {
   return h && audio::channelIsActive(h) != audio::kStopped;
 }
 
+void tellNotValid() {
+  LogMsg(QLatin1String(kFileNotValid));
+  Shell().Warning(QLatin1String(kFileNotValid));
+}
+
 // Neither picture nor sound: the user is told, and the transport shows that nothing plays.
 void notValid() {
-  LogMsg(QStringLiteral("File not valid!"));
-  Shell().Warning(QStringLiteral("File not valid!"));
+  tellNotValid();
   Shell().SetPlayButtonImage(0);
+}
+
+// A file whose pictures stop short of its length is damaged: told once a load, when its data ends.
+bool cutTold = false;
+void tellWhenCut() {
+  if (cutTold || !FFReachedEOF() || !FFEndedShort()) return;
+  cutTold = true;
+  tellNotValid();
 }
 
 void endOfVideo() {
@@ -201,6 +213,7 @@ void Video_Load() {
     Load_Audio_BASS(file, true);  // without it the picture plays silent
     SongLengthSec = 0;
     VideoPicturePlays = false;
+    cutTold = false;
     if (VIDEO_LEGACY_MODE) {
       VideoInit();
       clearLegacy();
@@ -382,6 +395,7 @@ void onVTimerTimer() {
           FFReAlign(int(v - soundMs - VIDEO_AUDIODELAY));
       }
     }
+    tellWhenCut();
     if (VideoEndArmed && FFReachedEOF() && !soundGoesOn()) {
       const bool placeShows = VideoImageMain && VideoImageMain->isVisible();
       if (!placeShows && ++endWaits < kEndWaitsAtMost) return;

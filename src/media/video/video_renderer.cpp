@@ -16,6 +16,7 @@ constexpr int kReadErrorGiveUpMs = 2000;  // a read error that keeps coming back
 constexpr int kMaxPaceMs = 10000;
 constexpr int kSeekSliceMs = 100;
 constexpr int kLoadWaitMs = 1000;
+constexpr double kCutMarginSec = 1.0;  // pictures ending this much before their declared end: a cut file
 }  // namespace
 
 void RendererLog(const std::string& text) { ffmpeg::ConsoleLine(text); }
@@ -101,6 +102,7 @@ void TVideoRenderer::Load(const std::string& filename, std::uintptr_t hwnd1, std
     FNewFrameReady = false;
     FHasPicture = false;
     FReachedEOF = false;
+    FEndedShort = false;
     FState = autoplay ? psPlaying : psIdle;
   }
   clock_->Wake();
@@ -339,6 +341,11 @@ bool TVideoRenderer::OpenFile(const std::string& filename) {
     return false;
   }
   FDuration = FFmtCtx->duration >= 1 ? double(FFmtCtx->duration) / 1000000.0 : 0.0;
+  // Only a length the picture stream itself declares tells a cut: the container's may be the sound's.
+  const std::int64_t start = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
+  FStreamEnd = st->duration != AV_NOPTS_VALUE && st->duration > 0
+                   ? double(st->time_base.num) * double(start + st->duration) / st->time_base.den
+                   : -1.0;
   FFrame = av->av_frame_alloc();
   FPacket = av->av_packet_alloc();
   {
@@ -420,6 +427,16 @@ bool TVideoRenderer::deliver(std::uint64_t run) {
   FHasPicture = true;
   if (observer_) observer_(FPosition, FDIBBits.data(), FDIBStride, FRenderW, FRenderH);
   return true;
+}
+
+void TVideoRenderer::endOfData() {
+  if (FStreamEnd > 0 && FPosition + kCutMarginSec < FStreamEnd) {
+    if (!FEndedShort)
+      RendererLog("[FFPlayer] the pictures end at " + std::to_string(FPosition.load()) + " s of " +
+                  std::to_string(FStreamEnd) + " s: file cut short");
+    FEndedShort = true;
+  }
+  FReachedEOF = true;
 }
 
 void TVideoRenderer::DecodeLoop(std::uint64_t run) {
@@ -524,7 +541,7 @@ void TVideoRenderer::DecodeLoop(std::uint64_t run) {
     }
     if (draining) {
       if (av->avcodec_receive_frame(FCodecCtx, FFrame) < 0) {
-        FReachedEOF = true;
+        endOfData();
         FDecodeLoopDone.Set();
         return;
       }
@@ -540,7 +557,7 @@ void TVideoRenderer::DecodeLoop(std::uint64_t run) {
     if (r < 0) {
       if (clock_->NowMs() - lastRead >= kReadErrorGiveUpMs) {
         RendererLog("[FFPlayer] read error ret=" + std::to_string(r) + ": fine del file");
-        FReachedEOF = true;
+        endOfData();
         return;
       }
       sleepMs(kReadErrorSleepMs, run);

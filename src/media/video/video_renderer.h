@@ -83,6 +83,8 @@ public:
   bool NewFrameReady() const { return FNewFrameReady; }
   double Speed() const { return FSpeed; }
   bool ReachedEOF() const { return FReachedEOF; }
+  // The file's pictures ended well before the length its picture stream declares: the data is cut.
+  bool EndedShort() const { return FEndedShort; }
   std::uintptr_t Hwnd1() const { return FHwnd1; }
   std::uintptr_t Hwnd2() const { return FHwnd2; }
   bool DecodeLoopDone() { return FDecodeLoopDone.IsSet(); }
@@ -101,6 +103,7 @@ private:
   void Execute();
   bool OpenFile(const std::string& filename);
   void DecodeLoop(std::uint64_t run);
+  void endOfData();  // the file read to its end (or given up on): the end flag, and whether it came short
   void CloseFile();
   void RendererAllocBuffers();
   void RendererFreeBuffers();
@@ -130,6 +133,8 @@ private:
   std::atomic<int> FReAlignAmount{0};
   std::atomic<bool> FFrameSkip{false};
   std::atomic<bool> FReachedEOF{false};
+  std::atomic<bool> FEndedShort{false};
+  double FStreamEnd = -1;  // where the open file's picture stream says it ends, seconds; -1 unknown
   ManualResetEvent FDecodeLoopDone{true};
   AVFormatContext* FFmtCtx = nullptr;
   AVCodecContext* FCodecCtx = nullptr;

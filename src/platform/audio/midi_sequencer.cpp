@@ -44,6 +44,13 @@ std::int64_t MidiSequencer::positionTick() const {
   return options_.endless ? t : std::min(t, song_->lengthTick);
 }
 
+// The release of the last notes sounds after the end of track (a decaying end): the song's position
+// does not run past its end meanwhile.
+std::int64_t MidiSequencer::positionFrame() const {
+  if (options_.endless || !(decaying_ || ended_)) return clockFrame_;
+  return std::min(clockFrame_, frameOfTick(song_->lengthTick));
+}
+
 std::int64_t MidiSequencer::lengthFrames() const { return options_.endless ? -1 : song_->tempo.frameAt(song_->lengthTick); }
 std::int64_t MidiSequencer::lengthTicks() const { return options_.endless ? -1 : song_->lengthTick; }
 

@@ -44,7 +44,7 @@ public:
   bool seekTick(std::int64_t tick);
   bool seekFrame(std::int64_t frame);
 
-  std::int64_t positionFrame() const { return clockFrame_; }
+  std::int64_t positionFrame() const;  // stays at the end while the last notes ring on
   std::int64_t positionTick() const;
   std::int64_t lengthFrames() const;
   std::int64_t lengthTicks() const;

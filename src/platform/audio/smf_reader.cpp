@@ -116,6 +116,8 @@ private:
           break;
         case Step::Skip: st.tick = std::max(st.tick, e.tick); break;  // a dropped event's delta still counts
         case Step::EndOfTrack:
+          // The rest before the end of track belongs to the song: its delta counts.
+          t.endTick = std::max(t.endTick, e.tick);
           t.hadEndOfTrack = true;
           endPos = pos;
           return true;

@@ -24,7 +24,7 @@ struct RawEvent {
 
 struct Track {
   std::vector<RawEvent> events;  // file order; the end-of-track event is not stored
-  std::uint64_t endTick = 0;     // tick of the last event before the end of track (its delta not counted)
+  std::uint64_t endTick = 0;     // tick of the end of track; without one, of the last event read
   bool hadEndOfTrack = false;
 };
 

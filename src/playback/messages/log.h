@@ -24,6 +24,10 @@ void SetLogFilePath(const QString& path);
 // The text reaches the presenter later, on the GUI thread, through the application's event queue.
 void ShowInfoMessage(const QString& text, bool modal = false);
 
+// The notice of a file that cannot be played or shown (a damaged song, picture, sheet or video), for the
+// main window's toast.
+inline constexpr char kFileNotValid[] = "File not valid!";
+
 // What actually shows the box, called on the GUI thread only. Without one (the default) the information
 // box is shown, or, in a process without widgets, the text goes to the platform log. Tests install a
 // recorder. Returns the presenter it replaces.

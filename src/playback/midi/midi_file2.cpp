@@ -232,10 +232,13 @@ bool TMidiFile2::SaveToFile(const QString& FileName, std::span<const MFile2Event
   }
   std::vector<std::uint8_t> body;
   body.reserve(Events.size() * 4 + 4);
-  std::uint32_t previous = 0;
+  std::uint32_t previous = 0, end = 0;
   bool backwards = false;
   for (const MFile2Events& e : Events) {
-    if (isEndOfTrack(e)) continue;  // one inside the track would end it for every reader
+    if (isEndOfTrack(e)) {  // one inside the track would end it for every reader
+      end = std::max(end, e.Position);
+      continue;
+    }
     // An event before the previous one goes at the previous one's tick: a negative delta does not exist.
     backwards |= e.Position < previous;
     const std::uint32_t at = std::max(e.Position, previous);
@@ -244,7 +247,8 @@ bool TMidiFile2::SaveToFile(const QString& FileName, std::span<const MFile2Event
     appendEventBytes(body, e);
   }
   if (backwards) LogTag(QStringLiteral("SaveToFile"), QStringLiteral("events out of time order: ") + FileName);
-  body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
+  smf::appendVarLen(body, std::max(end, previous) - previous);
+  body.insert(body.end(), {0xFF, 0x2F, 0x00});
 
   std::vector<std::uint8_t> file{'M', 'T', 'h', 'd'};
   file.reserve(body.size() + 22);

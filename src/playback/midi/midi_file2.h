@@ -36,8 +36,9 @@ public:
   // duration. On false the object is emptied, MidiEvents holds nothing and LastError() says why.
   bool ReadFromFile(const QString& FileName);
 
-  // Format 0, one track, the division of the last file read; end-of-track events of the list are left out
-  // (the one end of track is written last). The old file is replaced only by a complete new one.
+  // Format 0, one track, the division of the last file read. The one end of track is written last, at the
+  // latest end of track of the list when that lies after the last event (a song's closing rest stays).
+  // The old file is replaced only by a complete new one.
   bool SaveToFile(const QString& FileName, std::span<const MFile2Events> Events) const;
 
   // Through the tempo map (500,000 us per quarter before the first tempo); 0 when not Valid or for 0.

@@ -96,6 +96,13 @@ double StreamPositionSec(audio::Handle stream) {
 
 double CurrentPositionSec() { return StreamPositionSec(CurrentStream()); }
 
+double CurrentLengthSec() {
+  if (!CurrentIsStreamKind()) return SongLengthSec;
+  const audio::Handle h = CurrentStream();
+  const double s = audio::channelBytes2Seconds(h, audio::channelGetLength(h));
+  return s > 0 ? s : 0.0;
+}
+
 bool CurrentIsStreamKind() {
   const auto t = CurrentSong.tipo;
   return t == mftMidi || t == mftAudio || t == mftZMT;
@@ -188,7 +195,7 @@ void SeekToPercent(bool quick, float percent) {
   if (IsYoutubeKind(CurrentSong.tipo)) {
     Media().YoutubeSeekPercent(percent);
   } else {
-    jumpTo(SongLengthSec * double(percent) / 100.0, quick);
+    jumpTo(CurrentLengthSec() * double(percent) / 100.0, quick);
   }
 }
 

@@ -9,6 +9,9 @@ namespace zv {
 // A stream's position in seconds (0 for none or on error); the current player stream's.
 double StreamPositionSec(audio::Handle stream);
 double CurrentPositionSec();
+// The current song's length in seconds: the stream's own, to the frame, for the kinds the player's streams
+// carry (SongLengthSec is its whole seconds); SongLengthSec for the others.
+double CurrentLengthSec();
 
 int PlayPauseSong();  // the new activity of the current stream
 void stop();

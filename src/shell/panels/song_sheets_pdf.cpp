@@ -1,6 +1,7 @@
 #include "shell/panels/song_sheets_pdf.h"
 
 #include "media/pdf/pdf_window.h"
+#include "platform/pdf/pdf_document.h"
 #include "playback/messages/log.h"
 #include "shell/window/main_window.h"
 
@@ -10,6 +11,8 @@ void OpenPdfSheet(TwMainW& window, const QString& fileName) {
   // Owned by the main window so that it goes with it; a window of its own all the same.
   if (!FormPdf) new TFormPdf(&window);
   FormPdf->Show(fileName);
+  // A sheet that cannot be read shows an empty page: the user is told why.
+  if (!FormPdf->PdfDocument || !FormPdf->PdfDocument->Document()) window.Warning(QLatin1String(kFileNotValid));
   LogMsg(QStringLiteral("pdf finish routine"));
 }
 

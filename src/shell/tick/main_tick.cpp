@@ -99,17 +99,18 @@ void TwMainW::TimerEventTimer() {
       const double position = CurrentPositionSec();
       PositionMs = std::uint32_t(std::trunc(position * 1000));
       PositionSec = position;
+      const double length = CurrentLengthSec();
       if (ShowRemainingTime) {
         setText(LabelTimeTitle, QStringLiteral("Remaining"));
-        setText(LabelTime, QLatin1Char('-') + SecondsToMinSec(std::int32_t(std::trunc(SongLengthSec - position))));
+        setText(LabelTime, QLatin1Char('-') + SecondsToMinSec(std::int32_t(std::trunc(length - position))));
       } else {
         setText(LabelTimeTitle, QStringLiteral("Current"));
         setText(LabelTime, SecondsToMinSec(std::int32_t(std::trunc(position))));
       }
       if (LabelFullScreenTime->isVisible()) setText(LabelFullScreenTime, LabelTime->text());
-      if (!SeekBarHover && SongLengthSec > 0) {
+      if (!SeekBarHover && length > 0) {
         QProgressBar* seek = ProgressSeek->isVisible() ? ProgressSeek : ProgressSeekBottom;
-        const int value = int(position / SongLengthSec * 100);
+        const int value = int(position / length * 100);
         if (seek->value() != value) seek->setValue(value);
       }
 

@@ -137,7 +137,10 @@ void RESET_INTERFACE(TwMainW& w, int mode) {
 void showpicture(TwMainW& w, const QString& fileName, float opacity) {
   const bool exists = !fileName.isEmpty() && QFileInfo(fileName).isFile();
   QPixmap picture;
-  if (exists && !picture.load(fileName)) LogTag(QStringLiteral("showpicture cannot read"), fileName);
+  if (exists && !picture.load(fileName)) {
+    LogTag(QStringLiteral("showpicture cannot read"), fileName);
+    w.Warning(QLatin1String(kFileNotValid));  // the monitor's copy below only logs: one notice
+  }
   if (exists) w.ImageBackground->SetOpacity(opacity);
   w.ImageBackground->SetPicture(picture);  // an empty picture clears it and keeps the opacity
   // Without a picture the karaoke rows stand on the panel's own black, which they paint themselves.

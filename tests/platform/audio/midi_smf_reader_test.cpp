@@ -103,7 +103,7 @@ TEST(SmfReader, StrictReadingRejectsWhatLenientReadingRecovers) {
   EXPECT_TRUE(smf::read(alien.data(), alien.size()).ok());
 }
 
-TEST(SmfReader, SmpteDivisionAndTrackLengthWithoutTheEndDelta) {
+TEST(SmfReader, SmpteDivisionAndTrackLengthToTheEndOfTrack) {
   SmfTrack t;
   t.note(0, 500, 0, 60).end(5000);
   Bytes f = test::smfFile(0, 96, {t});
@@ -113,9 +113,9 @@ TEST(SmfReader, SmpteDivisionAndTrackLengthWithoutTheEndDelta) {
   ASSERT_TRUE(r.ok());
   EXPECT_TRUE(r.file.smpte);
   EXPECT_EQ(r.file.ticksPerQuarter, 1000);
-  EXPECT_EQ(r.file.tracks[0].endTick, 500u);
+  EXPECT_EQ(r.file.tracks[0].endTick, 5000u);  // the rest before the end of track belongs to the song
   const MidiSong song = midiSongFromFile(r.file);
-  EXPECT_EQ(song.lengthTick, 500);
+  EXPECT_EQ(song.lengthTick, 5000);
   EXPECT_EQ(song.tempo.frameAt(500), 22050);  // a tick is a millisecond
 }
 

@@ -46,7 +46,7 @@ TEST_F(MidiTest, LyricMarksFireAtExactTimesAcrossTempoChanges) {
 
 TEST_F(MidiTest, EndSyncFiresAtTheLastNoteOrAfterItsReleaseTail) {
   SmfTrack t;
-  t.program(0, 0, 0).note(0, 960, 0, 60, 120).end(960 + 4800);  // the end-of-track delta does not count
+  t.program(0, 0, 0).note(0, 960, 0, 60, 120).end(960);  // the end of track at the note-off
   for (const bool decay : {false, true}) {
     SCOPED_TRACE(decay ? "decay at end" : "plain");
     const Handle h = stream({t}, 480, decay ? kMidiDecayEnd : 0);
@@ -57,17 +57,25 @@ TEST_F(MidiTest, EndSyncFiresAtTheLastNoteOrAfterItsReleaseTail) {
     channelSetSync(h, kSyncEnd | kSyncMixTime, 0,
                    [&](Handle, Handle ch, std::uint32_t) { ends.push_back(channelGetPosition(ch) / kFrameBytes); });
     channelPlay(h, false);
-    const auto out = render(0, 44100 * 4);
+    std::vector<float> out;
+    std::int64_t lastBlock = -1;  // the 10 ms block the stream ended in
+    for (int block = 0; block < 400; ++block) {
+      const auto part = render(0, 441);
+      out.insert(out.end(), part.begin(), part.end());
+      if (lastBlock < 0 && !ends.empty()) lastBlock = block;
+    }
     ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0], 44100);  // a release after the end does not take the position past the length
     if (!decay) {
-      EXPECT_EQ(ends[0], 44100);
+      EXPECT_GE(lastBlock, 99);
+      EXPECT_LE(lastBlock, 100);
       EXPECT_EQ(peak(out, 44100 * 2), 0.0f);
     } else {
       // The piano's release rings on after the note-off, then the stream ends in silence.
-      EXPECT_GT(ends[0], 44100 + 441);
-      EXPECT_LT(ends[0], 44100 * 3);
-      EXPECT_GT(peak(out, 44100 * 2, std::size_t(ends[0]) * 2), 0.0f);
-      EXPECT_EQ(peak(out, std::size_t(ends[0] + 1) * 2), 0.0f);
+      EXPECT_GT(lastBlock, 100);
+      EXPECT_LT(lastBlock, 300);
+      EXPECT_GT(peak(out, 44100 * 2, std::size_t(lastBlock) * 441 * 2), 0.0f);
+      EXPECT_EQ(peak(out, std::size_t(lastBlock + 1) * 441 * 2), 0.0f);
     }
     EXPECT_EQ(channelIsActive(h), kStopped);
     streamFree(h);

@@ -77,8 +77,8 @@ TEST(MidiFile2, FormatOneBecomesFormatZeroWithEveryEventAtItsTime) {
   EXPECT_EQ(midi.GetTempo(0)->Tempo, 500000u);
   EXPECT_EQ(midi.GetTempo(1)->TimePos, 1000u);
   EXPECT_EQ(midi.GetTempo(2), nullptr);
-  EXPECT_EQ(midi.PlayTicks(), 1920u);         // the conductor's end-of-track delta does not count
-  EXPECT_EQ(midi.Duration(), 1000u + 1200u);  // 960 ticks at 500,000 us then 960 at 600,000
+  EXPECT_EQ(midi.PlayTicks(), 3000u);         // to the latest end of track, the conductor's
+  EXPECT_EQ(midi.Duration(), 1000u + 2550u);  // 960 ticks at 500,000 us then 2040 at 600,000
   EXPECT_EQ(MidiEventCount, 4 + 15 + 2);      // the dropped tempo left out, two ends of track
   SortMidiEventArray(0, MidiEventCount - 1);
   const auto before = eventsRead();
@@ -254,10 +254,10 @@ TEST(MidiFile2, BadAndOddFiles) {
   EXPECT_EQ(midi.GetTempo(0)->Tempo, 500000u);
   EXPECT_EQ(MidiEventCount, 4);
 
-  // No timed events: read, but not valid, and the conversions give 0.
+  // No timed events and the end of track at the start: read, but not valid, and the conversions give 0.
   ASSERT_TRUE(midi.ReadFromFile(
       put(dir, "silent.mid",
-          cat({header(0, 1, 0x01, 0xE0), chunk({0x00, 0x90, 60, 1, 0x00, 0x80, 60, 0, 0x40, 0xFF, 0x2F, 0x00})}))));
+          cat({header(0, 1, 0x01, 0xE0), chunk({0x00, 0x90, 60, 1, 0x00, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00})}))));
   EXPECT_FALSE(midi.Valid());
   EXPECT_EQ(midi.Duration(), 0u);
   EXPECT_EQ(midi.Tick2TimePos(480), 0u);

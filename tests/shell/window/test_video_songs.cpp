@@ -1,9 +1,7 @@
 // Video songs through the real program: the MP4's pictures in the main window's video place with its
 // sound, pause, resume and seek, and at the end the next song; a sound-only MP4 ends by its sound into the next song;
 // a text file named .mp4 is refused and the program goes on.
-#include "../../media/video_fixtures.h"
-#include "../fake_clock.h"
-#include "../shell_fixture.h"
+#include "video_songs_fixture.h"
 
 #include "media/video/ff_engine.h"
 #include "media/video/video_control.h"
@@ -23,49 +21,6 @@
 
 namespace zv::test {
 namespace {
-
-class VideoSongsTest : public ShellTest {
-protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    startWithManualEngine();
-    WAIT_BEFORE = 1;
-    next = dir.file("next.wav");
-    writeWav16(next, sine16(330, 0.5, 44100 * 2, 44100, 2), 44100, 2);
-  }
-  void TearDown() override {
-    media::FFStop();
-    ShellTest::TearDown();
-  }
-  void step() {
-    stepProgram([this](int ms) { clock.advance(ms); });
-  }
-  // Steps the program in real time, 100 ms of sound a step, as the picture runs on the real clock,
-  // until `done` or `ms` passed.
-  template <class Pred>
-  bool runUntil(Pred done, int ms = 8000) {
-    return stepInRealTime([this] { step(); }, done, ms);
-  }
-  // Starts the file with the WAV as the list's next song (the test's list is empty).
-  void play(const std::string& file) {
-    START_SONG(0, QString::fromStdString(file), false, false, false);
-    NextSong = {};
-    NextSong.filename = QString::fromStdString(next);
-    NextSong.tipo = mftAudio;
-    NextSongIsStop = false;
-  }
-  // The WAV's own stream plays: the name alone is set at the end, before the next song has started.
-  bool nextSongPlays() {
-    const audio::Handle h = CurrentStream();
-    return CurrentSong.filename == QString::fromStdString(next) && !PlayNextRequested &&
-           audio::channelIsActive(h) == audio::kPlaying &&
-           std::abs(audio::channelBytes2Seconds(h, audio::channelGetLength(h)) - 2.0) < 0.01;
-  }
-
-  FakeClock clock;
-  TempDir dir;
-  std::string next;
-};
 
 TEST_F(VideoSongsTest, AnMp4ShowsItsPicturesWithItsSoundAndEndsIntoTheNextSong) {
   play(videoFixture("clip.mp4"));
