@@ -1,7 +1,7 @@
 #include "playback/files/folder_names.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QHash>
 
 #include <atomic>
@@ -41,17 +41,22 @@ std::mutex cacheMutex;
 QHash<QString, std::shared_ptr<const Listing>> cache;
 std::uint64_t useCounter = 0;
 
+// The folder's name as the disk spells it (a name that is not UTF-8 as Qt decoded it).
+std::filesystem::path diskPath(const QString& folder) { return QFile::encodeName(folder).toStdString(); }
+
 std::shared_ptr<const Listing> listFolder(const QString& folder, std::filesystem::file_time_type modified) {
   auto listing = std::make_shared<Listing>();
   listing->modified = modified;
   listing->listedAt = Clock::now();
   listing->settled = listing->listedAt - modified > kRacyWindow;
   ++listings;
-  // Every file as the folder's own listing shows it, hidden ones and links included.
-  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
-  while (it.hasNext()) {
-    it.next();
-    const QString name = it.fileName();
+  // Every entry but the folders, hidden ones and links included, as the folder's own listing of files
+  // shows them; the kinds come with the names, so a big folder costs no look at each file.
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(diskPath(folder), error), end; !error && it != end; it.increment(error)) {
+    std::error_code kindError;
+    if (it->is_directory(kindError)) continue;
+    const QString name = QFile::decodeName(QByteArray::fromStdString(it->path().filename().native()));
     QString& kept = listing->names[lookupKey(name)];
     if (kept.isEmpty() || name < kept) kept = name;
   }
@@ -78,7 +83,7 @@ void keep(const QString& folder, std::shared_ptr<const Listing> listing) {
 
 QString FindNameInAnyExtensionCase(const QString& folder, const QString& name) {
   std::error_code error;
-  const auto modified = std::filesystem::last_write_time(std::filesystem::path(folder.toStdU16String()), error);
+  const auto modified = std::filesystem::last_write_time(diskPath(folder), error);
   if (error) return {};
   std::shared_ptr<const Listing> listing;
   {
