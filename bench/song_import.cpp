@@ -1,9 +1,11 @@
 // The song import as the file browser drives it, over a folder of 5,000 small songs in the mix a karaoke
-// user has (goal: 500 files a second), against `find` and the sqlite3 tool inserting the same rows; the
-// database side alone (goal: within 2x of the reference); the same files through the browser window's own
-// import, events processed and panels painted (goal: at most 1.2x the library loop); the browser listing
-// that folder (goal: under 100 ms); the probe of a 3-minute MP3 (goal: under 10 ms); and the file search
-// over 50,000 files against `find` with the same patterns (goal: within 2x).
+// user has (goal: 2,000 files a second, and within 2.5x a plain reader of the same files' tags, stream
+// facts and MIDI lyric events in one process), against `find` and the sqlite3 tool inserting the same
+// rows; the database side alone (goal: within 2x of the reference); a folder of 20,000 songs (goal: at most
+// 4.5x the 5,000: it grows linearly) and the browser window's own import of it, events processed and panels
+// painted (goal: at most 1.2x the library loop, the window never waiting 100 ms for its events); the
+// browser listing the 5,000 (goal: under 100 ms); the probe of a 3-minute MP3 (goal: under 10 ms); and the
+// file search over 50,000 files against `find` with the same patterns (goal: within 2x).
 #include "../tests/lyrics/lyrics_fixtures.h"
 #include "bench_support.h"
 #include "library/database/data_module.h"
@@ -49,8 +51,8 @@ using namespace zv;
 constexpr int kBatch = 1000;
 const QString kSongMasks = "*.mid;*.kar;*.mp3;*.wav;*.cdg;*.zip;*.zmt;*.pdf;*.txt;*.jpg;*.png;*.mp4;*.avi;*.ytb";
 
-QString gRoot, gSongsFolder, gTree, gInserts, gEmptyDb;
-QStringList gSongFiles;
+QString gRoot, gSongsFolder, gBigFolder, gTree, gInserts, gEmptyDb;
+QStringList gSongFiles, gBigFiles;
 TListSongs gRows;  // what the first import stored, for the database-only run
 
 bool sh(const QString& command) { return std::system(command.toLocal8Bit().constData()) == 0; }
@@ -99,32 +101,41 @@ QString makeTemplates(const QString& dir) {
 }
 
 // Hard links under distinct names: the files are separate songs to the import, one copy on the disk.
-bool addCopies(const QString& from, const QString& stem, const QString& ext, int count, bool withLrc = false) {
+bool addCopies(const QString& folder, QStringList& files, const QString& from, const QString& stem, const QString& ext,
+               int count, bool withLrc = false) {
   for (int i = 0; i < count; ++i) {
-    const QString name = gSongsFolder + QString("/%1 %2.%3").arg(stem).arg(i, 4, 10, QLatin1Char('0')).arg(ext);
+    const QString name = folder + QString("/%1 %2.%3").arg(stem).arg(i, 5, 10, QLatin1Char('0')).arg(ext);
     if (::link(from.toLocal8Bit().constData(), name.toLocal8Bit().constData()) != 0) return false;
     if (withLrc) {
       const QString lrc = name.left(name.size() - ext.size()) + "lrc";
       if (::link((QFileInfo(from).absolutePath() + "/t.lrc").toLocal8Bit().constData(), lrc.toLocal8Bit().constData()) != 0)
         return false;
     }
-    gSongFiles << name;
+    files << name;
   }
   return true;
+}
+
+// The mix of 5,000 songs, `times` times over, in one folder.
+bool makeMix(const QString& t, const QString& folder, QStringList& files, int times) {
+  QDir().mkpath(folder);
+  const auto add = [&](const QString& from, const QString& stem, const QString& ext, int count, bool withLrc = false) {
+    return addCopies(folder, files, t + "/" + from, stem, ext, count * times, withLrc);
+  };
+  return add("t.kar", "Karaoke song", "kar", 2000) && add("t10.mp3", "Plain ten", "mp3", 375) &&
+         add("t20.mp3", "Plain twenty", "mp3", 375) && add("sync.mp3", "Synced", "mp3", 375) &&
+         add("sylt.mp3", "Tagged", "mp3", 375) && add("t.wav", "Wave", "wav", 500, true) &&
+         add("t.zip", "Cdg", "zip", 500) && add("t.zmt", "Package", "zmt", 200) && add("t.pdf", "Sheet", "pdf", 100) &&
+         add("t.jpg", "Picture", "jpg", 100) && add("t.mp4", "Video", "mp4", 50) && add("t.txt", "Words", "txt", 50);
 }
 
 QString makeSongFolder() {
   const QString t = gRoot + "/templates";
   if (QString e = makeTemplates(t); !e.isEmpty()) return e;
   gSongsFolder = gRoot + "/songs";
-  QDir().mkpath(gSongsFolder);
-  const bool ok = addCopies(t + "/t.kar", "Karaoke song", "kar", 2000) && addCopies(t + "/t10.mp3", "Plain ten", "mp3", 375) &&
-                  addCopies(t + "/t20.mp3", "Plain twenty", "mp3", 375) && addCopies(t + "/sync.mp3", "Synced", "mp3", 375) &&
-                  addCopies(t + "/sylt.mp3", "Tagged", "mp3", 375) && addCopies(t + "/t.wav", "Wave", "wav", 500, true) &&
-                  addCopies(t + "/t.zip", "Cdg", "zip", 500) && addCopies(t + "/t.zmt", "Package", "zmt", 200) &&
-                  addCopies(t + "/t.pdf", "Sheet", "pdf", 100) && addCopies(t + "/t.jpg", "Picture", "jpg", 100) &&
-                  addCopies(t + "/t.mp4", "Video", "mp4", 50) && addCopies(t + "/t.txt", "Words", "txt", 50);
-  return ok ? QString() : "cannot link the copies";
+  gBigFolder = gRoot + "/big";
+  return makeMix(t, gSongsFolder, gSongFiles, 1) && makeMix(t, gBigFolder, gBigFiles, 4) ? QString()
+                                                                                          : "cannot link the copies";
 }
 
 // ---- a fresh database per run --------------------------------------------------------------------
@@ -148,7 +159,8 @@ bool importInBatches(int count, EachFile each) {
   return SongStore->EndImport(false, false);
 }
 
-void BM_ImportFolder(benchmark::State& state) {
+// One import of `files` into a fresh database; the counters say what it stored.
+void importFiles(benchmark::State& state, const QStringList& files) {
   int ok = 0, failed = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -158,14 +170,18 @@ void BM_ImportFolder(benchmark::State& state) {
     }
     ok = failed = 0;
     state.ResumeTiming();
-    const bool done = importInBatches(int(gSongFiles.size()), [&](int i) {
-      (ImportSongFile(gSongFiles[i], 0) == dbImportOk ? ok : failed)++;
+    const bool done = importInBatches(int(files.size()), [&](int i) {
+      (ImportSongFile(files[i], 0) == dbImportOk ? ok : failed)++;
     });
     if (!done) state.SkipWithError("the import failed");
   }
   state.counters["imported"] = ok;
   state.counters["failed"] = failed;
-  state.counters["files_per_s"] = benchmark::Counter(double(gSongFiles.size()), benchmark::Counter::kIsRate);
+  state.counters["files_per_s"] = benchmark::Counter(double(files.size()), benchmark::Counter::kIsRate);
+}
+
+void BM_ImportFolder(benchmark::State& state) {
+  importFiles(state, gSongFiles);
   // What this import stored feeds the database-only run and the reference.
   gRows.clear();
   for (const TZonvaleSong& s : SongStore->Songs(0)) gRows.push_back(SongStore->LoadSong(s.ID));
@@ -176,6 +192,17 @@ void BM_ImportFolder(benchmark::State& state) {
   init_database(false);
 }
 BENCHMARK(BM_ImportFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A plain reader of the same 5,000 files in one process: their tags, stream facts, MIDI lyric events,
+// tempo and titles, zip members and side files.
+void BM_ReferencePlainReader(benchmark::State& state) {
+  bench::runCommand(state, ("/usr/bin/python3 " ZV_SOURCE_DIR "/bench/plain_song_reader.py " + q(gSongsFolder) +
+                            " > /dev/null").toStdString());
+}
+BENCHMARK(BM_ReferencePlainReader)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportFolderOf20000(benchmark::State& state) { importFiles(state, gBigFiles); }
+BENCHMARK(BM_ImportFolderOf20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ImportRowsOnly(benchmark::State& state) {
   if (gRows.empty()) {
@@ -216,6 +243,9 @@ BENCHMARK(BM_ReferenceFindAndSqlite3)->Unit(benchmark::kMillisecond)->Iterations
 
 TFormBrowserIos* gBrowser = nullptr;
 
+double gLongestWaitSeconds = -1;
+
+// The 20,000 through the window; the longest time between two turns of the event loop is kept.
 void BM_BrowserWindowImport(benchmark::State& state) {
   int stored = 0;
   for (auto _ : state) {
@@ -228,22 +258,45 @@ void BM_BrowserWindowImport(benchmark::State& state) {
     BrowserMode = BMT_Folder;
     BrowserSelectionMode = false;
     ListingNotFromPlay = true;
-    gBrowser->SetPath(gSongsFolder);
+    gBrowser->SetPath(gBigFolder);
     gBrowser->ShowNonModal();
     gBrowser->ComboSongList->setCurrentIndex(0);
     QCoreApplication::processEvents();
+    auto last = std::chrono::steady_clock::now();
+    double longest = 0;
+    gBrowser->ImportYieldHook = [&](int) {
+      const auto now = std::chrono::steady_clock::now();
+      longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+      last = now;
+    };
     state.ResumeTiming();
+    last = std::chrono::steady_clock::now();
     gBrowser->ImportFilesToDatabase();
     state.PauseTiming();
+    const double closing = std::chrono::duration<double>(std::chrono::steady_clock::now() - last).count();
+    state.counters["loop_longest_ms"] = longest * 1e3;  // between two files
+    state.counters["closing_ms"] = closing * 1e3;       // the last commit, the caches and lists reloaded
+    gLongestWaitSeconds = std::max(longest, closing);
+    gBrowser->ImportYieldHook = nullptr;
     stored = int(SongStore->Songs(1).size());
     gBrowser->close();
     QCoreApplication::processEvents();  // the closing messages
     state.ResumeTiming();
   }
   state.counters["imported"] = stored;
-  state.counters["files_per_s"] = benchmark::Counter(double(gSongFiles.size()), benchmark::Counter::kIsRate);
+  state.counters["files_per_s"] = benchmark::Counter(double(gBigFiles.size()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BrowserWindowImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The longest wait of the window's events during that import, as this benchmark's time.
+void BM_BrowserImportLongestWait(benchmark::State& state) {
+  if (gLongestWaitSeconds < 0) {
+    state.SkipWithError("run BM_BrowserWindowImport first");
+    return;
+  }
+  for (auto _ : state) state.SetIterationTime(gLongestWaitSeconds);
+}
+BENCHMARK(BM_BrowserImportLongestWait)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Listing the folder of 5,000 songs until its rows are in the grid.
 void BM_BrowserListing(benchmark::State& state) {
@@ -355,9 +408,13 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"import database side vs sqlite3", "BM_ImportRowsOnly", "BM_ReferenceFindAndSqlite3", 0.5},
        {"whole import vs find + sqlite3", "BM_ImportFolder", "BM_ReferenceFindAndSqlite3", 0.0},
-       {"browser import vs the library loop", "BM_BrowserWindowImport", "BM_ImportFolder", 1.0 / 1.2},
+       {"import vs a plain reader", "BM_ImportFolder", "BM_ReferencePlainReader", 1.0 / 2.5},
+       {"import of 20,000 files in one folder vs 5,000", "BM_ImportFolderOf20000", "BM_ImportFolder", 1.0 / 4.5},
+       {"browser import vs the library loop", "BM_BrowserWindowImport", "BM_ImportFolderOf20000", 1.0 / 1.2},
        {"GetFilesFiltered vs find", "BM_GetFilesFiltered", "BM_FindSamePatterns", 0.5}},
-      {{"import of 5,000 files", "BM_ImportFolder", 10.0}, {"probe of a 3-minute MP3 (mean)", "BM_ProbeMp3_3min", 0.010},
+      {{"import of 5,000 files", "BM_ImportFolder", 2.5},
+       {"browser import, longest event wait", "BM_BrowserImportLongestWait", 0.100},
+       {"probe of a 3-minute MP3 (mean)", "BM_ProbeMp3_3min", 0.010},
        {"browser listing of 5,000 files", "BM_BrowserListing", 0.100}});
   gBrowser = nullptr;
   close_database();

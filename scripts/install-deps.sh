@@ -24,6 +24,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   sox libsox-fmt-mp3 lame mpg123 ffmpeg fluidsynth timgm6mb-soundfont fluid-soundfont-gm sqlite3
+  # the import benchmark's reference reader of MP3 and WAV tags and stream facts
+  python3-mutagen
   # PDF fixtures and the PDF benchmark (a locked copy, a reference renderer); the web engine's test trust
   qpdf poppler-utils libnss3-tools
   # the fake HTTPS service's certificates, the download benchmark's reference tool

@@ -30,7 +30,7 @@ namespace {
 constexpr int kBatch = 1000;
 constexpr int kSlotCount = 40;
 constexpr int kNamedInReport = 16;
-constexpr qint64 kYieldMs = 250;
+constexpr qint64 kYieldMs = 40;
 
 bool databaseOpen() { return SongStore && DMMain && DMMain->Connected(); }
 
@@ -205,7 +205,8 @@ void TFormBrowserIos::ImportFilesToDatabase() {
         break;
       }
     }
-    // STOP is answered at the counts the user sees move, and at least every 250 ms while they do not.
+    // STOP is answered at the counts the user sees move, and at least every 40 ms while they do not (the
+    // window answers within a tenth of a second whatever the files are).
     const bool atCount = result == dbImportOk && (imported == 1 || imported % 10 == 0);
     if (atCount || sinceYield.elapsed() >= kYieldMs) {
       QCoreApplication::processEvents();

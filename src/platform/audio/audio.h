@@ -52,6 +52,7 @@ enum Flag : std::uint32_t {
   kSample16 = 0x8,            // decode stream of 16-bit samples at the file's own rate and channels
   kMidiDecayEnd = 0x1000,     // a MIDI stream ends after the release tail of its last notes
   kMidiNoFx = 0x2000,         // a MIDI stream without reverb and chorus
+  kMidiNoSynth = 0x4000,      // a MIDI stream that only reads its file: events, marks, length; it sounds nothing
   kFxFreeSource = 0x10000,    // tempoCreate: freeing the tempo stream frees its source
   kStreamAutoFree = 0x40000,  // freed after it ends (and its END syncs ran)
   kStreamDecode = 0x200000,   // pulled by its owner with channelGetData, never played

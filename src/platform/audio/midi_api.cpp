@@ -29,14 +29,19 @@ bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
 }
 
 // Builds the stream's synth and sequencer outside the engine lock (a synth takes milliseconds to
-// make); only the font list is read under it.
+// make); only the font list is read under it. A stream that only reads its file gets no synth at all.
 Handle createFromSong(std::shared_ptr<const MidiSong> song, std::uint32_t flags, bool endless) {
-  detail::MidiFontList fonts;
-  {
-    auto lock = lockEngine();
-    fonts = detail::defaultMidiFonts();
+  std::unique_ptr<MidiSynth> synth;
+  if (flags & kMidiNoSynth) {
+    synth = std::make_unique<MidiSynth>(MidiSynth::Silent{});
+  } else {
+    detail::MidiFontList fonts;
+    {
+      auto lock = lockEngine();
+      fonts = detail::defaultMidiFonts();
+    }
+    synth = std::make_unique<MidiSynth>((flags & kMidiNoFx) == 0, std::move(fonts));
   }
-  auto synth = std::make_unique<MidiSynth>((flags & kMidiNoFx) == 0, std::move(fonts));
   if (!synth->ok()) return fail(kErrInit, Handle(0));
   MidiSequencer::Options options;
   options.decayEnd = (flags & kMidiDecayEnd) != 0;

@@ -37,6 +37,8 @@ MidiSynth::MidiSynth(bool effects, detail::MidiFontList fonts) : fonts_(std::mov
   reset();
 }
 
+MidiSynth::MidiSynth(Silent) : effects_(false), silent_(true) { gain_.fill(1.0f); }
+
 MidiSynth::~MidiSynth() {
   // Deleting the synth stops its voices and frees the proxy before the font list goes.
   if (synth_) delete_fluid_synth(synth_);
@@ -49,16 +51,30 @@ void MidiSynth::setFonts(detail::MidiFontList fonts) {
   if (synth_) fluid_synth_program_reset(synth_);
 }
 
-void MidiSynth::noteOn(int chan, int key, int velocity) { fluid_synth_noteon(synth_, chan, key, velocity); }
-void MidiSynth::noteOff(int chan, int key) { fluid_synth_noteoff(synth_, chan, key); }
-void MidiSynth::control(int chan, int number, int value) { fluid_synth_cc(synth_, chan, number & 127, value & 127); }
-void MidiSynth::program(int chan, int program) { fluid_synth_program_change(synth_, chan, program & 127); }
-void MidiSynth::pitchBend(int chan, int value) { fluid_synth_pitch_bend(synth_, chan, std::clamp(value, 0, 16383)); }
-void MidiSynth::pitchRange(int chan, int semitones) {
-  fluid_synth_pitch_wheel_sens(synth_, chan, std::clamp(semitones, 0, 72));
+void MidiSynth::noteOn(int chan, int key, int velocity) {
+  if (synth_) fluid_synth_noteon(synth_, chan, key, velocity);
 }
-void MidiSynth::channelPressure(int chan, int value) { fluid_synth_channel_pressure(synth_, chan, value & 127); }
-void MidiSynth::keyPressure(int chan, int key, int value) { fluid_synth_key_pressure(synth_, chan, key & 127, value & 127); }
+void MidiSynth::noteOff(int chan, int key) {
+  if (synth_) fluid_synth_noteoff(synth_, chan, key);
+}
+void MidiSynth::control(int chan, int number, int value) {
+  if (synth_) fluid_synth_cc(synth_, chan, number & 127, value & 127);
+}
+void MidiSynth::program(int chan, int program) {
+  if (synth_) fluid_synth_program_change(synth_, chan, program & 127);
+}
+void MidiSynth::pitchBend(int chan, int value) {
+  if (synth_) fluid_synth_pitch_bend(synth_, chan, std::clamp(value, 0, 16383));
+}
+void MidiSynth::pitchRange(int chan, int semitones) {
+  if (synth_) fluid_synth_pitch_wheel_sens(synth_, chan, std::clamp(semitones, 0, 72));
+}
+void MidiSynth::channelPressure(int chan, int value) {
+  if (synth_) fluid_synth_channel_pressure(synth_, chan, value & 127);
+}
+void MidiSynth::keyPressure(int chan, int key, int value) {
+  if (synth_) fluid_synth_key_pressure(synth_, chan, key & 127, value & 127);
+}
 
 // Tuning goes through the registered parameters, which the synth turns into its tuning generators.
 void MidiSynth::fineTune(int chan, int value) {
@@ -79,6 +95,7 @@ void MidiSynth::coarseTune(int chan, int value) {
 }
 
 void MidiSynth::setDrums(int chan, bool drums) {
+  if (!synth_) return;
   fluid_synth_set_channel_type(synth_, chan, drums ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
   int sfont = 0, bank = 0, prog = 0;
   fluid_synth_get_program(synth_, chan, &sfont, &bank, &prog);
@@ -86,13 +103,13 @@ void MidiSynth::setDrums(int chan, bool drums) {
 }
 
 void MidiSynth::sysex(const std::vector<std::uint8_t>& payload) {
-  if (payload.empty()) return;
+  if (payload.empty() || !synth_) return;
   fluid_synth_sysex(synth_, reinterpret_cast<const char*>(payload.data()), int(payload.size()), nullptr, nullptr,
                     nullptr, 0);
 }
 
 void MidiSynth::reverbParam(std::uint32_t type, std::uint32_t value) {
-  if (!effects_) return;
+  if (!effects_ || !synth_) return;
   const double v = value;
   switch (type) {
     case 32: fluid_synth_set_reverb_group_roomsize(synth_, -1, std::clamp(v / 3000.0, 0.0, 1.0)); break;
@@ -108,14 +125,19 @@ void MidiSynth::setMixLevel(int chan, int percent) {
   chan &= 15;
   const double g = std::clamp(percent, 0, 1000) / 100.0;
   const double attenuation = g >= 1.0 ? 0.0 : g <= 0.0 ? 1440.0 : std::min(1440.0, -200.0 * std::log10(g));
-  fluid_synth_set_gen(synth_, chan, GEN_ATTENUATION, float(attenuation));
+  if (synth_) fluid_synth_set_gen(synth_, chan, GEN_ATTENUATION, float(attenuation));
   gain_[chan] = float(std::max(g, 1.0));
 }
 
-void MidiSynth::allNotesOff() { fluid_synth_all_notes_off(synth_, -1); }
-void MidiSynth::allSoundOff() { fluid_synth_all_sounds_off(synth_, -1); }
+void MidiSynth::allNotesOff() {
+  if (synth_) fluid_synth_all_notes_off(synth_, -1);
+}
+void MidiSynth::allSoundOff() {
+  if (synth_) fluid_synth_all_sounds_off(synth_, -1);
+}
 
 void MidiSynth::reset() {
+  if (!synth_) return;
   fluid_synth_system_reset(synth_);
   for (int c = 0; c < 16; ++c) {
     fluid_synth_set_channel_type(synth_, c, c == 9 ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);

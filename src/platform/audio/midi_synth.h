@@ -19,11 +19,14 @@ using MidiChannelProc = std::function<void(float* stereo, int frames)>;
 class MidiSynth {
 public:
   MidiSynth(bool effects, detail::MidiFontList fonts);
+  // A synth that sounds nothing and costs nothing to make: the stream of a file that is only read.
+  struct Silent {};
+  explicit MidiSynth(Silent);
   ~MidiSynth();
   MidiSynth(const MidiSynth&) = delete;
   MidiSynth& operator=(const MidiSynth&) = delete;
 
-  bool ok() const { return synth_ != nullptr; }
+  bool ok() const { return synth_ != nullptr || silent_; }
   void setFonts(detail::MidiFontList fonts);
   const detail::MidiFontList& fonts() const { return fonts_; }
 
@@ -69,6 +72,7 @@ private:
   std::vector<float> buffers_;  // 32 dry buffers, the shared dry pair, then reverb/chorus left and right
   std::vector<float> channelScratch_;
   bool effects_;
+  bool silent_ = false;
 };
 
 }  // namespace zv::audio

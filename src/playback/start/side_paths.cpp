@@ -1,6 +1,7 @@
 #include "playback/start/side_paths.h"
 
-#include <QDir>
+#include "playback/files/folder_names.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -17,19 +18,13 @@ QString SongSidePath(const QString& songPath, const QString& extension) {
 
 QString FindSongSideFile(const QString& songPath, const QString& extension) {
   if (songPath.isEmpty()) return {};
-  for (const QString& candidate : {SongSidePath(songPath, extension), SongSidePath(songPath, extension.toUpper())})
+  const QString exact = SongSidePath(songPath, extension);
+  for (const QString& candidate : {exact, SongSidePath(songPath, extension.toUpper())})
     if (QFileInfo(candidate).isFile()) return candidate;
-  // Any other mix of cases: the folder is read (name filters would take "[" in a song's name as a pattern).
-  const QFileInfo wanted(SongSidePath(songPath, extension));
-  const QString stem = wanted.fileName().left(wanted.fileName().size() - extension.size());
-  QDir folder = wanted.dir();
-  QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-  for (const QString& name : names) {
-    if (name.size() == stem.size() + extension.size() && name.startsWith(stem) &&
-        name.endsWith(extension, Qt::CaseInsensitive))
-      return folder.filePath(name);
-  }
-  return {};
+  // Any other mix of cases (files copied from a system whose names ignore case): from the folder's
+  // kept listing, so that a look-up in a folder of 20,000 songs costs what it costs in a folder of one.
+  const QFileInfo wanted(exact);
+  return FindNameInAnyExtensionCase(wanted.path(), wanted.fileName());
 }
 
 }  // namespace zv

@@ -202,7 +202,7 @@ audio::Handle openExternalMidi(const QString& file) {
 
 bool openMidi(StartContext& c) {
   CurrentSong.tipo = mftMidi;
-  WaitForSoundBanks();  // the song and its click play with the banks, never before them
+  if (!c.probeOnly) WaitForSoundBanks();  // the song and its click play with the banks, never before them
   if (!c.keepSettings) {
     KeyShift = 0;
     SavedKeyShift = 0;
@@ -210,7 +210,11 @@ bool openMidi(StartContext& c) {
     ResetChannelMixer();
   }
   audio::Handle h = 0;
-  if (USE_ZSE) {
+  if (c.probeOnly) {
+    // The import reads the file's lyrics, tempo and titles: no synth is made and the external output
+    // hears nothing.
+    h = audio::midiStreamCreateFile(c.file.toStdString(), audio::kMidiNoSynth);
+  } else if (USE_ZSE) {
     const std::uint32_t flags = audio::kStreamAutoFree | (MIDI_FX ? audio::kMidiDecayEnd : audio::kMidiNoFx);
     h = audio::midiStreamCreateFile(c.file.toStdString(), flags);
   } else {

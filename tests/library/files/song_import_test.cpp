@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <map>
 
 using namespace zv;
@@ -310,6 +312,75 @@ TEST_F(SongImportTest, AStartLoadsTheRowOfADatabaseSongAndTheFileOfAFolderSong) 
   PlaySongAt(0, file);
   EXPECT_NE(CurrentStream(), 0u);
   EXPECT_EQ(QFileInfo(PlainSongSettingsPath(file)).size(), 2120);
+}
+
+// Every column of every row, one row a line, the songs' folder written as "<songs>".
+QString songRowsText(db::Database& db, const QString& folder) {
+  QSqlQuery q(db.handle());
+  EXPECT_TRUE(q.exec("SELECT * FROM SONGS ORDER BY ID"));
+  QString text;
+  while (q.next()) {
+    QStringList cells;
+    for (int i = 0; i < q.record().count(); ++i)
+      cells << q.record().fieldName(i) + "=" + (q.isNull(i) ? QString("NULL") : q.value(i).toString());
+    text += cells.join(" | ").replace(folder, "<songs>") + "\n";
+  }
+  return text;
+}
+
+// A folder of songs with side files in every mix of case, CD+G zips, and side files that come and go
+// between two imports of it: the rows must stay those recorded from the import before the side-file
+// look-ups were cached. ZV_RECORD_IMPORT_ROWS=1 writes the recording anew.
+TEST_F(SongImportTest, TheRowsOfAMixedFolderAreTheRecordedOnes) {
+  if (mp3("probe.mp3").isEmpty()) GTEST_SKIP() << "lame is missing";
+  QFile::remove(songs("probe.mp3"));
+  const QString cdg = path("one.cdg");
+  test::writeFileBytes(cdg, QByteArray(96, '\0'));
+  const QString lrc = path("one.lrc");
+  test::writeFileBytes(lrc, "[00:00.10]First line\n[00:00.50]Second line\n[00:00.80]Third line\n");
+  const auto side = [&](const QString& from, const QString& name) { QFile::copy(from, songs(name)); };
+  for (const QString& name : {"Lower.mp3", "Upper.MP3", "Mixed.mp3", "Stem case.mp3", "Plain.mp3", "Timed.mp3",
+                              "Comes later.mp3", "Goes away.mp3"})
+    mp3(name);
+  side(cdg, "Lower.cdg");
+  side(cdg, "Upper.CDG");
+  side(cdg, "Mixed.cDg");
+  side(cdg, "STEM CASE.cdg");  // another name, not another case of the extension
+  side(lrc, "Timed.Lrc");
+  side(cdg, "Goes away.Cdg");
+  wav("Timed wave.wav");
+  side(lrc, "Timed wave.LRC");
+  wav("Plain wave.WAV");
+  const QString mp3Member = songs("Plain.mp3");
+  zipOf("Both.zip", {mp3Member, cdg});
+  zipOf("Only mp3.ZIP", {mp3Member});
+  midi("Karaoke.kar", {notes(600000), lyrics()});
+  midi("Plain.MID", {notes(0)});
+  SmfTrack sysexTrack = notes(400000);
+  sysexLines(sysexTrack);
+  sysexTrack.sysex(12 * kUnit, sysexText(2, "Sysex Title"));
+  midi("Sysex.mid", {sysexTrack});
+
+  const auto importAll = [&](int list) {
+    QStringList files;
+    QDirIterator it(songs(), QDir::Files);
+    while (it.hasNext()) files << it.next();
+    files.sort();
+    ASSERT_GE(SongStore->StartImport(false), 0);
+    for (const QString& f : files) ImportSongFile(f, list);
+    ASSERT_TRUE(SongStore->EndImport(false, false));
+  };
+  importAll(1);
+  // Between the two imports: a side file in another case appears, one goes, one changes its case.
+  side(cdg, "Comes later.CdG");
+  QFile::remove(songs("Goes away.Cdg"));
+  QFile::rename(songs("Timed.Lrc"), songs("Timed.lRC"));
+  importAll(2);
+
+  const QString rows = songRowsText(db(), songs());
+  const QString recorded = QStringLiteral(ZV_SOURCE_DIR "/tests/library/files/mixed_folder_rows.txt");
+  if (qEnvironmentVariableIsSet("ZV_RECORD_IMPORT_ROWS")) test::writeFileBytes(recorded, rows.toUtf8());
+  EXPECT_EQ(rows.toStdString(), QString::fromUtf8(test::readFileBytes(recorded)).toStdString());
 }
 
 class ImportIdsTest : public test::LibraryDbTest {};

@@ -411,5 +411,35 @@ TEST_F(MidiTest, ASyncThatJumpsBackToItsOwnMarkDoesNotHangTheMix) {
   EXPECT_EQ(channelIsActive(h), kPlaying);
 }
 
+// A stream that only reads its file (the import's probe) has the file's events, marks, length and
+// resolution as a sounding one has, and renders silence.
+TEST_F(MidiTest, AStreamWithoutSynthReadsTheFileAsASoundingOneDoes) {
+  SmfTrack t;
+  t.tempo(0, 400000).program(0, 0, 0).meta(0, 0x05, "la").note(0, 480, 0, 60, 120).meta(480, 0x05, "lo").note(480, 480, 0, 64, 120);
+  const Handle sounding = stream({t}, 96, kStreamDecode);
+  const Handle silent = stream({t}, 96, kStreamDecode | kMidiNoSynth);
+  ASSERT_NE(sounding, 0u);
+  ASSERT_NE(silent, 0u);
+  std::vector<MidiEvent> a, b;
+  ASSERT_TRUE(midiStreamGetEvents(sounding, -1, 0, a));
+  ASSERT_TRUE(midiStreamGetEvents(silent, -1, 0, b));
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i].type == b[i].type && a[i].param == b[i].param && a[i].pos == b[i].pos) << i;
+  std::vector<MidiMark> ma, mb;
+  ASSERT_TRUE(midiStreamGetMarks(sounding, -1, kMidiMarkLyric, ma));
+  ASSERT_TRUE(midiStreamGetMarks(silent, -1, kMidiMarkLyric, mb));
+  ASSERT_EQ(mb.size(), 2u);
+  EXPECT_EQ(mb[1].text, ma[1].text);
+  EXPECT_EQ(mb[1].pos, ma[1].pos);
+  EXPECT_EQ(channelGetLength(silent), channelGetLength(sounding));
+  float ppqn = 0;
+  EXPECT_TRUE(channelGetAttribute(silent, Attrib::MidiPpqn, ppqn));
+  EXPECT_EQ(ppqn, 96.0f);
+  EXPECT_GT(energy(decode(sounding, 22050)), 0.0);
+  const std::vector<float> quiet = decode(silent, 22050);
+  EXPECT_EQ(quiet.size(), 44100u);
+  EXPECT_EQ(energy(quiet), 0.0);
+}
+
 }  // namespace
 }  // namespace zv::test

@@ -1,6 +1,7 @@
 // The file browser in the real program: created at start-up, opened by an empty slot's question, a held
 // slot button and the Open button, closed by the exit; and a folder of every kind of song imported into a
-// slot through the browser's own road, the slot opened on the main window and a song played from it.
+// slot through the browser's own road, the slot opened on the main window and a song played from it; a
+// folder of 200 songs imported with one listing of it.
 #include "../demo_songs_fixture.h"
 
 #include "../../lyrics/lyrics_fixtures.h"
@@ -8,6 +9,7 @@
 #include "library/songs/songlist_slots.h"
 #include "media/browser/browser_window.h"
 #include "platform/zip/zip_archive.h"
+#include "playback/files/folder_names.h"
 #include "playback/messages/questions.h"
 #include "playback/players/zmt_header.h"
 #include "playback/players/zmt_package.h"
@@ -26,6 +28,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace zv::test {
 namespace {
@@ -196,6 +201,35 @@ TEST_F(FileBrowserShellTest, AFolderOfEveryKindGoesIntoASlotAndPlaysFromTheGrid)
   playRow(row);
   step();
   EXPECT_EQ(QFileInfo(CurrentSong.filename).fileName(), "Karaoke song.kar");
+}
+
+// 200 songs of one folder, one with its timed lines in another case: the side-file look-ups of every
+// song's import read the folder once.
+TEST_F(FileBrowserShellTest, AFolderOf200SongsIsListedOnceByItsImport) {
+  QTemporaryDir songs;
+  const QString first = songs.filePath("Song 000.wav");
+  writeWav16(first.toStdString(), sine16(300.0, 0.2, 4410, 44100, 2), 44100, 2);
+  for (int i = 1; i < 200; ++i)
+    ASSERT_EQ(::link(first.toLocal8Bit().constData(), songs.filePath(QString("Song %1.wav").arg(i, 3, 10, QLatin1Char('0'))).toLocal8Bit().constData()), 0);
+  writeFileBytes(songs.filePath("Song 123.Lrc"), "[00:00.10]First line\n[00:00.50]Second line\n[00:00.80]Third\n");
+  namespace fs = std::filesystem;  // a folder filled long ago, as a library's is
+  fs::last_write_time(fs::path(songs.path().toStdString()), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  BrowserMode = BMT_Folder;
+  CurrentSonglist = 8;
+  FormBrowserIos->SetPath(songs.path());
+  Panels().BrowseSlotFolder();
+  ASSERT_EQ(BrowserFileCount, 200) << "the songs, not their side file";
+  const int listings = FolderListingCount();
+  QTest::mouseClick(FormBrowserIos->ButtonSelect, Qt::LeftButton);
+  QTest::mouseClick(FormBrowserIos->ButtonSave, Qt::LeftButton);
+  FormBrowserIos->EditSlistName->setText("Two hundred");
+  QTest::mouseClick(FormBrowserIos->ButtonImport, Qt::LeftButton);
+  ASSERT_TRUE(processUntil([this] { return messages.contains("200 files imported"); })) << messages.join("|").toStdString();
+  EXPECT_LE(FolderListingCount() - listings, 1);
+  int karaoke = 0;
+  for (const TZonvaleSong& s : SongStore->Songs(9)) karaoke += s.Karaoke ? 1 : 0;
+  EXPECT_EQ(karaoke, 1) << "the song with its timed lines";
+  FormBrowserIos->close();
 }
 
 // A second import of a folder with "Don't import if it already exists": the skipped songs' box comes
