@@ -17,6 +17,8 @@ namespace zv {
 
 namespace {
 
+constexpr int kNextBoxWidth = 345;
+
 // A box in the place `first` had in its row, holding `first` and `second`.
 QWidget* boxAround(QWidget* parent, const QString& name, QWidget* first, QWidget* second) {
   auto* row = parent->findChild<QBoxLayout*>(QStringLiteral("LayoutSongRow"));
@@ -59,9 +61,19 @@ void TNextSongBox::CreateControls() {
   ButtonNextTonePiu = smallButton(RectangleNext, QStringLiteral("ButtonNextTonePiu"), QStringLiteral("+"));
   ButtonNextTempoMeno = smallButton(RectangleNext, QStringLiteral("ButtonNextTempoMeno"), QStringLiteral("T -"));
   ButtonNextTempoPiu = smallButton(RectangleNext, QStringLiteral("ButtonNextTempoPiu"), QStringLiteral("T +"));
-  auto* inner = static_cast<QHBoxLayout*>(RectangleNext->layout());
+  // The next title has the box's top line to itself (two songs with the same first words can be told
+  // apart); the singer and the key and tempo buttons share the line below.
+  delete RectangleNext->layout();
+  auto* lines = new QVBoxLayout(RectangleNext);
+  lines->setContentsMargins(6, 2, 4, 2);
+  lines->setSpacing(0);
+  lines->addWidget(w_.LabelNext);
+  auto* below = new QHBoxLayout;
+  below->addWidget(w_.LabelNextSinger, 1);
   for (QPushButton* b : {ButtonNextToneMeno, ButtonNextTonePiu, ButtonNextTempoMeno, ButtonNextTempoPiu})
-    inner->addWidget(b);
+    below->addWidget(b);
+  lines->addLayout(below);
+  RectangleNext->setMinimumWidth(kNextBoxWidth);
   w_.ButtonModeNext->setText(QStringLiteral("NextMode : START"));
 
   PopupMenuNext = new QMenu(RectangleNext);
