@@ -17,8 +17,6 @@ namespace zv {
 
 namespace {
 
-constexpr int kNextBoxWidth = 345;
-
 // A box in the place `first` had in its row, holding `first` and `second`.
 QWidget* boxAround(QWidget* parent, const QString& name, QWidget* first, QWidget* second) {
   auto* row = parent->findChild<QBoxLayout*>(QStringLiteral("LayoutSongRow"));
@@ -61,19 +59,9 @@ void TNextSongBox::CreateControls() {
   ButtonNextTonePiu = smallButton(RectangleNext, QStringLiteral("ButtonNextTonePiu"), QStringLiteral("+"));
   ButtonNextTempoMeno = smallButton(RectangleNext, QStringLiteral("ButtonNextTempoMeno"), QStringLiteral("T -"));
   ButtonNextTempoPiu = smallButton(RectangleNext, QStringLiteral("ButtonNextTempoPiu"), QStringLiteral("T +"));
-  // The next title has the box's top line to itself (two songs with the same first words can be told
-  // apart); the singer and the key and tempo buttons share the line below.
-  delete RectangleNext->layout();
-  auto* lines = new QVBoxLayout(RectangleNext);
-  lines->setContentsMargins(6, 2, 4, 2);
-  lines->setSpacing(0);
-  lines->addWidget(w_.LabelNext);
-  auto* below = new QHBoxLayout;
-  below->addWidget(w_.LabelNextSinger, 1);
+  auto* inner = static_cast<QHBoxLayout*>(RectangleNext->layout());
   for (QPushButton* b : {ButtonNextToneMeno, ButtonNextTonePiu, ButtonNextTempoMeno, ButtonNextTempoPiu})
-    below->addWidget(b);
-  lines->addLayout(below);
-  RectangleNext->setMinimumWidth(kNextBoxWidth);
+    inner->addWidget(b);
   w_.ButtonModeNext->setText(QStringLiteral("NextMode : START"));
 
   PopupMenuNext = new QMenu(RectangleNext);

@@ -3,6 +3,7 @@
 // wipe the sung part of the line holds the sung colour only, on the main window and on the monitor.
 // ctest runs these on a 1280x720 screen and again on a 1920x1080 one.
 #include "event_wait.h"
+#include "on_screen.h"
 #include "../shell_fixture.h"
 
 #include "lyrics/karaoke_monitor.h"
@@ -64,15 +65,6 @@ protected:
     screen.Resize();
     screen.StretchLabels(mode);
     screen.DrawKaraoke();
-  }
-
-  // What the window shows in a widget's place, as its frames left it.
-  static QImage onScreen(QWidget* w) {
-    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
-    return w->screen()
-        ->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
   }
 };
 
@@ -170,7 +162,7 @@ TEST_F(KaraokeRowsOnScreen, TheSungPartOfAWipeHoldsTheSungColourOnly) {
         const TKaraokeLabel& back = view->Layout().Back[std::size_t(row)];
         const QString text = back.Text;
         QTest::qWait(120);
-        const QImage shown = onScreen(view);
+        const QImage shown = OnScreen(view);
         // The part lit whole (the characters before the one the edge is in), a pixel inside its end.
         const double edge = back.X + back.ScaleX * GetTextWidth(back, text.left(int(chars))) - 1;
         const int top = int(back.Y + view->Layout().PositionY);
