@@ -15,6 +15,9 @@ namespace zv {
 
 enum class TTextAlign : std::uint8_t { Leading, Center };
 
+// A one-line label's text starts this far below its top (the label is its font size + 8 high).
+inline constexpr float kLabelTextTop = 4;
+
 // One text label of a karaoke row; positions are relative to the panel, colours 32-bit ARGB.
 struct TKaraokeLabel {
   QString Text;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zv {
 
@@ -52,19 +53,80 @@ void TKaraokeScreen::Changed() {
 
 void TKaraokeScreen::StartScreen() {
   const bool known = ModeLines >= 0 && ModeLines < int(KarSchemes.size());
-  const TKarScheme& scheme = KarSchemes[known ? std::size_t(ModeLines) : 0];
+  schemeRows_ = KarSchemes[known ? std::size_t(ModeLines) : 0];
+  shadowRows_ = KaraokeShadow;
   multiLine_ = ModeLines == 3;
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    lines_[i].LabelFore->Visible = scheme[i];
-    lines_[i].LabelBack->Visible = scheme[i];
-    lines_[i].LabelShadow->Visible = scheme[i] && KaraokeShadow;
-    lines_[i].LabelBack->OwnerDrawn = multiLine_;
-  }
+  for (const TKaraokeLine& line : lines_) line.LabelBack->OwnerDrawn = multiLine_;
+  ApplyVisibility();
   Changed();
 }
 
+void TKaraokeScreen::ApplyVisibility() {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const bool shown = schemeRows_[i] && rowFits_[i];
+    lines_[i].LabelFore->Visible = shown;
+    lines_[i].LabelBack->Visible = shown;
+    lines_[i].LabelShadow->Visible = shown && shadowRows_;
+  }
+}
+
+// Where a row's text can reach, from the top of its labels, at a font size: one line below the text
+// top; or, owner-drawn, `lines` wrapped lines centred in the back label (twice the size + 8 high); and
+// the shadow's offset below.
+std::pair<double, double> TKaraokeScreen::RowExtent(float fontSize, int lines) const {
+  TKaraokeLabel probe = *lines_[0].LabelBack;
+  probe.FontSize = fontSize;
+  const double text = QFontMetricsF(LabelFont(probe)).height();
+  const double shadow = KaraokeShadow ? 2 : 0;
+  if (!multiLine_) return {kLabelTextTop, kLabelTextTop + text + shadow};
+  const double middle = std::trunc(fontSize) + 4;
+  return {middle - lines * text / 2, middle + lines * text / 2 + shadow};
+}
+
+int TKaraokeScreen::RowPitch(int panelHeight) {
+  int pitch = panelHeight;
+  for (int i = 0; i + 1 < 6; ++i) pitch = std::min(pitch, RowTop(panelHeight, i + 1) - RowTop(panelHeight, i));
+  return pitch;
+}
+
+int TKaraokeScreen::RowTop(int panelHeight, int row) {
+  return Trunc(double(panelHeight) * double(row + 1) / 5.0) - Trunc(panelHeight / 10.0);
+}
+
+// The option's size, or the largest below it whose one-line rows keep clear of each other at the rows'
+// pitch.
+float TKaraokeScreen::FittedFontSize() const {
+  const float wanted = float(KaraokeSize * 8 + 12);
+  const int h = Trunc(layout_.Height);
+  if (h <= 0) return wanted;  // not laid out yet
+  const int pitch = RowPitch(h);
+  const auto fits = [&](int size) {
+    const auto [top, bottom] = RowExtent(float(size), 1);
+    return bottom - top <= pitch;
+  };
+  if (fits(int(wanted))) return wanted;
+  int lo = 1, hi = int(wanted);  // fits(hi) is false; lo is the last resort
+  while (hi - lo > 1) {
+    const int mid = (lo + hi) / 2;
+    (fits(mid) ? lo : hi) = mid;
+  }
+  return float(lo);
+}
+
+void TKaraokeScreen::FitRows(float restY) {
+  const int h = Trunc(layout_.Height);
+  const auto [top, bottom] = RowExtent(lines_[0].LabelBack->FontSize, wrapRows_ ? 2 : 1);
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    // Where the panel rests, a row's text lies inside it or wholly beyond an edge, never cut by one.
+    const double y = double(lines_[i].LabelBack->Y) + double(restY);
+    const bool inside = y + top >= 0 && y + bottom <= h, beyond = y + bottom <= 0 || y + top >= h;
+    rowFits_[i] = h <= 0 || inside || beyond;
+  }
+  ApplyVisibility();
+}
+
 void TKaraokeScreen::ApplyFont() {
-  const float size = float(KaraokeSize * 8 + 12);
+  const float size = FittedFontSize();
   for (auto& line : lines_)
     for (TKaraokeLabel* label : {line.LabelFore, line.LabelBack, line.LabelShadow}) {
       label->FontSize = size;
@@ -76,19 +138,28 @@ void TKaraokeScreen::ApplyGeometry() {
   const int h = Trunc(layout_.Height);
   const int lh = Trunc(lines_[0].LabelBack->FontSize);
   const int off = Trunc(h / 10.0);
+  // An owner-drawn line wraps only where its two rows keep clear of the next line.
+  const auto [top, bottom] = RowExtent(lines_[0].LabelBack->FontSize, 2);
+  wrapRows_ = multiLine_ && (h <= 0 || bottom - top <= RowPitch(h));
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const TKaraokeLine& line = lines_[i];
     line.LabelFore->Height = float(lh + 8);
     line.LabelBack->Height = float(2 * lh + 8);  // room for one wrap
     line.LabelShadow->Height = float(lh + 8);
     for (TKaraokeLabel* label : {line.LabelFore, line.LabelBack, line.LabelShadow}) label->WordWrap = multiLine_;
-    const int y = Trunc(double(h) * double(i + 1) / 5.0) - off;
+    const int y = RowTop(h, int(i));
     line.LabelFore->Y = float(y);
     line.LabelBack->Y = float(y);
     line.LabelShadow->Y = float(y + 2);
   }
-  // One row pitch up: the slide ends with the new current line where the previous one stood.
-  if (animation_) animation_->StopValue = float(-2 * off);
+  // One row pitch up: the slide ends with the new current line where the previous one stood. A panel
+  // resting one pitch up rests one new pitch up.
+  if (animation_) {
+    if (!animation_->Running() && layout_.PositionY != 0 && layout_.PositionY == animation_->StopValue)
+      layout_.PositionY = float(-2 * off);
+    animation_->StopValue = float(-2 * off);
+  }
+  FitRows(animation_ && animation_->Running() ? animation_->StopValue : layout_.PositionY);
 }
 
 void TKaraokeScreen::Resize() {
@@ -146,6 +217,7 @@ void TKaraokeScreen::StretchLabels(int mode) {
 void TKaraokeScreen::ScrollLines(float duration) {
   if (!animation_ || ModeLines != 3) return;
   animation_->Duration = duration;
+  FitRows(animation_->StopValue);
   animation_->Start();
   Changed();
 }
@@ -221,6 +293,7 @@ void TKaraokeScreen::DrawKaraoke() {
 }
 
 void TKaraokeScreen::ClearScreen() {
+  schemeRows_ = {};
   for (const TKaraokeLine& line : lines_)
     for (TKaraokeLabel* label : {line.LabelFore, line.LabelBack, line.LabelShadow}) {
       label->Visible = false;
@@ -253,7 +326,7 @@ const TKaraokeScreen::TWrappedLabel& TKaraokeScreen::WrappedLayout(const TKaraok
     if (lines_[i].LabelBack == &label) slot = i;
   TWrappedLabel& w = wrapped_[slot];
   if (w.text == label.Text && w.fontFamily == label.FontFamily && w.fontSize == label.FontSize && w.bold == label.Bold &&
-      w.width == width && w.align == label.HorzAlign)
+      w.width == width && w.align == label.HorzAlign && w.wraps == wrapRows_)
     return w;
   const QFont font = LabelFont(label);
   w.text = label.Text;
@@ -262,13 +335,17 @@ const TKaraokeScreen::TWrappedLabel& TKaraokeScreen::WrappedLayout(const TKaraok
   w.bold = label.Bold;
   w.width = width;
   w.align = label.HorzAlign;
+  w.wraps = wrapRows_;
   w.font = font;
   const QFontMetricsF metrics(font);
   w.rowHeight = metrics.height();
   w.rows.clear();
   int start = 0;
-  for (const QString& text :
-       WrapWords(label.Text, width, [&](const QString& s) { return metrics.horizontalAdvance(s); })) {
+  // Where two rows would reach into the next line, the line keeps to one (past the panel's edge if long).
+  const QStringList texts = wrapRows_ ? WrapWords(label.Text, width, [&](const QString& s) {
+    return metrics.horizontalAdvance(s);
+  }) : WrapWords(label.Text, std::numeric_limits<double>::infinity(), [](const QString&) { return 0.0; });
+  for (const QString& text : texts) {
     TWrappedRow row;
     row.text = text;
     row.shaped.setText(text);

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -83,6 +84,14 @@ public:
 private:
   void ApplyFont();
   void ApplyGeometry();
+  // Each row shown as its line mode and the panel's height allow.
+  void ApplyVisibility();
+  // Hides the rows an edge of the panel would cut with the panel at `restY`.
+  void FitRows(float restY);
+  float FittedFontSize() const;
+  std::pair<double, double> RowExtent(float fontSize, int lines) const;
+  static int RowTop(int panelHeight, int row);
+  static int RowPitch(int panelHeight);
   void SetLineColors(int phase);
   void FitRow(int row, int lineIndex, bool measured);
   // An owner-drawn label laid out once per text, font and width: its wrapped rows with their shaped
@@ -100,6 +109,7 @@ private:
     bool bold = false;
     double width = -1;
     TTextAlign align = TTextAlign::Leading;
+    bool wraps = true;
     QFont font;
     double rowHeight = 0;
     std::vector<TWrappedRow> rows;
@@ -122,6 +132,10 @@ private:
   TFloatAnimation* animation_;
   bool inited_ = false;
   bool multiLine_ = false;
+  TKarScheme schemeRows_{};  // the rows the line mode shows, from StartScreen
+  bool shadowRows_ = false;
+  TKarScheme rowFits_{true, true, true, true, true, true};  // the rows an edge of the panel does not cut
+  bool wrapRows_ = true;  // owner-drawn lines may take two rows
   int sungRow_ = -1;
   mutable std::array<TWrappedLabel, 7> wrapped_;  // one per row's back label, the last for any other
 };

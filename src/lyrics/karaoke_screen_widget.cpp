@@ -26,7 +26,7 @@ constexpr int kFrameSlackMs = 4;  // a clock step a little early still makes a f
 constexpr std::uint32_t kShadowColor = 0xFF2F4F4F;  // dark slate grey
 constexpr std::uint32_t kLineColor = 0xFFFFFEFF;
 constexpr std::uint32_t kSungColor = 0xFFF51414;
-constexpr float kTextTop = 4;  // the text sits in the middle of a one-line label (font size + 8)
+constexpr float kTextTop = kLabelTextTop;
 
 // What a label's shaped text depends on.
 bool SameShape(const TKaraokeLabel& a, const TKaraokeLabel& b) {
@@ -228,22 +228,41 @@ TKaraokeScreenWidget::TShapedLabel& TKaraokeScreenWidget::Shaped(const TKaraokeL
   return s;
 }
 
-void TKaraokeScreenWidget::PaintLabel(QPainter& painter, const TKaraokeLabel& label, std::uint32_t color,
-                                      double litChars) const {
-  if (!label.Visible || label.Text.isEmpty() || qAlpha(color) == 0) return;
+void TKaraokeScreenWidget::PaintLabel(QPainter& painter, const TKaraokeLabel& label, std::uint32_t color, int fromX,
+                                      int toX) const {
+  if (!label.Visible || label.Text.isEmpty() || qAlpha(color) == 0 || fromX >= toX) return;
   const TShapedLabel& shaped = Shaped(label);
   painter.save();
+  // Whole pixels of the panel: the sung and the unsung part of a row meet on one pixel edge, neither
+  // painted over the other (an antialiased glyph edge of one would show through the other).
+  if (fromX > kFarLeft || toX < kFarRight)
+    painter.setClipRect(QRect(QPoint(fromX, kFarLeft), QPoint(toX - 1, kFarRight)), Qt::IntersectClip);
   painter.translate(label.X, label.Y + layout_.PositionY);
   painter.scale(label.ScaleX, 1.0);
   painter.setFont(shaped.font);
   painter.setPen(QColor::fromRgba(color));
-  if (litChars >= 0) {
-    // Only the first litChars characters, the last one in part.
-    painter.setClipRect(QRectF(0, 0, LitEdge(label, litChars), label.Height), Qt::IntersectClip);
-  }
   if (shaped.clipped) painter.setClipRect(QRectF(0, kTextTop, label.Width, label.Height), Qt::IntersectClip);
   painter.drawStaticText(QPointF(0, kTextTop), shaped.text);
   painter.restore();
+}
+
+int TKaraokeScreenWidget::LitEdgeX(const TKaraokeLabel& label, double litChars) const {
+  if (litChars <= 0) return kFarLeft;
+  if (litChars >= double(label.Text.size())) return kFarRight;
+  return int(std::lround(label.X + label.ScaleX * LitEdge(label, litChars)));
+}
+
+double TKaraokeScreenWidget::LitChars(int row, double sungChars) const {
+  const TKaraokeLabel& back = layout_.Back[std::size_t(row)];
+  const TKaraokeLabel& fore = layout_.Fore[std::size_t(row)];
+  if (!back.Visible || back.OwnerDrawn || back.WordWrap || !fore.Visible) return -1;
+  if (row == screen_.SungRow() && clock_ && sungChars >= 0) return sungChars;
+  // A lit label that shows the first characters of its row's line in the row's place lights them on the
+  // line itself, so that both parts come from one shaped text.
+  const bool prefix = !fore.Text.isEmpty() && !fore.WordWrap && back.Text.startsWith(fore.Text) && fore.X == back.X &&
+                      fore.Y == back.Y && fore.ScaleX == back.ScaleX && fore.FontSize == back.FontSize &&
+                      fore.Bold == back.Bold && fore.FontFamily == back.FontFamily;
+  return prefix ? double(fore.Text.size()) : -1;
 }
 
 double TKaraokeScreenWidget::LitEdge(const TKaraokeLabel& label, double litChars) const {
@@ -263,24 +282,26 @@ double TKaraokeScreenWidget::LitEdge(const TKaraokeLabel& label, double litChars
 
 void TKaraokeScreenWidget::PaintRows(QPainter& painter, const QRect& bounds, double sungChars) const {
   const int sung = screen_.SungRow();
-  const bool gliding = clock_ && sungChars >= 0;
   for (int i = 0; i < 6; ++i) {
     const TKaraokeLabel& shadow = layout_.Shadow[std::size_t(i)];
     const TKaraokeLabel& back = layout_.Back[std::size_t(i)];
     const TKaraokeLabel& fore = layout_.Fore[std::size_t(i)];
     // Rows outside what is being repainted (the highlight's band, between ticks) are left alone.
     if (!bounds.intersects(RowBand(back, layout_.PositionY).toAlignedRect())) continue;
-    PaintLabel(painter, shadow, shadow.Color, -1);
+    PaintLabel(painter, shadow, shadow.Color);
     if (back.Visible && back.OwnerDrawn) {
       const QRectF rect(back.X, back.Y + layout_.PositionY, back.Width, back.Height);
+      // It paints its lit part itself: the lit label keeps whatever another line mode left in it.
       screen_.PaintMultiLine(painter, back, rect, i == sung ? sungChars : back.Tag);
+    } else if (const double lit = LitChars(i, sungChars); lit >= 0) {
+      // The line once, in the sung colour up to the edge and in its own after it.
+      const int edge = LitEdgeX(back, lit);
+      PaintLabel(painter, back, back.Color, edge, kFarRight);
+      PaintLabel(painter, back, fore.Color, kFarLeft, edge);
     } else {
-      PaintLabel(painter, back, back.Color, -1);
+      PaintLabel(painter, back, back.Color);
+      PaintLabel(painter, fore, fore.Color);
     }
-    if (i == sung && gliding && !back.OwnerDrawn && !back.WordWrap && fore.Visible)
-      PaintLabel(painter, back, fore.Color, sungChars);  // the whole line, lit up to the song position
-    else
-      PaintLabel(painter, fore, fore.Color, -1);
   }
 }
 
@@ -348,12 +369,9 @@ bool TKaraokeScreenWidget::PaintFromFaces(QPainter& painter, const QRegion& regi
       copy(faces_.lit);
       painter.restore();
     }
-  } else {
+  } else if (const int edge = LitEdgeX(back, sungChars); edge > kFarLeft) {
     painter.save();
-    painter.translate(back.X, back.Y + positionY);
-    painter.scale(back.ScaleX, 1.0);
-    painter.setClipRect(QRectF(0, 0, LitEdge(back, sungChars), back.Height), Qt::IntersectClip);
-    painter.resetTransform();
+    painter.setClipRect(QRect(QPoint(kFarLeft, kFarLeft), QPoint(edge - 1, kFarRight)), Qt::IntersectClip);
     copy(faces_.lit);
     painter.restore();
   }

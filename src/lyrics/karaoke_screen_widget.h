@@ -103,7 +103,17 @@ private:
   // Where the lit part of the sung row ends now, as a rectangle of no width; empty when nothing is lit.
   QRectF SungEdge(double sungChars) const;
   TShapedLabel& Shaped(const TKaraokeLabel& label) const;
-  void PaintLabel(QPainter& painter, const TKaraokeLabel& label, std::uint32_t color, double litChars) const;
+  // Panel columns far beyond any row on either side.
+  static constexpr int kFarLeft = -(1 << 20), kFarRight = 1 << 20;
+  // A label's text in `color` where it crosses the panel columns fromX to toX (toX not included).
+  void PaintLabel(QPainter& painter, const TKaraokeLabel& label, std::uint32_t color, int fromX = kFarLeft,
+                  int toX = kFarRight) const;
+  // The panel column where a one-line label's first litChars characters end, rounded to a pixel edge;
+  // far left or far right when none or all of them are lit.
+  int LitEdgeX(const TKaraokeLabel& label, double litChars) const;
+  // The characters of a one-line row painted in its lit colour: the sung row's while the highlight
+  // glides, else as many as its lit label shows of the line; -1 when its lit label is painted apart.
+  double LitChars(int row, double sungChars) const;
   // The six rows as they stand, the sung one lit up to sungChars, where they cross `bounds`.
   void PaintRows(QPainter& painter, const QRect& bounds, double sungChars) const;
   // A frame from the two faces (made again when the rows changed); false when the rows are not in a

@@ -46,7 +46,10 @@ TEST_F(KaraokeScreenTest, EachLineModePutsTheLinesOnTheirRows) {
     EXPECT_EQ(screen.SungRow(), m.sungRow);
     for (int row = 0; row < 6; ++row) {
       SCOPED_TRACE(testing::Message() << "row " << row);
-      const bool shown = KarSchemes[std::size_t(m.mode)][std::size_t(row)];
+      // Before the first slide the scrolling row at nine tenths of the panel would cross its bottom edge
+      // when its line took two rows.
+      const bool cut = m.mode == 3 && row == 4;
+      const bool shown = KarSchemes[std::size_t(m.mode)][std::size_t(row)] && !cut;
       EXPECT_EQ(back(row).Visible, shown);
       EXPECT_EQ(fore(row).Visible, shown);
       EXPECT_FALSE(shadow(row).Visible);  // shadows are off
@@ -147,6 +150,34 @@ TEST_F(KaraokeScreenTest, FontAndRowsFollowSizeAndPanelHeight) {
     EXPECT_EQ(back(row).Height, 2 * size + 8);
   }
   EXPECT_EQ(animation.StopValue, -100);
+}
+
+TEST_F(KaraokeScreenTest, ALowPanelShrinksTheFontToTheRowsPitchAndHidesTheRowsAnEdgeWouldCut) {
+  struct Case {
+    int mode, size;
+    float height;
+    bool shrunk;
+  };
+  const Case cases[] = {{2, 3, 110, true}, {2, 3, 900, false}, {3, 3, 110, true}, {3, 3, 1000, false},
+                        {1, 9, 300, true}, {3, 0, 80, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << k.mode << ", size " << k.size << ", panel " << k.height);
+    layout.Height = k.height;
+    screen.KaraokeSize = k.size;
+    ShowAt(screen, k.mode, 4, QStringLiteral("line"));
+    const float wanted = float(k.size * 8 + 12);
+    EXPECT_EQ(back(0).FontSize < wanted, k.shrunk);
+    EXPECT_LE(back(0).FontSize, wanted);
+    const double text = QFontMetricsF(LabelFont(back(0))).height();
+    const double pitch = back(1).Y - back(0).Y;
+    EXPECT_LE(text, pitch);
+    for (int row = 0; row < 6; ++row) {
+      if (!back(row).Visible) continue;
+      // A shown row's one-line text lies inside the panel or wholly below it.
+      const double top = back(row).Y + (k.mode == 3 ? back(row).Height / 2 - text / 2 : kLabelTextTop);
+      EXPECT_TRUE(top >= k.height || (top >= 0 && top + text <= k.height)) << "row " << row;
+    }
+  }
 }
 
 TEST_F(KaraokeScreenTest, LongLinesAreSqueezedAndShortOnesStretchedWithinLimits) {

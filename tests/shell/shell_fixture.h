@@ -70,6 +70,8 @@ protected:
     HostedMode = false;
     NoMidiMode = false;
     InitDone = ConfirmExit = CloseOnShow = FileBrowserOpen = false;
+    BackgroundMusicOn = false;
+    NextSong = {};
     SET_DEFAULT_OPTIONS();
   }
 

@@ -3,6 +3,7 @@
 // this test show, pixel for pixel, and the rows what a whole paint of them shows. A picture that differs
 // is written to the build folder ("karaoke_frames/"), to compare or to take as the new reference.
 #include "event_wait.h"
+#include "on_screen.h"
 #include "../shell_fixture.h"
 
 #include "lyrics/karaoke_screen_widget.h"
@@ -68,15 +69,6 @@ protected:
     ShellTest::TearDown();
   }
 
-  // What the window shows in a widget's place, as its frames left it (not painted again for the grab).
-  static QImage onScreen(QWidget* w) {
-    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
-    return w->screen()
-        ->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-  }
-
   // The picture against its reference; a missing or different one is written beside the test program.
   void expectReference(const QImage& seen, const QString& name) {
     const QImage reference(QStringLiteral(ZV_SOURCE_DIR "/tests/shell/tick/pictures/") + name);
@@ -108,12 +100,12 @@ TEST_F(KaraokeFramesTest, TheRowsAndTheSongBarShowTheirReferencePicturesAtChosen
     // after that take the rows there.
     QTest::qWait(400);
     const auto whole = [rows] { return rows->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-    EXPECT_TRUE(WaitFor([&] { return onScreen(rows) == whole(); }, 5000))
+    EXPECT_TRUE(WaitFor([&] { return OnScreen(rows) == whole(); }, 5000))
         << "the frames leave what a whole paint shows at " << ms << " ms";
     const QString at = QString::number(ms);
-    const QImage shown = onScreen(rows);
+    const QImage shown = OnScreen(rows);
     expectReference(shown, QStringLiteral("karaoke_rows_%1.png").arg(at));
-    expectReference(onScreen(wMainW->PanelExtended), QStringLiteral("song_bar_%1.png").arg(at));
+    expectReference(OnScreen(wMainW->PanelExtended), QStringLiteral("song_bar_%1.png").arg(at));
   }
 }
 
