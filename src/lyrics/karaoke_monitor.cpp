@@ -28,6 +28,7 @@ namespace zv {
 
 TFormKaraokeMonitor::TFormKaraokeMonitor(QWidget* owner)
     : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint) {
+  KeepOwnScreen(this);  // the audience's screen, not the operator's
   CreateControls();
   FormCreate();
 }
@@ -100,9 +101,15 @@ void TFormKaraokeMonitor::PlaceFirstTime() {
       return;
     }
   }
-  // One screen: wholly on it, as far right as it fits beside the main window, for the user to move.
-  const QRect main = parentWidget() ? parentWidget()->frameGeometry() : QRect();
   if (!own) return;
+  // One screen: over the karaoke panel's place, where it hides none of the operator's buttons.
+  if (const QRect place = SharedScreenPlace ? SharedScreenPlace() : QRect(); place.isValid()) {
+    setGeometry(place);
+    FitIntoScreen(this, own);
+    return;
+  }
+  // Else wholly on it, as far right as it fits beside the main window, for the user to move.
+  const QRect main = parentWidget() ? parentWidget()->frameGeometry() : QRect();
   const QRect area = own->availableGeometry();
   move(std::min(main.isValid() ? main.right() + 1 : area.left(), area.right() + 1 - frameGeometry().width()),
        main.isValid() ? main.top() : area.top());

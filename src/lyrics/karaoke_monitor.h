@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 class QLabel;
 class QPropertyAnimation;
@@ -48,6 +49,10 @@ public:
   QWidget* RectangleVideo = nullptr;  // the video engine's output place
   QTimer* TimerDraw = nullptr;
 
+  // Where the window opens when there is no second screen, in screen coordinates: the main window's
+  // karaoke panel, so that it hides none of the operator's buttons (empty: beside the main window).
+  std::function<QRect()> SharedScreenPlace;
+
 protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -66,7 +71,7 @@ private:
   QRect normalPlace_;  // where the window was before full screen: the platform may not put it back
 };
 
-// The monitor window, null until the main window makes it on first use.
+// The monitor window, made by the main window at start-up (on first use in hosted mode).
 inline TFormKaraokeMonitor* FormKaraokeMonitor = nullptr;
 
 }  // namespace zv

@@ -332,6 +332,42 @@ TEST_F(ClicksOnScreenTest, EverySlotButtonOfTheChooserAnswersAndAnEmptyOneAsksTo
   }
 }
 
+// A click on an empty slot always asks to import, however the click comes: fifty of them, the pointer
+// coming onto the slot from the chooser's button, some of the times resting on the chooser beside the
+// slots a while first, each held a little longer or shorter as a hand does, with the songs playing on
+// into the next ones meanwhile.
+TEST_F(ClicksOnScreenTest, FiftyClicksOnEmptySlotsEachBringTheQuestion) {
+  startPlaying();
+  TwMainW& w = *wMainW;
+  const auto pointAt = [&w](QWidget* c, QPoint at) { QTest::mouseMove(w.windowHandle(), c->mapTo(&w, at)); };
+  QStringList missed;
+  for (int i = 0; i < 50; ++i) {
+    const int n = (i * 7) % 9;  // slots 1 to 9 of the first group (the tenth is the F10 list)
+    pointAt(w.ButtonSongList, w.ButtonSongList->rect().center());
+    ASSERT_TRUE(click(w.ButtonSongList));
+    ASSERT_TRUE(w.PanelLists->isVisible());
+    QPushButton* slot = w.SlistSpButton[std::size_t(n)];
+    pointAt(slot, slot->rect().center());
+    if (i % 5 == 4) {
+      // Onto the chooser beside the slots (its group buttons' column), longer than its auto-hide waits.
+      pointAt(w.PanelLists, QPoint(w.PanelLists->width() - 30, 4));
+      for (int t = 0; t < 30; ++t) step();
+      pointAt(slot, slot->rect().center());
+    }
+    for (int t = 0; t < i % 4; ++t) step();  // the user takes a moment
+    questions.clear();
+    if (!w.PanelLists->isVisible()) {
+      missed << QString("click %1: the chooser closed before it").arg(i);
+      continue;
+    }
+    ASSERT_TRUE(click(slot, Qt::LeftButton, (i * 37) % 300)) << covered.join(", ").toStdString();
+    step();
+    if (questions.size() != 1 || CurrentSonglist != n)
+      missed << QString("click %1 on slot %2: %3 questions, list %4").arg(i).arg(n).arg(questions.size()).arg(CurrentSonglist);
+  }
+  EXPECT_EQ(missed.join("\n").toStdString(), "");
+}
+
 TEST_F(ClicksOnScreenTest, TheOptionsWindowStopsTheSongOnlyForAMidiChange) {
   startPlaying();
   TwMainW& w = *wMainW;

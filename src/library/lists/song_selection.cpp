@@ -85,7 +85,9 @@ QString SelectSong(int index, const QString& path) {
     NextSongIsStop = false;
   }
   Shell().SetNextCaption(shown);
-  if (!(DONT_HIDE_SONGLIST && !FULLSCREEN_SONGLIST)) HideSongList();
+  // Not under the user's pointer: the next song chosen as a song starts would close the chooser the user
+  // is clicking in, and the click would fall on the karaoke panel behind it.
+  if (!(DONT_HIDE_SONGLIST && !FULLSCREEN_SONGLIST) && !Shell().ChooserInUse()) HideSongList();
   Shell().SetNextSinger(NextSong.singer);
   Shell().SetCueButtonEnabled(!NextSongIsStop && cueCanPlay(NextSong));
   ResumePositionMs = 0;

@@ -42,11 +42,15 @@ constexpr std::array<TPdfMode, 4> kModes{{
   return true;
 }();
 
-void activateMainOrBrowser() { ActivateFormByName(FileBrowserOpen ? kFileBrowser : kMainWindow); }
+// The keyboard goes back to the main window (or the open browser) while the sheet stays above it: raising
+// the main window would bury the sheet where no window manager keeps it on top.
+void activateMainOrBrowser() { FocusFormByName(FileBrowserOpen ? kFileBrowser : kMainWindow); }
+void focusMain() { FocusFormByName(kMainWindow); }
 
 }  // namespace
 
-TFormPdf::TFormPdf(QWidget* owner, const QString& filename, const QString&) : QWidget(owner, Qt::Window) {
+TFormPdf::TFormPdf(QWidget* owner, const QString& filename, const QString&)
+    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint) {
   buildUi();
   if (!filename.isEmpty()) PdfFileToShow = filename;
   FormPdf = this;
@@ -109,7 +113,8 @@ void TFormPdf::FormShow() {
   RefeshPageIndex();
   Timer1->start();
   PdfSheetShown = true;
-  ActivateFormByName(kMainWindow);
+  raise();  // shown again over a main window that was raised meanwhile
+  focusMain();
 }
 
 void TFormPdf::FormHide() { PdfSheetShown = false; }
@@ -125,10 +130,10 @@ void TFormPdf::FormKeyDown(int key) {
     GotoPrevPage();
   else if (key == Qt::Key_PageDown)
     GotoNextPage();
-  ActivateFormByName(kMainWindow);
+  focusMain();
 }
 
-void TFormPdf::FormMouseUp() { ActivateFormByName(kMainWindow); }
+void TFormPdf::FormMouseUp() { focusMain(); }
 
 void TFormPdf::PanelViewResize() {
   if (PdfView) PdfView->SetBoundsRect(PanelView->rect());

@@ -22,6 +22,11 @@ void ActivateFormByName(const QString& name) {
   w->activateWindow();
 }
 
+void FocusFormByName(const QString& name) {
+  QWidget* w = findForm(name);
+  if (w && w->isVisible()) w->activateWindow();
+}
+
 void ShowFormByName(const QString& name, bool visible) {
   if (QWidget* w = findForm(name)) w->setVisible(visible);
 }

@@ -1,6 +1,7 @@
 // The user's information boxes: callable from any thread, shown later on the GUI thread, one at a time.
 #include "playback/messages/log.h"
 
+#include "playback/gui/window_fit.h"
 #include "platform/threads/handoff.h"
 
 #include <QApplication>
@@ -45,8 +46,9 @@ void showNextNotice() {
   if (noticeOnScreen() || waitingNotices().empty() || QCoreApplication::closingDown()) return;
   const TNotice notice = waitingNotices().front();
   waitingNotices().pop_front();
+  // Over the main window, where the operator looks (not on the audience's screen), and above it.
   auto* box = new QMessageBox(QMessageBox::Information, QCoreApplication::applicationName(), notice.text,
-                              QMessageBox::Ok);
+                              QMessageBox::Ok, OperatorWindow());
   box->setObjectName(QStringLiteral("InfoMessage"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(notice.modal ? Qt::ApplicationModal : Qt::NonModal);

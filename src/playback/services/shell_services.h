@@ -111,6 +111,8 @@ public:
   // The window that questions and the browser are shown over (none: they stand on their own).
   virtual QWidget* DialogParent() const { return nullptr; }
   virtual bool FileBrowserOpen() const { return false; }
+  // The songlist chooser shows with the pointer over it: the user is about to pick a list.
+  virtual bool ChooserInUse() const { return false; }
   virtual void OpenFolderBrowser() {}  // the file browser, modally, to import a folder
   // The file browser shown in `mode`, window-modal over `over`; `closed` runs when it closes, with its
   // results in PickedFilePath and SelectedFolderPath. Without a browser it answers as one closed with

@@ -45,32 +45,33 @@ void refreshF10Grid(TwMainW& w) {
   BuildPlaylistGrid(w, GridSelColumn, GridSelRow, GridSelVisibleColumn);
 }
 
-// Pointer over the chooser or the function-key row: the tick's auto-hide waits.
+// Pointer over the chooser or the function-key row: the tick's auto-hide waits. The panel's own enter
+// and leave tell it: the pointer that goes from a slot button onto the panel between the buttons leaves
+// the button, not the panel (taking the button's leave for the panel's hid the chooser under the pointer).
 class PanelHover : public QObject {
 public:
-  PanelHover(TwMainW& w, bool* flag) : QObject(w.WindowFilters), w_(w), flag_(flag) {}
+  PanelHover(TwMainW& w, QWidget* panel, bool* flag) : QObject(w.WindowFilters), w_(w), panel_(panel), flag_(flag) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Enter) *flag_ = true;
-    if (event->type() == QEvent::Leave) *flag_ = false;
+    if (watched == panel_ && event->type() == QEvent::Enter) *flag_ = true;
+    if (watched == panel_ && event->type() == QEvent::Leave) *flag_ = false;
     if (event->type() == QEvent::Resize && watched == w_.PanelLists) PanelListsResize(w_);
     return false;
   }
 
 private:
   TwMainW& w_;
+  QWidget* panel_;
   bool* flag_;
 };
 
 }  // namespace
 
 void ConnectSonglistPanel(TwMainW& w) {
-  auto* lists = new PanelHover(w, &ListsPanelHover);
-  w.PanelLists->installEventFilter(lists);
+  w.PanelLists->installEventFilter(new PanelHover(w, w.PanelLists, &ListsPanelHover));
   for (QPushButton* b : w.SlistSpButton) {
-    b->installEventFilter(lists);
     QObject::connect(b, &QPushButton::clicked, &w, [&w, b] { SlistSpButtonClick(w, tagOf(b)); });
   }
-  w.PanelGridFn->installEventFilter(new PanelHover(w, &FnPanelHover));
+  w.PanelGridFn->installEventFilter(new PanelHover(w, w.PanelGridFn, &FnPanelHover));
   for (QRadioButton* r : w.RadioSongList)
     QObject::connect(r, &QRadioButton::clicked, &w, [&w, r] { RadioSongListClick(w, tagOf(r)); });
   QObject::connect(w.ButtonSongList, &QPushButton::clicked, &w, [&w] { ButtonSongListClick(w); });

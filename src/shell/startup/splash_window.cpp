@@ -87,6 +87,7 @@ void TFormLoading::Timer1Timer() {
 
   auto* mainWindow = new TwMainW;
   wMainW = mainWindow;
+  SetOperatorWindow(mainWindow);  // the boxes and windows of the program open over it
   if (!normal) {
     mainWindow->showMaximized();
     hide();

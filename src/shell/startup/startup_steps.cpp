@@ -31,6 +31,7 @@
 #include "playback/services/media_services.h"
 #include "playback/start/song_start.h"
 #include "playback/state/options.h"
+#include "playback/state/run_mode.h"
 #include "playback/transport/transport.h"
 #include "shell/input/remote_link.h"
 #include "shell/mixer/mixer_panel.h"
@@ -38,6 +39,7 @@
 #include "shell/panels/karaoke_panel.h"
 #include "shell/panels/song_grid.h"
 #include "shell/panels/transport_buttons.h"
+#include "shell/window/karaoke_monitor_button.h"
 #include "shell/tick/song_screen.h"
 #include "shell/window/main_menus.h"
 #include "shell/window/main_window.h"
@@ -72,7 +74,12 @@ void SetControlsRef(TwMainW& window) {
     window.ChordBoxItems[i]->setData(Qt::UserRole, QStringLiteral("ChordBoxItem%1").arg(i + 1));
   SetMixerControlsRef(window);
 }
-void CreateKaraokeScreen(TwMainW& window) { KaraokeScreen = &window.KaraokeView->Screen(); }
+void CreateKaraokeScreen(TwMainW& window) {
+  KaraokeScreen = &window.KaraokeView->Screen();
+  // The monitor is made with the main screen, hidden: the video engine then finds both of its places, so
+  // a monitor opened while a video plays shows the picture at once.
+  if (!HostedMode) EnsureKaraokeMonitor(window);
+}
 void CreateSongBook(TwMainW& window) {
   FreeSongBook();
   SongBookView = new TSongBook;

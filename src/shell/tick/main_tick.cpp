@@ -219,6 +219,7 @@ void TwMainW::TimerEventTimer() {
   if (BackgroundPlayRequested.exchange(false)) TickDuties().StartBackgroundTimer();
   if (TickDuties().BackSongsPlaying()) ButtonBackGround->update();
   setImageIndex(ButtonKarMon, KaraokeMonitorOn ? 18 : 6);
+  if (ButtonKarMon->isChecked() != KaraokeMonitorOn) ButtonKarMon->setChecked(KaraokeMonitorOn);  // closed on its own
   setImageIndex(ButtonMixer, PanelMixer->isVisible() ? 20 : 19);
 }
 

@@ -153,7 +153,9 @@ void HideFunctionKeyPanel(TwMainW& w) { w.PanelGridFn->hide(); }
 void PrepareSongScreen(TwMainW& w) {
   cancelPendingStart(w);
   w.PanelKaraoke->hide();  // the next tick shows it again, with the new song
-  if (!DONT_HIDE_SONGLIST) Library().HideSongList();
+  // The chooser the user is clicking in stays: closed under the pointer, the click would fall on the
+  // karaoke panel behind it.
+  if (!DONT_HIDE_SONGLIST && !Shell().ChooserInUse()) Library().HideSongList();
   HideFunctionKeyPanel(w);
   if (!IsYoutubeKind(CurrentSong.tipo)) TickDuties().DisableYoutubeTimer();
   w.ImageLogo->hide();

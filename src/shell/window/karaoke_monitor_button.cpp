@@ -6,6 +6,7 @@
 #include "shell/window/main_window.h"
 
 #include <QLabel>
+#include <QRect>
 #include <QPushButton>
 
 namespace zv {
@@ -15,6 +16,9 @@ TFormKaraokeMonitor& EnsureKaraokeMonitor(TwMainW& window) {
     FormKaraokeMonitor = new TFormKaraokeMonitor(&window);
     // The highlight glides between the ticks like the main one.
     FormKaraokeMonitor->LayoutLabelKaraoke->SetLyricClock([] { return LyricClockMs(); });
+    FormKaraokeMonitor->SharedScreenPlace = [&window] {
+      return QRect(window.PanelKaraoke->mapToGlobal(QPoint(0, 0)), window.PanelKaraoke->size());
+    };
   }
   return *FormKaraokeMonitor;
 }
@@ -28,9 +32,11 @@ void ButtonKarMonClick(TwMainW& window) {
   if (monitor.isVisible()) {
     monitor.hide();
   } else {
-    // The second screen starts with the main panel's logo and CD+G state.
+    // The second screen starts with the main panel's logo, CD+G and video state.
+    monitor.RectangleVideo->setVisible(!window.RectangleVideo->isHidden());
     monitor.Show(!window.ImageLogo->isHidden(), !window.ImageCDG->isHidden(), QString());
   }
+  window.ButtonKarMon->setChecked(monitor.isVisible());
   window.activateWindow();  // the keyboard stays with the main window
 }
 

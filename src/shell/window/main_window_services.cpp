@@ -17,6 +17,7 @@
 #include "shell/startup/startup_steps.h"
 #include "shell/tick/song_screen.h"
 #include "shell/window/file_browser_openers.h"
+#include "shell/tick/tick_state.h"
 #include "shell/window/main_window.h"
 
 #include <QLabel>
@@ -86,7 +87,10 @@ void TMainWindowServices::ShowCdgImage(bool visible) {
   if (KaraokeMonitorOn && FormKaraokeMonitor) FormKaraokeMonitor->ImageCDG->setVisible(visible);
 }
 
-void TMainWindowServices::ShowVideoRectangles(bool visible) { w_.RectangleVideo->setVisible(visible); }
+void TMainWindowServices::ShowVideoRectangles(bool visible) {
+  w_.RectangleVideo->setVisible(visible);
+  media::ShowMonitorVideoPlace(visible);  // the audience's screen shows the video too
+}
 
 void TMainWindowServices::EnableTempoGapTimer(bool enabled) {
   if (enabled) {
@@ -159,6 +163,8 @@ void TMainWindowServices::ClearSearchBox() { w_.EditSearch->clear(); }
 QWidget* TMainWindowServices::DialogParent() const { return &w_; }
 
 bool TMainWindowServices::FileBrowserOpen() const { return zv::FileBrowserOpen; }
+
+bool TMainWindowServices::ChooserInUse() const { return w_.PanelLists->isVisible() && ListsPanelHover; }
 
 void TMainWindowServices::OpenFolderBrowser() { ShowFileBrowserModal(BMT_Folder, &w_, {}); }
 

@@ -49,6 +49,7 @@ public:
   void ClearSearchBox() override;
   QWidget* DialogParent() const override;
   bool FileBrowserOpen() const override;
+  bool ChooserInUse() const override;
   void OpenFolderBrowser() override;
   void ShowFileBrowserModal(BrowserModeType mode, QWidget* over, std::function<void()> closed) override;
   // The next-song caption, its singer, the kind colours and names, the cue button.

@@ -147,6 +147,7 @@ void TwMainW::CreateControls() {
   ButtonModeNext = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonModeNext"), QStringLiteral("Next mode"));
   ButtonKarMon = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonKarMon"), QStringLiteral("Monitor"));
   ButtonKarMon->setProperty("imageIndex", 6);
+  ButtonKarMon->setCheckable(true);  // checked while the monitor is open
   ButtonMixer = MakeNamed<QPushButton>(PanelTop, QStringLiteral("ButtonMixer"), QStringLiteral("Mixer"));
   ButtonMixer->setToolTip(QStringLiteral("Mixer / Edit [X]"));
   ButtonMixer->setProperty("imageIndex", 19);
