@@ -256,12 +256,7 @@ bool TwMainW::FormCloseQuery() {
   SaveOnExit();
   if (FileBrowserOpen) startup::CloseFileBrowser();
   if (NoticeCount() != told) {
-    // A save failed: the window stays until its message is answered.
-    WhenNoticesAnswered([this] {
-      exitApproved_ = true;
-      close();
-      EndApplication();
-    });
+    WhenNoticesAnswered([this] { endAfterExit(); });  // a save failed: the window stays until it is answered
     return false;
   }
   exitApproved_ = true;
@@ -277,7 +272,18 @@ void TwMainW::ExitWithoutQuestion() {
     return;
   }
   if (CloseForm && CloseForm->isVisible()) CloseForm->reject();
+  if (exitStarted_) {
+    endAfterExit();  // the saves ran already; the answer to a failed one is not waited for any more
+    return;
+  }
   finishExit(false);
+}
+
+void TwMainW::endAfterExit() {
+  if (exitApproved_) return;
+  exitApproved_ = true;
+  close();
+  EndApplication();
 }
 
 void TwMainW::finishExit(bool waitForAnswers) {
@@ -288,15 +294,10 @@ void TwMainW::finishExit(bool waitForAnswers) {
   const std::uint64_t told = NoticeCount();
   SaveOnExit();
   ReleaseOnExit();
-  const auto end = [this] {
-    exitApproved_ = true;
-    close();
-    EndApplication();
-  };
   if (waitForAnswers && NoticeCount() != told) {
-    WhenNoticesAnswered(end);  // what failed is seen before the window goes
+    WhenNoticesAnswered([this] { endAfterExit(); });  // what failed is seen before the window goes
   } else {
-    end();
+    endAfterExit();
   }
 }
 

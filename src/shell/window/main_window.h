@@ -293,6 +293,7 @@ private:
   bool exitApproved_ = false;
   bool exitStarted_ = false;  // the exit's saves have run; the end may still wait for an answer
   void finishExit(bool waitForAnswers);
+  void endAfterExit();  // the window goes and the event loop ends
 };
 
 // The one main window (owned by the splash window).
