@@ -25,10 +25,14 @@ namespace {
 
 constexpr int kStartMs = 60000;  // a cold start under the sanitizers is slow
 // A second start must end within two seconds; the sanitizers make every start several times slower.
+// The end from outside must come within five seconds (it waits for the sound banks' loading, which the
+// sanitizers slow down most).
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int kSecondStartMs = 10000;
+constexpr int kEndMs = 20000;
 #else
 constexpr int kSecondStartMs = 2000;
+constexpr int kEndMs = 5000;
 #endif
 
 // One started program; the destructor kills it, so that no test leaves one behind.
@@ -129,7 +133,7 @@ protected:
     const QDateTime before = optionsWritten();
     QThread::msleep(20);  // a later time of change than `before`
     how();
-    EXPECT_TRUE(program.endsCleanlyWithin(5000)) << "within five seconds with status 0: "
+    EXPECT_TRUE(program.endsCleanlyWithin(kEndMs)) << "within five seconds with status 0: "
                                                   << program.process->readAllStandardError().toStdString();
     EXPECT_GT(optionsWritten(), before) << "the options are saved";
     EXPECT_EQ(listName(), name) << "the songlists are saved";
