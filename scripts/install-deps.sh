@@ -36,6 +36,8 @@ packages=(
   pulseaudio pulseaudio-utils libasound2-plugins alsa-utils
   # the program's sound banks are made from these
   fluid-soundfont-gs
+  # the program's end when its X server goes (a virtual X server ended under the running program)
+  xvfb
   # fuzzing (scripts/fuzz.sh)
   clang libclang-rt-14-dev
 )

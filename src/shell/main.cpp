@@ -3,10 +3,14 @@
 #include "lyrics/karaoke_screen_widget.h"
 #include "platform/audio/audio.h"
 #include "platform/webview/web_view.h"
+#include "playback/state/paths.h"
 #include "playback/state/player_state.h"
 #include "playback/state/run_mode.h"
 #include "playback/state/shell_state.h"
 #include "shell/startup/command_line.h"
+#include "shell/startup/data_folders.h"
+#include "shell/startup/session_end.h"
+#include "shell/startup/single_instance.h"
 #include "shell/startup/splash_window.h"
 #include "shell/window/main_window.h"
 
@@ -14,6 +18,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -77,6 +82,18 @@ void startedHooks(QApplication& app) {
   });
 }
 
+// A later start's request: the running program's window comes to the front (not while it is still
+// starting: it shows itself then). ZONVALE_REPORT_SHOWN prints "front" for the tests.
+void bringMainWindowToFront() {
+  QWidget* window = zv::wMainW;
+  if (!window || (!window->isVisible() && !window->isMinimized())) return;
+  window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+  window->show();
+  window->raise();
+  window->activateWindow();
+  if (qEnvironmentVariableIsSet("ZONVALE_REPORT_SHOWN")) report("front\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +102,22 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("ZonvaleGold"));
   // The splash window stays the application's first window, hidden: the main window ends the program itself.
   QApplication::setQuitOnLastWindowClosed(false);
+
+  // One program per data folder: a second start brings the first one to the front and ends, having
+  // written nothing (two programs would each write back the lists they read at their start).
+  zv::ParseCommandLine(QApplication::arguments().mid(1));
+  std::unique_ptr<zv::TSingleInstance> instance;
+  if (!zv::HostedMode) {
+    zv::SetDataPaths();
+    instance = std::make_unique<zv::TSingleInstance>(zv::DataFolder);
+    if (!instance->Claim()) {
+      std::fprintf(stderr, "zonvale: already running on \"%s\"; its window is brought to the front.\n",
+                   qPrintable(zv::DataFolder));
+      return 0;
+    }
+    instance->OnFrontRequested = bringMainWindowToFront;
+  }
+  zv::InstallSessionEnd(&app, [&instance] { instance.reset(); });
 
   int status = 0;
   {

@@ -2,6 +2,7 @@
 
 #include "library/database/settings_config.h"
 #include "library/windows/interface_utils.h"
+#include "platform/db/file_check.h"
 #include "platform/db/generator.h"
 #include "playback/messages/log.h"
 #include "playback/state/options.h"
@@ -65,6 +66,12 @@ bool TDMMain::OpenDatabase(const QString& templatePath, const QString& livePath)
   if (!DB.tableExists(QStringLiteral("SONGS")) || !DB.tableExists(QStringLiteral("SONGLISTS"))) {
     DB.close();
     return fail(QStringLiteral("Cannot open the database \"%1\": it is not a song database").arg(livePath));
+  }
+  // A damaged file is never written: a change on top of a broken page can lose what is still readable.
+  const QString damage = db::FindDamage(DB);
+  if (!damage.isEmpty()) {
+    DB.close();
+    return fail(QStringLiteral("Cannot open the database \"%1\": it is damaged (%2)").arg(livePath, damage));
   }
   DatabaseName = ReadSetting(QStringLiteral("global"), QStringLiteral("database_name"),
                              QStringLiteral("MyDatabase.zgdbs"));

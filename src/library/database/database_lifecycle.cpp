@@ -76,6 +76,12 @@ bool installDatabaseFile(const QString& source) {
   return init_database(true);
 }
 
+// SQLite writes beside the file too (its journal): both must be writable for a change to be saved.
+bool databaseWritable(const QString& path) {
+  const QFileInfo file(path);
+  return file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
+}
+
 }  // namespace
 
 bool init_database(bool SkipInvalidate) {
@@ -84,8 +90,14 @@ bool init_database(bool SkipInvalidate) {
   bool ok = DMMain->OpenDatabase(templateFile(), DatabaseFilePath);
   if (!ok) ShowMessage(DMMain->LastError());
   LogMsg(QStringLiteral("init_database 1/3"));
-  // A failed upgrade is shown and logged by the data module; the database stays usable at its version.
-  if (ok) DMMain->UpgradeDatabase();
+  if (ok && !databaseWritable(DatabaseFilePath)) {
+    // Told once here; each save that fails later says so again. No upgrade is tried on such a file.
+    ShowMessage(QStringLiteral("The song database \"%1\" is read-only: changes to the songs and songlists "
+                               "cannot be saved.").arg(DatabaseFilePath));
+  } else if (ok) {
+    // A failed upgrade is shown and logged by the data module; the database stays usable at its version.
+    DMMain->UpgradeDatabase();
+  }
   LogMsg(QStringLiteral("init_database 2/3"));
   SongStore = std::make_unique<TZonvaleSongs>(*DMMain);
   if (ok && !SkipInvalidate) ok = SongStore->InvalidateAll(false);

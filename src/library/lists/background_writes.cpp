@@ -8,6 +8,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 #include <utility>
 
 namespace zv {
@@ -23,6 +24,7 @@ struct Writes {
   std::map<QString, Queued> queued;  // by file name: only the newest bytes of each
   bool writerRunning = false;
   bool failed = false;  // a write since the last FinishFileWrites failed (under diskLock)
+  std::set<QString> told;  // files whose failed write the user was told about (under diskLock)
   // Held while a batch is written: a batch taken later is written later, so the newest bytes land last.
   std::mutex diskLock;
 };
@@ -43,8 +45,11 @@ void writeQueued() {
   for (const auto& [fileName, file] : batch) {
     try {
       ReplaceFileContents(fileName, file.bytes);
+      w.told.erase(fileName);
     } catch (const FileError& e) {
       LogTag(file.logTag, e.message());
+      // Told at once, and once until the file is written again: the next song's write fails the same way.
+      if (w.told.insert(fileName).second) ShowInfoMessage(e.message());
       w.failed = true;
     }
   }

@@ -8,7 +8,8 @@
 namespace zv {
 
 // Queues `bytes` to replace `fileName` (as ReplaceFileContents does); bytes queued before for the same
-// file and not written yet are dropped. A failure is logged under `logTag`.
+// file and not written yet are dropped. A failure is logged under `logTag` and shown to the user (once
+// for a file until it is written again).
 void ReplaceFileLater(const QString& fileName, const QByteArray& bytes, const QString& logTag);
 // Writes everything queued now, on the caller's thread, after any write under way. False when a file
 // queued since the last call could not be written.

@@ -103,8 +103,13 @@ void StartHistorySession() {
   const QString date = start.date().toString(QStringLiteral("yyyy-MM-dd"));
   const QString time = start.time().toString(QStringLiteral("hh:mm:ss"));
   const QString base = QString(date).replace(u'/', u'_') + QStringLiteral("__") + QString(time).replace(u':', u'_');
-  HistoryTxtPath = QDir(HistoryFolder).filePath(base + QStringLiteral(".txt"));
-  HistoryCsvPath = QDir(HistoryFolder).filePath(base + QStringLiteral(".csv"));
+  // Two runs started in the same second (a restart) must not share a file: the later one's name gets "_2", ...
+  const QDir folder(HistoryFolder);
+  QString name = base;
+  for (int n = 2; folder.exists(name + QStringLiteral(".txt")) || folder.exists(name + QStringLiteral(".csv")); ++n)
+    name = base + QStringLiteral("_%1").arg(n);
+  HistoryTxtPath = folder.filePath(name + QStringLiteral(".txt"));
+  HistoryCsvPath = folder.filePath(name + QStringLiteral(".csv"));
   HistoryText = QStringLiteral("------------SIAE LIST  (Date)") + date + QStringLiteral(" (Time)") + time +
                 QStringLiteral("----------------\n\n");
   HistoryCsv = QStringLiteral("Titolo,Autore,Compositore,Performer,Durata\n");

@@ -47,6 +47,8 @@ bool LOAD_SONGLISTS(int Slot) {
   return ok;
 }
 
+// A failure is told at once ("ERROR :Cannot save Options", the reason in the store's log); without an open
+// database there is nothing to save, and nothing is shown.
 bool SAVE_SONGLISTS() {
   for (int s = 0; s < kSlotCount; ++s) {
     TZonvaleSonglist& row = DbSonglists[s + 1];
@@ -56,9 +58,11 @@ bool SAVE_SONGLISTS() {
     row.Random = SonglistRandom[s];
     row.Loop = SonglistLoop[s];
   }
-  if (!DMMain) return false;
+  if (!DMMain || !DMMain->Connected()) return false;
   TZonvaleSonglists store(*DMMain);
-  return store.SaveAll(DbSonglists);
+  if (store.SaveAll(DbSonglists)) return true;
+  ShowInfoMessage(QStringLiteral("ERROR :Cannot save Options"));  // the store logged which row and why
+  return false;
 }
 
 }  // namespace zv

@@ -1,7 +1,11 @@
 #include "platform/db/file_check.h"
 
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <cstring>
 
 namespace zv::db {
@@ -42,6 +46,15 @@ QString CheckDatabaseFile(const QString& path) {
     if (QFileInfo(path).size() < expected) return QStringLiteral("the file is incomplete (truncated)");
   }
   return {};
+}
+
+QString FindDamage(Database& db) {
+  Cursor c = db.query(QStringLiteral("PRAGMA quick_check(5)"));
+  if (!c.ok()) return c.error();
+  QStringList found;
+  while (c.next()) found << c.value(0).toString();
+  if (found == QStringList{QStringLiteral("ok")}) return {};
+  return found.isEmpty() ? db.lastError() : found.join(QStringLiteral("; "));
 }
 
 }  // namespace zv::db

@@ -1,5 +1,6 @@
 // The user's information boxes: callable from any thread, shown later on the GUI thread, one at a time.
 #include "playback/messages/log.h"
+#include "playback/messages/notice_wait.h"
 
 #include "playback/gui/window_fit.h"
 #include "platform/threads/handoff.h"
@@ -9,8 +10,12 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPointer>
+#include <atomic>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace zv {
 namespace {
@@ -39,10 +44,26 @@ QPointer<QMessageBox>& noticeOnScreen() {
   static QPointer<QMessageBox> box;
   return box;
 }
+std::atomic<std::uint64_t>& noticeCount() {
+  static std::atomic<std::uint64_t> n{0};
+  return n;
+}
+
+// Run once every notice is answered (the exit waits on them).
+std::vector<std::function<void()>>& afterNotices() {
+  static std::vector<std::function<void()>> v;
+  return v;
+}
+
+void runAfterNoticesWhenDone() {
+  if (noticeOnScreen() || !waitingNotices().empty()) return;
+  for (auto& then : std::exchange(afterNotices(), {})) then();
+}
 
 // A box that lets the program run on: no event loop of its own. A modal one holds the other windows'
 // input until it is answered.
 void showNextNotice() {
+  if (waitingNotices().empty()) runAfterNoticesWhenDone();
   if (noticeOnScreen() || waitingNotices().empty() || QCoreApplication::closingDown()) return;
   const TNotice notice = waitingNotices().front();
   waitingNotices().pop_front();
@@ -87,7 +108,10 @@ InfoMessagePresenter SetInfoMessagePresenter(InfoMessagePresenter p) {
   return old;
 }
 
+std::uint64_t NoticeCount() { return noticeCount().load(); }
+
 void ShowInfoMessage(const QString& text, bool modal) {
+  ++noticeCount();
   LogTag(QStringLiteral("ShowInfoMessage"), text);  // what the user was told, for a report
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) {
@@ -97,6 +121,19 @@ void ShowInfoMessage(const QString& text, bool modal) {
   }
   // Queued even on the GUI thread: the caller goes on at once and no event loop is spun inside it.
   PostQueued(app, [text, modal] { present(text, modal); });
+}
+
+void WhenNoticesAnswered(std::function<void()> then) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) {
+    then();
+    return;
+  }
+  // Behind the notices already posted from this thread, so that they are on screen (or waiting) first.
+  PostQueued(app, [then = std::move(then)]() mutable {
+    afterNotices().push_back(std::move(then));
+    runAfterNoticesWhenDone();
+  });
 }
 
 }  // namespace zv

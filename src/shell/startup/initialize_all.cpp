@@ -1,6 +1,7 @@
 #include "shell/startup/initialize_all.h"
 
 #include "library/database/data_module.h"
+#include "library/songs/song_store.h"
 #include "library/web/web_service_settings.h"
 #include "library/web/web_sync_commands.h"
 #include "playback/files/temp_files.h"
@@ -61,8 +62,12 @@ void initDatabase() {
   LogMsg(QStringLiteral("init_database"));
   if (startup::init_database()) {
     LogMsg(QStringLiteral("init_database ok"));
+  } else if (!DMMain || !DMMain->Connected()) {
+    // The notice naming the file and the reason is already shown; the program goes on without a database.
+    LogTag(QStringLiteral("InitializeAll"), QStringLiteral("init_database failed: ") +
+                                                (DMMain ? DMMain->LastError() : QStringLiteral("no data module")));
   } else {
-    reportFailure(QStringLiteral("init_database"), DMMain ? DMMain->LastError() : QStringLiteral("no data module"));
+    reportFailure(QStringLiteral("init_database"), SongStore ? SongStore->LastError() : QString());
   }
 }
 
@@ -145,7 +150,9 @@ void InitializeAll(TwMainW& window) {
     run(QStringLiteral("LOAD_F10"), loadF10List);
     run(QStringLiteral("init_database"), initDatabase);
     run(QStringLiteral("LOAD_SONGLISTS"), [] {
-      if (startup::LOAD_SONGLISTS()) {
+      if (!DMMain || !DMMain->Connected()) {
+        startup::LOAD_SONGLISTS();  // no database: the special slots still get their captions
+      } else if (startup::LOAD_SONGLISTS()) {
         LogMsg(QStringLiteral("LOAD_SONGLISTS ok"));
       } else {
         reportFailure(QStringLiteral("LOAD_SONGLISTS"), QStringLiteral("the songlists could not be read"));

@@ -143,11 +143,7 @@ void StopPlayback() { zv::stop(); }
 void PlaySongAt(int mode, const QString& path) { zv::PlaySongAt(mode, path); }
 
 // ---- exit --------------------------------------------------------------------------------------
-bool SAVE_SONGLISTS() {
-  // Without an open database there is nothing to write the rows to (and nothing was loaded).
-  if (!DMMain || !DMMain->Connected()) return false;
-  return zv::SAVE_SONGLISTS();
-}
+bool SAVE_SONGLISTS() { return zv::SAVE_SONGLISTS(); }  // nothing without an open database
 void MidiOutClose() { zv::MidiOutClose(); }
 void FreeMidiFileObject() { zv::FreeMidiFileObject(); }
 bool RemoteLinkConnected() { return wMainW && wMainW->RemoteLink && wMainW->RemoteLink->Connected(); }

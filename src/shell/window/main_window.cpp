@@ -5,6 +5,7 @@
 #include "lyrics/lyrics_layer.h"
 #include "playback/messages/log.h"
 #include "playback/messages/messages.h"
+#include "playback/messages/notice_wait.h"
 #include "playback/midi/sound_banks.h"
 #include "playback/players/test_recorder.h"
 #include "playback/services/shell_services.h"
@@ -238,6 +239,7 @@ bool TwMainW::FormCloseQuery() {
     QTimer::singleShot(400, qApp, [] { EndApplication(); });  // lets the finish line reach the host
     return true;
   }
+  if (exitStarted_) return false;  // the exit's saves ran; the end waits for the user's answer
   if (ConfirmExit) {
     // Asked without waiting: the answer arrives in finished(), and "NO" leaves everything running.
     if (!CloseForm) {
@@ -249,22 +251,54 @@ bool TwMainW::FormCloseQuery() {
     CloseForm->open();
     return false;
   }
+  exitStarted_ = true;
+  const std::uint64_t told = NoticeCount();
   SaveOnExit();
   if (FileBrowserOpen) startup::CloseFileBrowser();
+  if (NoticeCount() != told) {
+    WhenNoticesAnswered([this] { endAfterExit(); });  // a save failed: the window stays until it is answered
+    return false;
+  }
   exitApproved_ = true;
   EndApplication();
   return true;
 }
 
-void TwMainW::ExitConfirmed() {
-  if (exitApproved_) return;  // the players are freed once
-  ConfirmExit = false;
-  TimerEvent->stop();
-  SaveOnExit();
-  ReleaseOnExit();
+void TwMainW::ExitConfirmed() { finishExit(true); }
+
+void TwMainW::ExitWithoutQuestion() {
+  if (HostedMode) {
+    close();
+    return;
+  }
+  if (CloseForm && CloseForm->isVisible()) CloseForm->reject();
+  if (exitStarted_) {
+    endAfterExit();  // the saves ran already; the answer to a failed one is not waited for any more
+    return;
+  }
+  finishExit(false);
+}
+
+void TwMainW::endAfterExit() {
+  if (exitApproved_) return;
   exitApproved_ = true;
   close();
   EndApplication();
+}
+
+void TwMainW::finishExit(bool waitForAnswers) {
+  if (exitApproved_ || exitStarted_) return;  // the players are freed once
+  exitStarted_ = true;
+  ConfirmExit = false;
+  TimerEvent->stop();
+  const std::uint64_t told = NoticeCount();
+  SaveOnExit();
+  ReleaseOnExit();
+  if (waitForAnswers && NoticeCount() != told) {
+    WhenNoticesAnswered([this] { endAfterExit(); });  // what failed is seen before the window goes
+  } else {
+    endAfterExit();
+  }
 }
 
 }  // namespace zv

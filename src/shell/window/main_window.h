@@ -80,8 +80,12 @@ public:
   void DBClick();
   // The account window, made on first use and shown without waiting.
   void ButtonMyAccountClick();
-  // What the confirmation's "YES" leads to: saves, frees and ends the program.
+  // What the confirmation's "YES" leads to: saves, frees and ends the program. A save that failed is shown
+  // while the window is still there, and the end waits until the user has answered it.
   void ExitConfirmed();
+  // The end from outside (SIGTERM, SIGHUP): the same work without the question and without waiting for
+  // any answer; hosted, the hosted close.
+  void ExitWithoutQuestion();
   TCloseForm* CloseFormWindow() const { return CloseForm; }
   // The main buttons' captions, the text-sheet zoom and the next-mode caption after the visual options
   // (karaoke_panel.cpp).
@@ -287,6 +291,9 @@ private:
   std::unique_ptr<MediaHost> mediaHost_;
   MediaHost* previousMediaHost_ = nullptr;
   bool exitApproved_ = false;
+  bool exitStarted_ = false;  // the exit's saves have run; the end may still wait for an answer
+  void finishExit(bool waitForAnswers);
+  void endAfterExit();  // the window goes and the event loop ends
 };
 
 // The one main window (owned by the splash window).

@@ -55,5 +55,32 @@ TEST_F(HistoryProgramTest, ASongPlayedBeforeTheExitIsInBothLists) {
   EXPECT_TRUE(QString::fromUtf8(readFileBytes(HistoryTxtPath)).contains("21:05:33\t - ")) << "one line for the song";
 }
 
+TEST_F(HistoryProgramTest, TwoRunsStartedInTheSameSecondKeepTheirOwnLists) {
+  TempDir songs;
+  const std::string wav = songs.file("Volare.wav");
+  writeWav16(wav, sine16(330.0, 0.3, 44100, 44100, 2), 44100, 2);
+  const auto playAndExit = [&] {
+    PlaySongAt(0, QString::fromStdString(wav));
+    tick += 7500;
+    wMainW->ButtonCloseAppClick();
+    wMainW->CloseFormWindow()->ButtonExitNow->click();
+  };
+  startWithManualEngine();
+  playAndExit();
+  ASSERT_EQ(ends, 1);
+  const QString firstCsv = HistoryCsvPath;
+  const QByteArray firstRun = readFileBytes(firstCsv);
+  ASSERT_FALSE(firstRun.isEmpty());
+
+  stopProcess();
+  startWithManualEngine();
+  EXPECT_EQ(HistoryCsvPath, HistoryFolder + "/2026-03-07__21_05_33_2.csv");
+  EXPECT_EQ(HistoryTxtPath, HistoryFolder + "/2026-03-07__21_05_33_2.txt");
+  playAndExit();
+  ASSERT_EQ(ends, 2);
+  EXPECT_EQ(readFileBytes(firstCsv), firstRun) << "the first run's list is kept";
+  EXPECT_TRUE(QString::fromUtf8(readFileBytes(HistoryCsvPath)).endsWith(",7\n"));
+}
+
 }  // namespace
 }  // namespace zv::test

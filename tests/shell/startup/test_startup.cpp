@@ -143,10 +143,10 @@ TEST_F(StartupTest, FailedStepsAreReportedAndTheStartGoesOn) {
   // The missing banks are told once their worker is done, which may be after the database's message.
   processUntil([&] {
     const QString all = messages.join('\n');
-    return all.contains("Error loading internal sounds") && all.contains("init_database");
+    return all.contains("Error loading internal sounds") && all.contains(DatabaseFilePath);
   });
   EXPECT_TRUE(messages.join('\n').contains("Error loading internal sounds. Reinstall the app")) << messages.join('\n').toStdString();
-  EXPECT_TRUE(messages.join('\n').contains("init_database")) << messages.join('\n').toStdString();
+  EXPECT_TRUE(messages.join('\n').contains(DatabaseFilePath)) << "the notice names the file: " << messages.join('\n').toStdString();
   EXPECT_EQ(steps, kNormalSteps) << "every later step still ran";
   EXPECT_TRUE(InitDone) << "the tick must run for what can still play";
   EXPECT_TRUE(wMainW->isVisible());
