@@ -57,7 +57,8 @@ TEST_F(BrowserImportTest, TheRoadSavesTheSlotAsksAndImportsWithProgress) {
   EXPECT_EQ(questions, QStringList{"Import all in Database\r\n(13) files"});
   EXPECT_EQ(stored(4), 13);
   EXPECT_EQ(progress.value(0), "Import file :1 of 13");
-  EXPECT_EQ(progress.value(1), "Import file :10 of 13");
+  // The counts the user sees move: 1, then 10 (a slow machine yields in between too, every 40 ms).
+  EXPECT_TRUE(progress.contains("Import file :10 of 13")) << progress.join(", ").toStdString();
   EXPECT_EQ(form->labelFileImport1->text(), "Import file :13 of 13");
   EXPECT_EQ(flushMessages(), QStringList{"13 files imported"});
   EXPECT_EQ(reinit, 1);

@@ -17,28 +17,35 @@ namespace zv {
 
 namespace {
 
-// A box in the place `first` had in its row, holding `first` and `second`.
-QWidget* boxAround(QWidget* parent, const QString& name, QWidget* first, QWidget* second) {
+constexpr int kNextBoxWidth = 345;
+
+// A box in the place `title` had in its row: the title has the top line to itself (two songs with the
+// same first words can be told apart), the singer and then `buttons` share the line below.
+void boxAround(QWidget* parent, QWidget* box, QWidget* title, QWidget* singer, std::initializer_list<QWidget*> buttons) {
   auto* row = parent->findChild<QBoxLayout*>(QStringLiteral("LayoutSongRow"));
-  auto* box = MakeNamed<QWidget>(parent, name);
-  const int at = row ? row->indexOf(first) : -1;
+  const int at = row ? row->indexOf(title) : -1;
   const int stretch = at >= 0 ? row->stretch(at) : 0;
   if (row) {
-    row->removeWidget(first);
-    row->removeWidget(second);
-    row->insertWidget(std::max(0, at), box, stretch + row->stretch(row->indexOf(second)));
+    const int singerStretch = row->stretch(row->indexOf(singer));
+    row->removeWidget(title);
+    row->removeWidget(singer);
+    row->insertWidget(std::max(0, at), box, stretch + singerStretch);
   }
-  auto* inner = new QHBoxLayout(box);
-  inner->setContentsMargins(4, 0, 4, 0);
-  inner->addWidget(first, 3);
-  inner->addWidget(second, 1);
-  return box;
+  auto* lines = new QVBoxLayout(box);
+  lines->setContentsMargins(6, 0, 4, 0);
+  lines->setSpacing(0);
+  lines->addWidget(title);
+  auto* below = new QHBoxLayout;
+  below->addWidget(singer, 1);
+  for (QWidget* b : buttons) below->addWidget(b);
+  lines->addLayout(below);
 }
 
 QPushButton* smallButton(QWidget* parent, const QString& name, const QString& text) {
   auto* b = MakeNamed<QPushButton>(parent, name, text);
   b->setFocusPolicy(Qt::NoFocus);
   b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("T +")) + 18);
+  b->setMaximumHeight(b->fontMetrics().height() + 2);  // the box's two lines in little more than a row's height
   return b;
 }
 
@@ -46,8 +53,9 @@ QPushButton* smallButton(QWidget* parent, const QString& name, const QString& te
 
 void TNextSongBox::CreateControls() {
   QWidget* top = w_.PanelTop;
-  RectanglePlayer = boxAround(top, QStringLiteral("RectanglePlayer"), w_.LabelCurrent, w_.labelcursinger);
-  RectangleNext = boxAround(top, QStringLiteral("RectangleNext"), w_.LabelNext, w_.LabelNextSinger);
+  RectanglePlayer = MakeNamed<QWidget>(top, QStringLiteral("RectanglePlayer"));
+  boxAround(top, RectanglePlayer, w_.LabelCurrent, w_.labelcursinger, {});
+  RectangleNext = MakeNamed<QWidget>(top, QStringLiteral("RectangleNext"));
   RectangleNext->setAcceptDrops(true);
   RectangleNext->setAutoFillBackground(true);
   {
@@ -59,9 +67,9 @@ void TNextSongBox::CreateControls() {
   ButtonNextTonePiu = smallButton(RectangleNext, QStringLiteral("ButtonNextTonePiu"), QStringLiteral("+"));
   ButtonNextTempoMeno = smallButton(RectangleNext, QStringLiteral("ButtonNextTempoMeno"), QStringLiteral("T -"));
   ButtonNextTempoPiu = smallButton(RectangleNext, QStringLiteral("ButtonNextTempoPiu"), QStringLiteral("T +"));
-  auto* inner = static_cast<QHBoxLayout*>(RectangleNext->layout());
-  for (QPushButton* b : {ButtonNextToneMeno, ButtonNextTonePiu, ButtonNextTempoMeno, ButtonNextTempoPiu})
-    inner->addWidget(b);
+  boxAround(top, RectangleNext, w_.LabelNext, w_.LabelNextSinger,
+            {ButtonNextToneMeno, ButtonNextTonePiu, ButtonNextTempoMeno, ButtonNextTempoPiu});
+  RectangleNext->setMinimumWidth(kNextBoxWidth);
   w_.ButtonModeNext->setText(QStringLiteral("NextMode : START"));
 
   PopupMenuNext = new QMenu(RectangleNext);

@@ -182,15 +182,24 @@ void TwMainW::CreateControls() {
   auto* songRow = new QHBoxLayout;
   songRow->setObjectName(QStringLiteral("LayoutSongRow"));
   for (QWidget* w : std::initializer_list<QWidget*>{ImageLoop, LabelCurrent, labelcursinger, LabelHave2nd, LabelNext,
-                                                    LabelNextSinger, SongVolume, SecondTrackVolume, EditStartPoint,
-                                                    ButtonMarkers, ButtonEvents, ButtonPre, ButtonKarEditor,
-                                                    ButtonCloseApp}) {
+                                                    LabelNextSinger}) {
     const bool title = w == LabelCurrent || w == LabelNext;
     const bool name = w == labelcursinger || w == LabelNextSinger;
     songRow->addWidget(w, title ? 3 : name ? 1 : 0);
   }
+  // The song boxes take two lines: the song's two volumes stand one above the other beside them, which
+  // leaves the titles their width.
+  auto* volumes = new QVBoxLayout;
+  volumes->setSpacing(0);
+  volumes->addWidget(SongVolume);
+  volumes->addWidget(SecondTrackVolume);
+  songRow->addLayout(volumes);
+  for (QWidget* w : std::initializer_list<QWidget*>{EditStartPoint, ButtonMarkers, ButtonEvents, ButtonPre,
+                                                    ButtonKarEditor, ButtonCloseApp})
+    songRow->addWidget(w);
   auto* top = new QVBoxLayout(PanelTop);
   top->setContentsMargins(0, 0, 0, 0);
+  top->setSpacing(0);  // the song row takes two lines: the rows stand close
   top->addLayout(transportRow);
   top->addLayout(songRow);
   // The second row of the top bars: the song's tempo, key, beat and time, the next song's settings.
