@@ -130,7 +130,7 @@ std::string songInFolder(benchmark::State& state, const std::string& source, con
 
 // The 3-minute MP3 with its CD+G graphics in one zip.
 std::string cdgZip(benchmark::State& state) {
-  const std::string mp3 = bench::fixture(state, "song-3min.mp3"), cdg = bench::fixture(state, "song-3min.cdg");
+  const std::string mp3 = bench::fixture(state, "song-3min.mp3"), cdg = bench::fixture(state, "karaoke-3min.cdg");
   if (mp3.empty() || cdg.empty()) return {};
   const QString work = gFolders.path() + "/zipwork", zip = gFolders.path() + "/song.zip";
   if (!QFileInfo::exists(zip)) {

@@ -54,6 +54,7 @@ enum Flag : std::uint32_t {
   kMidiNoFx = 0x2000,         // a MIDI stream without reverb and chorus
   kMidiNoSynth = 0x4000,      // a MIDI stream that only reads its file: events, marks, length; it sounds nothing
   kFxFreeSource = 0x10000,    // tempoCreate: freeing the tempo stream frees its source
+  kStreamNoReadAhead = 0x20000,  // a file stream read by its owner at once (a probe of its facts): no decoding ahead
   kStreamAutoFree = 0x40000,  // freed after it ends (and its END syncs ran)
   kStreamDecode = 0x200000,   // pulled by its owner with channelGetData, never played
   kDeviceManual = 0x1000000,  // init: no hardware, no clock; rendered only by renderDevice (tests)

@@ -28,7 +28,9 @@ Handle streamFromBytes(std::unique_ptr<detail::ByteReader> bytes, std::uint32_t 
       detail::looksLikeWav(*bytes) ? detail::openWav(std::move(bytes)) : detail::openMp3(std::move(bytes));
   if (!source) return detail::fail(kErrFileForm, Handle(0));
   if (!(flags & kSample16)) {
-    source = detail::readAhead(detail::toEngineFormat(std::move(source)));
+    source = detail::toEngineFormat(std::move(source));
+    // The ring and its first decode cost more than a probe reads: an import probes thousands of files.
+    if (!(flags & kStreamNoReadAhead)) source = detail::readAhead(std::move(source));
   } else {
     flags |= kStreamDecode;  // 16-bit samples at the file's own rate are for reading, not playing
   }

@@ -57,8 +57,10 @@ QByteArray ReadFileRange(const QString& fileName, qint64 from, qint64 length) {
   return checked(f, f.read(std::min(length, f.size() - from)));
 }
 
+namespace {
+
 // Plain system calls, so that the error of the very call that failed reaches the caller.
-void ReplaceFileContents(const QString& fileName, const QByteArray& bytes) {
+void replaceFile(const QString& fileName, const QByteArray& bytes, bool durable) {
   const QByteArray target = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
   QByteArray temp = target + ".part-XXXXXX";  // the name DeleteLeftoverSaves knows
   const int fd = ::mkstemp(temp.data());
@@ -86,7 +88,7 @@ void ReplaceFileContents(const QString& fileName, const QByteArray& bytes) {
   }
   if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
   // On disk before the rename: after a power cut the name holds the old bytes or the new, never a hole.
-  if (error == 0 && ::fdatasync(fd) != 0) error = errno;
+  if (durable && error == 0 && ::fdatasync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temp.constData(), target.constData()) != 0) error = errno;
   if (error != 0) {
@@ -94,6 +96,11 @@ void ReplaceFileContents(const QString& fileName, const QByteArray& bytes) {
     writeFailed(fileName, error);
   }
 }
+
+}  // namespace
+
+void ReplaceFileContents(const QString& fileName, const QByteArray& bytes) { replaceFile(fileName, bytes, true); }
+void ReplaceScratchFile(const QString& fileName, const QByteArray& bytes) { replaceFile(fileName, bytes, false); }
 
 bool KeepDamagedFile(const QString& fileName, const QString& tag) {
   const QString bad = fileName + QStringLiteral(".bad");

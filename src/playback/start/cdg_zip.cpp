@@ -31,7 +31,7 @@ bool unpackMember(const QString& zip, const QString& member, const QString& targ
   QByteArray data;
   if (!zip::readEntry(zip, member, QString(), data, error)) return false;
   try {
-    ReplaceFileContents(target, data);
+    ReplaceScratchFile(target, data);
   } catch (const FileError& e) {
     error = e.message();
     return false;

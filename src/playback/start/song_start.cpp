@@ -309,7 +309,8 @@ bool openAudio(StartContext& c, TZonvaleSongFormatMime format) {
   const bool isPackage = CurrentSong.tipo == mftZMT;
 
   LogMsg("Audio pass1");
-  const audio::Handle decode = audio::streamCreateFile(c.file.toStdString(), audio::kStreamDecode);
+  const std::uint32_t readAhead = c.probeOnly ? audio::kStreamNoReadAhead : 0;  // a probe only reads its facts
+  const audio::Handle decode = audio::streamCreateFile(c.file.toStdString(), audio::kStreamDecode | readAhead);
   if (!decode) c.streamError = audio::errorCode();
   LogMsg("Audio pass2");
   audio::Handle h = 0;

@@ -31,13 +31,14 @@ protected:
 };
 
 // Reads of every size from one to longer than the reader's two seconds, seeks back, forth and to where
-// the stream already stands, and a seek right after the stream opened. (Through the resampler a seek
+// the stream already stands, and a seek right after the stream opened, against a stream read without
+// decoding ahead. (Through the resampler a seek
 // starts it afresh, so there the reads go straight on.)
 TEST_F(ReadAheadTest, BitesAndSeeksGiveTheFramesOfOneStraightRead) {
   for (int rate : {44100, 22050}) {  // as the file has it, and through the resampler
     SCOPED_TRACE(rate);
     const std::string path = countingWav(5 * std::int64_t(rate), rate);
-    const audio::Handle straight = audio::streamCreateFile(path, audio::kStreamDecode);
+    const audio::Handle straight = audio::streamCreateFile(path, audio::kStreamDecode | audio::kStreamNoReadAhead);
     ASSERT_NE(straight, 0u);
     const std::int64_t length = audio::channelGetLength(straight) / audio::kFrameBytes;
     const std::vector<float> whole = read(straight, length + 100);
