@@ -1,9 +1,12 @@
 // The CD+G picture on screen: the 300 x 216 image stretched over the whole widget, nearest neighbour, so
-// that its blocks stay sharp and a change costs one cheap scaled copy of the area it changed.
+// that its blocks stay sharp. The stretched copy is kept and only the area a change touched is scaled
+// again; a paint is a plain copy from it.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
+
+#include <vector>
 
 namespace zv {
 
@@ -18,9 +21,16 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
+  // Scales the picture's pixels in `changed` (picture coordinates) into the stretched copy; returns the
+  // screen area they cover.
+  QRect Stretch(QRect changed);
+
   QImage picture_;
+  QImage stretched_;  // the picture at the widget's size; null until the first paint needs it
+  std::vector<int> columnOf_, rowOf_;  // the picture column and row each screen column and row shows
 };
 
 }  // namespace zv

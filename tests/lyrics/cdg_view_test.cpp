@@ -1,6 +1,6 @@
 // The CD+G view: the picture stretched over the whole widget at any size with every pixel a pure colour
 // of the picture (blocks, no blending), the parent seen through it until a picture comes, and a burst of
-// changes painted once, where they are.
+// changes painted once, where they are, leaving the screen as a whole paint would.
 #include "lyrics/cdg_view.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QPaintEvent>
+#include <QScreen>
 
 namespace zv::test {
 namespace {
@@ -122,6 +123,50 @@ TEST(CdgView, ChangesPaintOnceBetweenTwoFramesAndOnlyWhereThePictureChanged) {
   EXPECT_EQ(counter.paints, 2);
   EXPECT_EQ(counter.painted, view.rect());
   EXPECT_EQ(view.grab().toImage().pixel(129, 65), qRgb(0, 0, 255));
+}
+
+// What the screen shows after a run of partial repaints equals a fresh view's whole paint of the last
+// picture, at sizes where picture pixels do not fall on whole screen pixels.
+TEST(CdgView, PartialRepaintsLeaveTheScreenAsAWholePaintWould) {
+  for (const QSize size : {QSize(1280, 600), QSize(333, 217), QSize(1917, 1001)}) {
+    TCdgView view;
+    view.resize(size);
+    view.show();
+    QImage picture = cdgLikePicture();
+    view.SetPicture(picture);
+    QApplication::processEvents();
+    // Tiles of 6 x 12 lit one after the other, painted between them, as a disc lights its words.
+    for (int tile = 0; tile < 12; ++tile) {
+      const int x0 = 6 * (7 * tile % 50), y0 = 12 * (5 * tile % 18);
+      for (int y = y0; y < y0 + 12; ++y)
+        for (int x = x0; x < x0 + 6; ++x) picture.setPixel(x, y, qRgb(255, 255 - 20 * tile, 0));
+      view.SetPicture(picture);
+      QApplication::processEvents();
+    }
+    const auto sameAsFresh = [&](const char* when) {
+      const QImage onScreen = view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+      TCdgView fresh;
+      fresh.resize(view.size());
+      fresh.SetPicture(picture);
+      const QImage whole = fresh.grab().toImage().convertToFormat(QImage::Format_RGB32);
+      ASSERT_EQ(onScreen.size(), whole.size()) << when;
+      QRect differs;
+      for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+          if (onScreen.pixel(x, y) != whole.pixel(x, y)) differs |= QRect(x, y, 1, 1);
+      EXPECT_TRUE(differs.isEmpty()) << when << " at " << view.width() << "x" << view.height() << ": differs in "
+                                     << differs.x() << "," << differs.y() << " " << differs.width() << "x" << differs.height();
+    };
+    sameAsFresh("shown");
+    // Changed while hidden and resized (a hidden widget gets its resize only when shown again).
+    view.hide();
+    view.resize(size + QSize(7, 5));
+    picture.setPixel(150, 100, qRgb(0, 0, 255));
+    view.SetPicture(picture);
+    view.show();
+    QApplication::processEvents();
+    sameAsFresh("shown again");
+  }
 }
 
 }  // namespace
