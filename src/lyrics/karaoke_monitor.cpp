@@ -1,6 +1,7 @@
 #include "lyrics/karaoke_monitor.h"
 
 #include "lyrics/cdg_decoder.h"
+#include "lyrics/cdg_view.h"
 #include "lyrics/flat_progress_bar.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"
@@ -72,7 +73,7 @@ void TFormKaraokeMonitor::FormShow() {
   KaraokeMonitorScreen->Resize();
   if (PlayerActiveState == 1 || PlayerActiveState == 3) KaraokeMonitorScreen->StartScreen();
   // The picture as it is now, not at its next change.
-  if (!CdgBitmap.isNull()) ImageCDG->setPixmap(QPixmap::fromImage(CdgBitmap));
+  if (!CdgBitmap.isNull()) ImageCDG->SetPicture(CdgBitmap);
   TimerDraw->start();
 }
 

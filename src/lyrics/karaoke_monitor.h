@@ -16,6 +16,7 @@ class QTimer;
 
 namespace zv {
 
+class TCdgView;
 class TFlatProgressBar;
 class TKaraokeScreenWidget;
 class TPictureView;
@@ -39,7 +40,7 @@ public:
   // Controls, back to front.
   QWidget* PanelKaraoke = nullptr;
   TPictureView* ImageBackground = nullptr;
-  QLabel* ImageCDG = nullptr;
+  TCdgView* ImageCDG = nullptr;
   QLabel* ImageWatermark = nullptr;
   QLabel* ImageLogo = nullptr;
   QLabel* ImageYtb = nullptr;

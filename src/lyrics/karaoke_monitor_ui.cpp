@@ -1,5 +1,6 @@
 // The monitor's widgets: the karaoke panel filling the window with its pictures, rows and count-down
 // bar stacked back to front, the video place above it, the drawing timer.
+#include "lyrics/cdg_view.h"
 #include "lyrics/flat_progress_bar.h"
 #include "lyrics/karaoke_monitor.h"
 #include "lyrics/karaoke_screen_widget.h"
@@ -69,7 +70,9 @@ void TFormKaraokeMonitor::CreateControls() {
 
   ImageBackground = new TPictureView(PanelKaraoke);
   ImageBackground->setObjectName(QStringLiteral("ImageBackground"));
-  ImageCDG = picture(PanelKaraoke, QStringLiteral("ImageCDG"));
+  ImageCDG = new TCdgView(PanelKaraoke);
+  ImageCDG->setObjectName(QStringLiteral("ImageCDG"));
+  ImageCDG->setAttribute(Qt::WA_TransparentForMouseEvents);
   ImageCDG->hide();
   ImageWatermark = picture(ImageCDG, QStringLiteral("ImageWatermark"));
   setOpacity(ImageWatermark, 0.9);

@@ -10,6 +10,7 @@
 #include "library/songs/song_store.h"
 #include "library/songs/songlist_slots.h"
 #include "library/windows/database_window.h"
+#include "lyrics/cdg_view.h"
 #include "lyrics/id3_frames.h"
 #include "lyrics/karaoke_monitor.h"
 #include "lyrics/karaoke_screen.h"
@@ -366,7 +367,7 @@ TEST_F(FirstEveningTest, AStageUsersFirstEvening) {
   EXPECT_GT(volumeOf(CurrentStream()), fadedIn + 0.1f) << "the new song fades in";
   EXPECT_TRUE(audio::channelIsActive(wav) == audio::kStopped || volumeOf(wav) < 0.9f) << "the old one fades out";
   ASSERT_TRUE(wMainW->ImageCDG->isVisible());
-  const QImage cdg = wMainW->ImageCDG->pixmap().toImage();
+  const QImage cdg = wMainW->ImageCDG->Picture();
   ASSERT_FALSE(cdg.isNull());
   EXPECT_NE(cdg.pixelColor(cdg.width() / 2, 8), QColor(Qt::black)) << "the first row of tiles is drawn";
   shot(wMainW, "main_window_cdg.png");
@@ -661,7 +662,7 @@ TEST_F(FirstEveningTest, TheCdgPictureFillsTheStageAfterALyricsSong) {
   run(5);
   ASSERT_EQ(playing(), "Ember Graphics.zip");
   QWidget* panel = wMainW->PanelKaraoke;
-  QLabel* cdg = wMainW->ImageCDG;
+  TCdgView* cdg = wMainW->ImageCDG;
   ASSERT_TRUE(cdg->isVisible());
   QCoreApplication::processEvents();
   const QRect picture(cdg->mapTo(panel, QPoint(0, 0)), cdg->size());

@@ -1,6 +1,7 @@
 #include "shell/tick/song_screen.h"
 
 #include "library/lists/history.h"
+#include "lyrics/cdg_view.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"
 #include "lyrics/picture_view.h"

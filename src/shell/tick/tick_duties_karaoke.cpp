@@ -1,6 +1,7 @@
 // The tick's duties for the CD+G picture, the songbook page and the karaoke monitor. Each tests that
 // its object exists; the monitor's pictures are touched only while it is shown.
 #include "lyrics/cdg_decoder.h"
+#include "lyrics/cdg_view.h"
 #include "lyrics/karaoke_monitor.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/picture_view.h"
@@ -70,10 +71,8 @@ void TMainTickDuties::MonitorHideVideo() {
 void TwMainW::DRAWCDG() {
   CopyBitmapRect(CdgWorkBitmap, CdgBitmap, 0, 0, 0, 16, CdgWidth, CdgHeight);
   CdgPictureChanged = false;
-  const QPixmap picture = QPixmap::fromImage(CdgBitmap);
-  ImageCDG->setScaledContents(true);
-  ImageCDG->setPixmap(picture);
-  if (TFormKaraokeMonitor* m = shownMonitor()) m->ImageCDG->setPixmap(picture);
+  ImageCDG->SetPicture(CdgBitmap);
+  if (TFormKaraokeMonitor* m = shownMonitor()) m->ImageCDG->SetPicture(CdgBitmap);
 }
 
 }  // namespace zv

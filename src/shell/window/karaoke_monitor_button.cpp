@@ -1,5 +1,6 @@
 #include "shell/window/karaoke_monitor_button.h"
 
+#include "lyrics/cdg_view.h"
 #include "lyrics/karaoke_monitor.h"
 #include "lyrics/karaoke_screen_widget.h"
 #include "shell/tick/main_tick.h"

@@ -33,6 +33,7 @@ class MediaHost;
 class PanelServices;
 class ShellServices;
 class TickServices;
+class TCdgView;
 class TCloseForm;
 class TFunctionKeys;
 class TKaraokePanel;
@@ -213,7 +214,7 @@ public:
   // The karaoke panel's pictures, sheets and video place.
   QLabel* ImageLogo = nullptr;
   TPictureView* ImageBackground = nullptr;  // the background picture in its wrap mode and opacity
-  QLabel* ImageCDG = nullptr;
+  TCdgView* ImageCDG = nullptr;
   QLabel* ImageMelody = nullptr;
   QLabel* ImageReopen = nullptr;
   QWidget* PanelTEXT = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/window/main_window_services.h"
 
+#include "lyrics/cdg_view.h"
 #include "lyrics/karaoke_monitor.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"

@@ -1,6 +1,7 @@
 // The main window's widgets: what the window description of the original held.
 #include "shell/window/main_window.h"
 
+#include "lyrics/cdg_view.h"
 #include "lyrics/flat_progress_bar.h"
 #include "lyrics/karaoke_screen_widget.h"
 #include "lyrics/picture_view.h"
@@ -348,7 +349,7 @@ void TwMainW::CreateControls() {
   ImageLogo = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("ImageLogo"), QStringLiteral("Zonvale"));
   ImageLogo->setAlignment(Qt::AlignCenter);
   ImageBackground = MakeNamed<TPictureView>(PanelKaraoke, QStringLiteral("ImageBackground"));
-  ImageCDG = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("ImageCDG"));
+  ImageCDG = MakeNamed<TCdgView>(PanelKaraoke, QStringLiteral("ImageCDG"));
   ImageCDG->hide();
   ImageMelody = MakeNamed<QLabel>(PanelKaraoke, QStringLiteral("ImageMelody"), QStringLiteral("Melody"));
   ImageMelody->hide();

@@ -8,6 +8,7 @@
 #include "test_support.h"
 
 #include "lyrics/cdg_decoder.h"
+#include "lyrics/cdg_view.h"
 #include "lyrics/karaoke_monitor.h"
 #include "lyrics/karaoke_screen.h"
 #include "lyrics/karaoke_screen_widget.h"
@@ -71,10 +72,10 @@ protected:
   QString shots;
 };
 
-QRgb pixelOf(const QLabel* label, int x, int y) { return label->pixmap().toImage().pixel(x, y); }
+QRgb pixelOf(const TCdgView* view, int x, int y) { return view->Picture().pixel(x, y); }
 
-bool holdsCdgBitmap(const QLabel* label) {
-  const QImage shown = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+bool holdsCdgBitmap(const TCdgView* view) {
+  const QImage shown = view->Picture().convertToFormat(QImage::Format_ARGB32);
   return shown == CdgBitmap.convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -101,10 +102,10 @@ TEST_F(KaraokeMonitorShell, ACdgSongOnBothWindowsDrawnOnlyWhenItChanges) {
   EXPECT_FALSE(monitor.ImageCDG->isHidden());
 
   int copies = 0;
-  qint64 key = wMainW->ImageCDG->pixmap().cacheKey();
+  qint64 key = wMainW->ImageCDG->Picture().cacheKey();
   for (int i = 0; i < 20; ++i) {
     step();
-    const qint64 now = wMainW->ImageCDG->pixmap().cacheKey();
+    const qint64 now = wMainW->ImageCDG->Picture().cacheKey();
     copies += now != key;
     key = now;
   }
