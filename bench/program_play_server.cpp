@@ -1,5 +1,5 @@
 // The program playing each kind of song through a sound server, as a user runs it: a private PulseAudio
-// server with a null sink (PortAudio -> ALSA -> the pulse plugin), 60 s from the song's first sound, in a
+// server with a null sink (the program's own client of it), 60 s from the song's first sound, in a
 // home started once; beside the plain players of the same songs into the same sink: `fluidsynth -a
 // pulseaudio` (50 ms periods, the same bank, one output pair) for the karaoke MIDI, `mpg123 -o pulse` for
 // the MP3. CPU seconds of the whole process, each figure the median of three runs (--runs=N), and the
