@@ -259,6 +259,23 @@ TEST_P(SoundPathBothWays, AnOutputThatGoesAwayUnderASongLeavesAMessageAndTheSong
 
 INSTANTIATE_TEST_SUITE_P(Ways, SoundPathBothWays, ::testing::Values(Path::Direct, Path::ThroughAlsa), pathName);
 
+// With the server gone before the output opens, the direct way says why it is not taken, and the open
+// fails at once (ALSA's plugin finds no server either): no hang, no crash.
+TEST_F(SoundPathTest, AnOutputOpenedWithoutAServerFailsWithAMessage) {
+  startServer();
+  if (IsSkipped()) return;
+  outsideLeakCheck([] { audio::DeviceInfo info; return audio::getDeviceInfo(1, info); });  // listed while it ran
+  server.stop();
+  audio::setLogHandler([this](const std::string& line) {
+    std::lock_guard guard(log.lock);
+    log.lines.push_back(line);
+  });
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_FALSE(outsideLeakCheck([] { return audio::init(1); }));
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 10s) << "the open waited for a server that is not there";
+  EXPECT_TRUE(log.has("\"default\": no sound server to play to directly"));
+}
+
 // The outputs listed are ALSA's own output devices, the default one first.
 TEST_F(SoundPathTest, TheOutputsAreListedAsAlsaNamesThem) {
   const std::string names = dir.file("pcms.txt");
