@@ -1,16 +1,18 @@
 // The program playing each kind of song through a sound server, as a user runs it: a private PulseAudio
-// server with a null sink (PortAudio -> ALSA -> the pulse plugin), 60 s from the song's first sound, in a
+// server with a null sink (the program's own client of it), 60 s from the song's first sound, in a
 // home started once; beside the plain players of the same songs into the same sink: `fluidsynth -a
 // pulseaudio` (50 ms periods, the same bank, one output pair) for the karaoke MIDI, `mpg123 -o pulse` for
 // the MP3. CPU seconds of the whole process, each figure the median of three runs (--runs=N), and the
 // program's minute thread by thread (the median run). Fixtures of scripts/bench.sh: karaoke-60s.mid, the
-// plain song-3min.mp3 and karaoke-3min.mp3 with its karaoke-3min.cdg beside it.
+// plain song-3min.mp3 and karaoke-3min.mp3 with its karaoke-3min.cdg beside it. The plain MP3 also
+// through ALSA's pulse plugin instead of the program's own client of the server.
 #include "program_watch.h"
 #include "sound_server.h"
 
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -154,6 +156,13 @@ void timePlayer(benchmark::State& state, const std::string& fixtureName, const s
 void BM_ProgramKaraokeMidi(benchmark::State& state) { timeProgram(state, "karaoke-60s.mid"); }
 void BM_ProgramPlainMp3(benchmark::State& state) { timeProgram(state, "song-3min.mp3"); }
 void BM_ProgramMp3WithCdg(benchmark::State& state) { timeProgram(state, "karaoke-3min.mp3"); }
+// The same MP3 with the program's output through ALSA's pulse plugin, as on a system where the program
+// has no client of the server's own: what the direct output saves, in the same run.
+void BM_ProgramPlainMp3ThroughAlsa(benchmark::State& state) {
+  setenv("ZONVALE_PULSE_OVER_ALSA", "1", 1);
+  timeProgram(state, "song-3min.mp3");
+  unsetenv("ZONVALE_PULSE_OVER_ALSA");
+}
 
 void BM_FluidSynthPulse(benchmark::State& state) {
   timePlayer(state, "karaoke-60s.mid", [](const std::string& song) {
@@ -172,6 +181,7 @@ BENCHMARK(BM_ProgramKaraokeMidi)->Unit(benchmark::kSecond)->UseManualTime()->Ite
 BENCHMARK(BM_FluidSynthPulse)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_ProgramPlainMp3)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_ProgramMp3WithCdg)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ProgramPlainMp3ThroughAlsa)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_Mpg123Pulse)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The real sound path, on a private sound server's null sink (PortAudio -> ALSA -> pulse plugin):
+// The real sound path, on a private sound server's null sink (the engine's own client of the server; with
+// ZONVALE_PULSE_OVER_ALSA=1 PortAudio -> ALSA -> pulse plugin):
 // - start latency: from a song's start to its first sound at the sink, MP3, WAV and MIDI, median and worst
 //   of 20, against a bare PortAudio stream with the same buffer (the server's own latency), limit +50 ms;
 // - gaps under load: songs chained for --minutes (default 10) while every core the program may use is kept

@@ -12,6 +12,8 @@ packages=(
   libsqlite3-dev
   # audio engine
   portaudio19-dev libfluidsynth-dev libmpg123-dev libsndfile1-dev libsoundtouch-dev
+  # plays to a PulseAudio server directly when one runs
+  libpulse-dev
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev libswscale-dev libsamplerate0-dev
   # video engine outputs and the legacy video mode (Qt Multimedia with its FFmpeg backend)
   qt6-multimedia-dev

@@ -1,5 +1,6 @@
 // A private sound server with one null sink for the tests and benchmarks of the real sound path:
-// PortAudio -> ALSA's "default" -> the pulse plugin -> the server; the sink's monitor is recorded.
+// the engine's own client of the server (PULSE_SERVER), or PortAudio -> ALSA's "default" -> the pulse
+// plugin -> the server; the sink's monitor is recorded.
 // Start it before the engine opens an output (and before any engine thread runs: it forks).
 #pragma once
 

@@ -1,7 +1,8 @@
-// Output devices: the "no sound" clock, PortAudio outputs, manual devices for tests, and the mix
-// of every playing stream on a device, one block at a time.
+// Output devices: the "no sound" clock, PortAudio outputs (or a PulseAudio server's, directly), manual
+// devices for tests, and the mix of every playing stream on a device, one block at a time.
 #include "engine_state.h"
 #include "output_reports.h"
+#include "pulse_output.h"
 #include "read_ahead.h"
 #include "sync_dispatch.h"
 #include "platform/ffmpeg/ffmpeg_library.h"
@@ -42,6 +43,7 @@ struct Device {
   bool manual = false;
   bool mono = false;
   PaStream* stream = nullptr;
+  std::unique_ptr<PulseOutput> pulse;    // instead of `stream`: kept when lost, until the device closes
   std::string name;                      // the output's name, for the log
   std::atomic<std::int64_t> underruns{0};  // the output's reports of a buffer that ran dry
   std::atomic<bool> lost{false};           // its stream failed: the clock keeps time instead
@@ -110,11 +112,16 @@ void ensurePortAudio() {
 // buffer, at most 50 ms: a synth mixing 50 ms blocks costs a quarter less CPU than at 10 ms (fewer
 // wake-ups, warm caches); positions and syncs still follow the clock inside a block
 // (Channel::heardPosition, the sync thread waits for each sync's frame).
+std::int64_t framesOf(int ms) { return std::max<std::int64_t>(64, std::int64_t(ms) * kSampleRate / 1000); }
+std::int64_t outputBlockFrames() { return framesOf(std::min<int>(state().updatePeriodMs, state().bufferMs / 2)); }
+
+// True while the device plays to a real output (it is not "no sound", and its output was not lost).
+bool hasOutput(const Device& dev) { return dev.stream || (dev.pulse && !dev.lost); }
+
 std::int64_t blockFrames(const Device& dev) {
   constexpr int kLongestBlockMs = 50;
-  const int updateMs = state().updatePeriodMs, bufferMs = state().bufferMs;
-  const int ms = dev.stream ? std::min(updateMs, bufferMs / 2) : std::max(updateMs, std::min(kLongestBlockMs, bufferMs / 2));
-  return std::max<std::int64_t>(64, std::int64_t(ms) * kSampleRate / 1000);
+  if (hasOutput(dev)) return outputBlockFrames();
+  return framesOf(std::max<int>(state().updatePeriodMs, std::min<int>(kLongestBlockMs, state().bufferMs / 2)));
 }
 
 // Mixes one block of every playing stream of device `number` into `out` (stereo). Lock held.
@@ -150,6 +157,11 @@ void loseOutput(Device& dev, PaError error) {
   Pa_AbortStream(dev.stream);
   Pa_CloseStream(dev.stream);
   dev.stream = nullptr;
+}
+
+void losePulse(Device& dev) {
+  dev.lost = true;
+  log("Output lost: \"" + dev.name + "\" (" + dev.pulse->error() + "); playing on without sound");
 }
 
 // A real output's feeding threads (its mixer, and the thread of ALSA's pulse plugin that carries the
@@ -198,7 +210,7 @@ bool hasWork(const Device& dev) {
 
 void clockLoop(Device* dev) {
   pthread_setname_np(pthread_self(), "zv-device-clock");  // by name in a per-thread profile
-  if (dev->stream) log("the mixer of \"" + dev->name + "\" runs " + raiseFeedingThread(gettid()));
+  if (hasOutput(*dev)) log("the mixer of \"" + dev->name + "\" runs " + raiseFeedingThread(gettid()));
   // FluidSynth's mixer opens an OpenMP team for every block it renders; one core renders a block, so the
   // mixer threads run their teams alone: no hand-off to the other cores and back.
   setOpenMpThreads(1);
@@ -207,11 +219,20 @@ void clockLoop(Device* dev) {
   while (!dev->stop) {
     const std::int64_t frames = blockFrames(*dev);
     buf.resize(std::size_t(frames) * 2);
+    // A server of our own is asked first: the block is mixed when it has room, so it reaches the server's
+    // buffer as soon as it is mixed.
+    const bool toPulse = dev->pulse && !dev->lost;
+    if (toPulse && !dev->pulse->waitForRoom(frames, dev->stop)) {
+      losePulse(*dev);
+      next = std::chrono::steady_clock::now();
+      continue;
+    }
+    if (dev->stop) break;
     bool syncsDue = false;
     {
       std::unique_lock lock(engineLock());
       // A clock with nothing to play sleeps until a stream plays (wakeClocks), and starts again from then.
-      if (!dev->stream && !hasWork(*dev)) {
+      if (!hasOutput(*dev) && !hasWork(*dev)) {
         devices().wake.wait(lock, [&] { return dev->stop || hasWork(*dev); });
         if (dev->stop) break;
         next = std::chrono::steady_clock::now();
@@ -220,6 +241,15 @@ void clockLoop(Device* dev) {
       syncsDue = !state().pending.empty();
     }
     if (syncsDue) afterRender();  // the sync thread is woken only when it has work: idle stays asleep
+    if (toPulse) {
+      if (!dev->pulse->write(buf.data(), frames)) {
+        losePulse(*dev);
+        next = std::chrono::steady_clock::now();
+      } else if (const std::int64_t dry = dev->pulse->takeUnderruns()) {
+        log("the sound server: output underrun on \"" + dev->name + "\" (" + std::to_string(dev->underruns += dry) + " so far)");
+      }
+      if (!dev->lost) continue;
+    }
     if (dev->stream) {
       const PaError written = Pa_WriteStream(dev->stream, buf.data(), unsigned(frames));
       if (written == paOutputUnderflowed) {
@@ -245,6 +275,16 @@ bool openPortAudio(Device& dev) {
   out.device = d.outputs[std::size_t(dev.number - 1)];
   const PaDeviceInfo* info = Pa_GetDeviceInfo(out.device);
   dev.name = info && info->name ? info->name : "";
+  // ALSA's "default" and "pulse" lead to the PulseAudio server where one runs: played to directly, the
+  // blocks skip ALSA's plugin and its thread (a third of the CPU the program spent playing an MP3).
+  if (nativePulseWanted() && (dev.name == "default" || dev.name == "pulse")) {
+    std::string why;
+    if ((dev.pulse = PulseOutput::open(state().bufferMs, outputBlockFrames(), why))) {
+      log("\"" + dev.name + "\" plays to the sound server directly");
+      return true;
+    }
+    log("\"" + dev.name + "\": no sound server to play to directly (" + why + "), through ALSA");
+  }
   out.channelCount = 2;
   out.sampleFormat = paFloat32;
   out.suggestedLatency = std::max(0.01, state().bufferMs / 1000.0);
@@ -268,7 +308,9 @@ void closeDevice(std::unique_ptr<Device> dev) {
     dev->stop = true;
   }
   devices().wake.notify_all();
+  if (dev->pulse) dev->pulse->wake();  // a mixer waiting for the server's room
   if (dev->thread.joinable()) dev->thread.join();
+  dev->pulse.reset();
   if (dev->stream) {
     Pa_StopStream(dev->stream);
     Pa_CloseStream(dev->stream);

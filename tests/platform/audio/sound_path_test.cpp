@@ -1,6 +1,6 @@
-// The real sound path: the engine plays to the default output of a private sound server (through
-// PortAudio, ALSA and its pulse plugin) and the sink's monitor holds the songs; an output that goes away
-// under a playing song leaves a message and the song goes on.
+// The real sound path: the engine plays to the default output of a private sound server (directly, and
+// through PortAudio, ALSA and its pulse plugin) and the sink's monitor holds the songs; an output that goes
+// away under a playing song leaves a message and the song goes on.
 #include "leak_check.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/midi.h"
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -131,6 +132,29 @@ protected:
   TempDir dir;
 };
 
+// The two ways to the server: the engine's own client, and ALSA's plugin (with no client of its own).
+enum class Path { Direct, ThroughAlsa };
+
+class SoundPathBothWays : public SoundPathTest, public ::testing::WithParamInterface<Path> {
+protected:
+  void SetUp() override {
+    if (GetParam() == Path::ThroughAlsa) setenv("ZONVALE_PULSE_OVER_ALSA", "1", 1);
+    SoundPathTest::SetUp();
+  }
+  void TearDown() override {
+    SoundPathTest::TearDown();
+    unsetenv("ZONVALE_PULSE_OVER_ALSA");
+  }
+  // The output went the way this case asked for.
+  void expectTheWayAskedFor() {
+    EXPECT_EQ(log.has("plays to the sound server directly"), GetParam() == Path::Direct);
+  }
+};
+
+std::string pathName(const ::testing::TestParamInfo<Path>& info) {
+  return info.param == Path::Direct ? "Direct" : "ThroughAlsa";
+}
+
 // A plain decode of an MP3 by another decoder, 44.1 kHz stereo float.
 std::vector<float> plainDecode(const std::string& mp3, const std::string& raw) {
   if (!runTool("ffmpeg -v error -y -i '" + mp3 + "' -f f32le -ac 2 -ar 44100 '" + raw + "'")) return {};
@@ -151,7 +175,7 @@ std::vector<float> decodeMidi(const std::string& path) {
   return out;
 }
 
-TEST_F(SoundPathTest, AnMp3AndAMidiSongReachTheSinkAndAStopLeavesSilence) {
+TEST_P(SoundPathBothWays, AnMp3AndAMidiSongReachTheSinkAndAStopLeavesSilence) {
   if (!haveTool("lame") || !haveTool("ffmpeg")) GTEST_SKIP() << "Skipped: lame and ffmpeg make the MP3 and its decode";
   const std::string wav = steppedSong("song.wav"), mp3 = dir.file("song.mp3"), mid = midiSong("song.mid");
   ASSERT_TRUE(runTool("lame --quiet -b 192 '" + wav + "' '" + mp3 + "'"));
@@ -165,6 +189,7 @@ TEST_F(SoundPathTest, AnMp3AndAMidiSongReachTheSinkAndAStopLeavesSilence) {
   audio::DeviceInfo info;
   ASSERT_TRUE(audio::getDeviceInfo(1, info));
   EXPECT_TRUE(info.isDefault && info.isOpen);
+  expectTheWayAskedFor();
 
   const audio::Handle song = audio::streamCreateFile(mp3, 0);
   ASSERT_NE(song, 0u);
@@ -202,11 +227,12 @@ TEST_F(SoundPathTest, AnMp3AndAMidiSongReachTheSinkAndAStopLeavesSilence) {
   audio::midiFontFree(font);
 }
 
-TEST_F(SoundPathTest, AnOutputThatGoesAwayUnderASongLeavesAMessageAndTheSongGoesOn) {
+TEST_P(SoundPathBothWays, AnOutputThatGoesAwayUnderASongLeavesAMessageAndTheSongGoesOn) {
   const std::string wav = dir.file("long.wav");
   writeWav16(wav, sine16(440.0, 0.3, 30 * std::int64_t(kRate), 44100, 2), 44100, 2);
   openOutput();
   if (IsSkipped() || HasFatalFailure()) return;
+  expectTheWayAskedFor();
   const audio::Handle song = audio::streamCreateFile(wav, 0);
   ASSERT_TRUE(audio::channelPlay(song, false));
   ASSERT_TRUE(waitFor([&] { return seconds(song) >= 0.5; }));
@@ -229,6 +255,25 @@ TEST_F(SoundPathTest, AnOutputThatGoesAwayUnderASongLeavesAMessageAndTheSongGoes
   ASSERT_TRUE(audio::channelPlay(next, false));
   ASSERT_TRUE(waitFor([&] { return seconds(next) >= 0.5; }));
   EXPECT_TRUE(audio::freeDevice(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SoundPathBothWays, ::testing::Values(Path::Direct, Path::ThroughAlsa), pathName);
+
+// With the server gone before the output opens, the direct way says why it is not taken, and the open
+// fails at once (ALSA's plugin finds no server either): no hang, no crash.
+TEST_F(SoundPathTest, AnOutputOpenedWithoutAServerFailsWithAMessage) {
+  startServer();
+  if (IsSkipped()) return;
+  outsideLeakCheck([] { audio::DeviceInfo info; return audio::getDeviceInfo(1, info); });  // listed while it ran
+  server.stop();
+  audio::setLogHandler([this](const std::string& line) {
+    std::lock_guard guard(log.lock);
+    log.lines.push_back(line);
+  });
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_FALSE(outsideLeakCheck([] { return audio::init(1); }));
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 10s) << "the open waited for a server that is not there";
+  EXPECT_TRUE(log.has("\"default\": no sound server to play to directly"));
 }
 
 // The outputs listed are ALSA's own output devices, the default one first.
