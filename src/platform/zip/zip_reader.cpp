@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace zv::zip {
 
 using detail::ArchiveHandle;
@@ -94,6 +96,12 @@ bool readEntry(const QString& archive, const QString& name, const QString& passw
   }
   zip_file_t* zf = openMember(za.get(), zip_uint64_t(index), password, name, error);
   if (!zf) return false;
+  // The member's bytes in one block from the start (a song is megabytes: no copy at each growth); a
+  // damaged header's size is only trusted up to a bound.
+  constexpr zip_uint64_t kLargestReserve = 256u << 20;
+  zip_stat_t st;
+  if (zip_stat_index(za.get(), zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+    data.reserve(qsizetype(std::min(st.size, kLargestReserve)));
   const bool ok = copyMember(zf, name, [&](const char* p, zip_int64_t n) {
     data.append(p, qsizetype(n));
     return true;
