@@ -184,6 +184,13 @@ void TFormBrowserIos::ImportFilesToDatabase() {
   bool storeFailed = false;
   QElapsedTimer sinceYield;
   sinceYield.start();
+  // The window's events run; false when the program's exit closed the database meanwhile.
+  const auto yieldToWindow = [&] {
+    QCoreApplication::processEvents();
+    if (ImportYieldHook) ImportYieldHook(imported);
+    sinceYield.restart();
+    return databaseOpen();
+  };
   for (const QString& path : paths) {
     labelFileImport2->setText(path);
     const TDbImportResult result = ImportSongFile(path, slot + 1);
@@ -209,10 +216,7 @@ void TFormBrowserIos::ImportFilesToDatabase() {
     // window answers within a tenth of a second whatever the files are).
     const bool atCount = result == dbImportOk && (imported == 1 || imported % 10 == 0);
     if (atCount || sinceYield.elapsed() >= kYieldMs) {
-      QCoreApplication::processEvents();
-      if (ImportYieldHook) ImportYieldHook(imported);
-      sinceYield.restart();
-      if (!databaseOpen()) break;  // the program's exit closed the database meanwhile
+      if (!yieldToWindow()) break;
     }
     if (ImportAbortRequested) break;
   }
@@ -244,7 +248,11 @@ void TFormBrowserIos::ImportFilesToDatabase() {
                       QStringLiteral("): ") + QString::number(committed) + QStringLiteral(" songs are stored."));
       SongStore->LoadLists(slot + 1, slot + 1);
     } else {
+      // The last commit and the lists read again take a while for a big folder: the window answers
+      // between them.
+      if (!yieldToWindow()) return finish();
       SongStore->LoadLists(slot + 1, slot + 1);
+      if (!yieldToWindow()) return finish();
       LOAD_SONGLISTS(slot);
       if (imported > 0) BrowserShowInfo(QString::number(imported) + QStringLiteral(" files imported"));
     }
