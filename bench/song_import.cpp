@@ -395,6 +395,7 @@ int main(int argc, char** argv) {
   if (const char* fixtures = std::getenv("ZV_BENCH_FIXTURES")) {
     AppFolder = QString::fromUtf8(fixtures) + "/..";  // the banks beside the program
     LoadSoundBanks();
+    WaitForSoundBanks();  // loaded at the program's start: a user's import comes after it, not beside it
   }
   InstallLyricsLayer();
   InstallLibraryLayer();
