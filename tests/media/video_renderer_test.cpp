@@ -184,7 +184,8 @@ TEST_F(VideoRendererTest, SeekWhilePlayingShowsNothingBeforeTheTarget) {
 TEST_F(VideoRendererTest, AFirstPictureAfterTheTargetWaitsInSlicesThenTheClockRestarts) {
   playAndPause("late.mp4");
   renderer->Seek(0.0);  // the first picture, at its own time
-  ASSERT_TRUE(waitFor([&] { return !shown().empty() && shown().back().frame == 0; }));
+  // (The picture held in pacing may land after the pause, at position 0 on a slow build: not that one.)
+  ASSERT_TRUE(waitFor([&] { return !shown().empty() && shown().back().frame == 0 && shown().back().position > 0; }));
   const double first = shown().back().position;
   ASSERT_GT(first, 0.35);
   clock->ClearWaits();
