@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -191,7 +192,8 @@ void BM_ImportFolder(benchmark::State& state) {
      " && (echo 'BEGIN;'; cat " + q(gInserts + ".body") + "; echo 'COMMIT;') > " + q(gInserts));
   init_database(false);
 }
-BENCHMARK(BM_ImportFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Three fresh imports, as the reference runs three times: one import alone swings with this machine's load.
+BENCHMARK(BM_ImportFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A plain reader of the same 5,000 files in one process: their tags, stream facts, MIDI lyric events,
 // tempo and titles, zip members and side files.
@@ -202,7 +204,7 @@ void BM_ReferencePlainReader(benchmark::State& state) {
 BENCHMARK(BM_ReferencePlainReader)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ImportFolderOf20000(benchmark::State& state) { importFiles(state, gBigFiles); }
-BENCHMARK(BM_ImportFolderOf20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportFolderOf20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ImportRowsOnly(benchmark::State& state) {
   if (gRows.empty()) {
@@ -245,7 +247,8 @@ TFormBrowserIos* gBrowser = nullptr;
 
 double gLongestWaitSeconds = -1;
 
-// The 20,000 through the window; the longest time between two turns of the event loop is kept.
+// The 20,000 through the window; the longest time between two turns of the event loop is kept, as a
+// timer due every 5 ms sees it (the import's own turns and any other loop it runs).
 void BM_BrowserWindowImport(benchmark::State& state) {
   int stored = 0;
   for (auto _ : state) {
@@ -264,20 +267,23 @@ void BM_BrowserWindowImport(benchmark::State& state) {
     QCoreApplication::processEvents();
     auto last = std::chrono::steady_clock::now();
     double longest = 0;
-    gBrowser->ImportYieldHook = [&](int) {
+    QTimer turns;
+    turns.setInterval(5);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
       const auto now = std::chrono::steady_clock::now();
       longest = std::max(longest, std::chrono::duration<double>(now - last).count());
       last = now;
-    };
+    });
     state.ResumeTiming();
     last = std::chrono::steady_clock::now();
+    turns.start();
     gBrowser->ImportFilesToDatabase();
     state.PauseTiming();
+    turns.stop();
     const double closing = std::chrono::duration<double>(std::chrono::steady_clock::now() - last).count();
-    state.counters["loop_longest_ms"] = longest * 1e3;  // between two files
-    state.counters["closing_ms"] = closing * 1e3;       // the last commit, the caches and lists reloaded
+    state.counters["loop_longest_ms"] = longest * 1e3;
+    state.counters["closing_ms"] = closing * 1e3;  // from the last turn to the import's end
     gLongestWaitSeconds = std::max(longest, closing);
-    gBrowser->ImportYieldHook = nullptr;
     stored = int(SongStore->Songs(1).size());
     gBrowser->close();
     QCoreApplication::processEvents();  // the closing messages

@@ -2,6 +2,7 @@
 // reports, the name and flags of the slot, and the refusals.
 #include "browser_fixture.h"
 
+#include "library/database/data_module.h"
 #include "library/songs/song_store.h"
 
 #include <QCheckBox>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace zv;
 
@@ -179,6 +181,27 @@ TEST_F(BrowserImportTest, TheF10SlotAndAMissingDatabaseAreRefusedBeforeAnythingI
   QTest::mouseClick(form->ButtonSave, Qt::LeftButton);
   EXPECT_EQ(flushMessages(), QStringList{"No song database is open: nothing can be imported."});
   EXPECT_FALSE(form->PanelEditNameList->isVisible());
+}
+
+TEST_F(BrowserImportTest, ARowWrittenWhileTheListsAreReadAgainIsShownAsWritten) {
+  sheets(30);
+  show(BMT_Folder, tree);
+  bool written = false;
+  form->ImportYieldHook = [&](int) {
+    if (written || SongStore->Importing()) return;
+    written = true;  // after the last commit: another window writes a row while the lists are read again
+    QTimer::singleShot(0, [] {
+      DMMain->DB.exec("UPDATE SONGS SET TITLE = 'Written meanwhile' WHERE ID = (SELECT MAX(ID) FROM SONGS)");
+    });
+  };
+  importInto(5);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(stored(5), 30);
+  for (int list : {0, 6}) {
+    QStringList shown;
+    for (const TZonvaleSong& s : SongStore->Songs(list)) shown << s.Title;
+    EXPECT_TRUE(shown.contains("Written meanwhile")) << list;
+  }
 }
 
 TEST_F(BrowserImportTest, NavigationSearchAndCloseWaitForTheImport) {

@@ -1,6 +1,7 @@
 #include "library/songs/song_store.h"
 
 #include "library/database/data_module.h"
+#include "library/songs/grid_rows.h"
 #include "library/songs/song_list_order.h"
 #include "library/windows/interface_utils.h"
 #include "platform/db/cursor.h"
@@ -37,9 +38,6 @@ TSonglistSort readSort(db::Database& db, int id) {
 }
 
 // The ten fields the song grid shows, the only ones a cache holds.
-const QString kGridColumns =
-    QStringLiteral("ID, ID_SONGLIST, FILENAME, TITLE, SINGER, AUTHOR, KARAOKE, CHORDS, EDITED, MIME");
-
 }  // namespace
 
 // One insert statement prepared for a whole import: a row costs one bound execution. The statement on
@@ -99,7 +97,23 @@ void TZonvaleSongs::ClearSongCache(int k) {
   changed(k);
 }
 
+namespace {
+
+std::atomic<quint64> cacheChanges{0};
+
+// This connection's row changes and the count of other connections' commits: equal pairs, nothing wrote.
+std::pair<qint64, qint64> databaseState(db::Database& db) {
+  bool ok = false;
+  const qint64 version = db.scalar(QStringLiteral("PRAGMA data_version"), {}, &ok).toLongLong();
+  return {db::TotalChanges(db), ok ? version : -1};
+}
+
+}  // namespace
+
+quint64 TZonvaleSongs::CacheChanges() { return cacheChanges.load(); }
+
 void TZonvaleSongs::changed(int k) {
+  ++cacheChanges;
   FSearch[k].Clear();
   FMarks[k].clear();
   FSnapshot[k].reset();
@@ -107,13 +121,21 @@ void TZonvaleSongs::changed(int k) {
   FRecent.clear();
 }
 
-bool TZonvaleSongs::LoadLists(int LoIndex, int HiIndex) {
+QString TZonvaleSongs::DefaultOrder() {
+  const QString order = SongOrderByText(readSort(dm_.DB, 0));
+  return order.isEmpty() ? QStringLiteral("ID") : order;
+}
+
+bool TZonvaleSongs::LoadLists(int LoIndex, int HiIndex) { return loadLists(LoIndex, HiIndex, nullptr); }
+
+bool TZonvaleSongs::InvalidateAllWith(TListSongs AllSongs) { return loadLists(0, ListCount - 1, &AllSongs); }
+
+bool TZonvaleSongs::loadLists(int LoIndex, int HiIndex, TListSongs* allSongs) {
   LoIndex = std::max(LoIndex, 0);
   HiIndex = std::min(HiIndex, ListCount - 1);
   FInitializing = true;
   db::Database& db = dm_.DB;
-  QString defaultOrder = SongOrderByText(readSort(db, 0));
-  if (defaultOrder.isEmpty()) defaultOrder = QStringLiteral("ID");
+  const QString defaultOrder = DefaultOrder();
   std::array<QString, ListCount> orders;
   for (int k = LoIndex; k <= HiIndex; ++k) {
     orders[k] = k > 0 ? SongOrderByText(readSort(db, k)) : QString();
@@ -125,7 +147,12 @@ bool TZonvaleSongs::LoadLists(int LoIndex, int HiIndex) {
   // taken from it rather than read and sorted again.
   std::array<bool, ListCount> derived{};
   if (LoIndex == 0) {
-    ok = LoadList(0, defaultOrder);
+    if (allSongs) {
+      ClearSongCache(0);
+      FSongs[0] = std::move(*allSongs);
+    } else {
+      ok = LoadList(0, defaultOrder);
+    }
     for (int k = 1; k <= HiIndex && ok; ++k)
       if (orders[k] == defaultOrder) {
         derived[k] = true;
@@ -168,32 +195,9 @@ bool TZonvaleSongs::InvalidateAll(bool AlwaysTotal) {
 
 bool TZonvaleSongs::LoadList(int k, const QString& order) {
   ClearSongCache(k);
-  db::Database& db = dm_.DB;
-  bool ok = false;
-  const QVariant count =
-      k == 0 ? db.scalar(QStringLiteral("SELECT COUNT(*) FROM SONGS"), {}, &ok)
-             : db.scalar(QStringLiteral("SELECT COUNT(*) FROM SONGS WHERE ID_SONGLIST = ?"), {k}, &ok);
-  if (ok) FSongs[k].reserve(count.toULongLong());
-  db::Cursor c = k == 0 ? db.query(QStringLiteral("SELECT %1 FROM SONGS ORDER BY %2").arg(kGridColumns, order))
-                        : db.query(QStringLiteral("SELECT %1 FROM SONGS WHERE ID_SONGLIST = ? ORDER BY ID_SONGLIST, %2")
-                                       .arg(kGridColumns, order),
-                                   {k});
-  if (!c.ok()) return fail(QStringLiteral("Cannot read songlist %1: %2").arg(k).arg(c.error()));
-  TListSongs& songs = FSongs[k];
-  while (c.next()) {
-    TZonvaleSong& s = songs.emplace_back();
-    s.ID = c.value(0).toInt();
-    s.SonglistId = c.value(1).toInt();
-    s.Filename = c.value(2).toString();
-    s.Title = c.value(3).toString();
-    s.Singer = c.value(4).toString();
-    s.Author = c.value(5).toString();
-    s.Karaoke = YNToBool(c.value(6).toString());
-    s.Chords = YNToBool(c.value(7).toString());
-    s.Edited = YNToBool(c.value(8).toString());
-    s.Mime = SongMimeFromText(c.value(9).toString());
-  }
-  FixSpecialCharOrder(songs);
+  QString error;
+  if (!ReadGridRows(dm_.DB, k, order, FSongs[k], error))
+    return fail(QStringLiteral("Cannot read songlist %1: %2").arg(k).arg(error));
   return true;
 }
 
@@ -306,8 +310,12 @@ qint64 TZonvaleSongs::StartImport(bool SkipDuplicates) {
   }
   FCurrentID = std::max(highest, db::GenId(db, QStringLiteral("GEN_SONGS"), 0).value_or(0));
   FSkipDuplicates = SkipDuplicates;
-  FExistingPaths.clear();
-  if (SkipDuplicates) {
+  // The paths the last import's batch knew are the stored ones while nothing wrote since: a folder's
+  // next batch does not read them all again.
+  const bool kept = SkipDuplicates && FKeptPaths && *FKeptPaths == databaseState(db);
+  FKeptPaths.reset();
+  if (!kept) FExistingPaths.clear();
+  if (SkipDuplicates && !kept) {
     db::Cursor c = db.query(QStringLiteral("SELECT FILENAME FROM SONGS"));
     if (!c.ok()) {
       fail(QStringLiteral("Cannot start the import: ") + c.error());
@@ -378,7 +386,6 @@ bool TZonvaleSongs::ImportSong(const TZonvaleSong& Song) {
 bool TZonvaleSongs::EndImport(bool Refresh, bool SkipInvalidate) {
   if (!FImporting) return fail(QStringLiteral("No import is running"));
   FImporting = false;
-  FExistingPaths.clear();
   // The unused rest of the last block goes back unless a copy took IDs after it meanwhile.
   if (FBatch && FBatch->nextId <= FBatch->lastReserved)
     dm_.DB.exec(QStringLiteral("UPDATE ZV_GENERATORS SET VALUE = ? WHERE NAME = 'GEN_SONGS' AND VALUE = ?"),
@@ -387,8 +394,14 @@ bool TZonvaleSongs::EndImport(bool Refresh, bool SkipInvalidate) {
   if (!dm_.TRMain.Commit()) {
     const QString why = dm_.DB.lastError();
     dm_.TRMain.Rollback();
+    FExistingPaths.clear();
     return fail(QStringLiteral("Cannot save the imported songs: ") + why);
   }
+  if (FSkipDuplicates) {
+    FKeptPaths = databaseState(dm_.DB);
+    if (FKeptPaths->first < 0 || FKeptPaths->second < 0) FKeptPaths.reset();
+  }
+  if (!FKeptPaths) FExistingPaths.clear();
   if (!SkipInvalidate) {
     FAfterImported = true;
     InvalidateAll(false);  // a failed reload is logged; the songs are stored all the same
@@ -403,6 +416,7 @@ void TZonvaleSongs::AbortImport() {
   if (FImporting && dm_.TRMain.Active()) dm_.TRMain.Rollback();
   FImporting = false;
   FExistingPaths.clear();
+  FKeptPaths.reset();
 }
 
 TZonvaleSong TZonvaleSongs::LoadSong(int Id) {

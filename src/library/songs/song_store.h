@@ -13,6 +13,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace zv {
@@ -32,6 +34,12 @@ public:
   // Reloads caches LoIndex..HiIndex in their lists' sort order; false (LastError) when one cannot be read.
   bool LoadLists(int LoIndex, int HiIndex);
   bool InvalidateAll(bool AlwaysTotal);
+  // The order the all-songs list is read in: the default list's sort, else ID.
+  QString DefaultOrder();
+  // As InvalidateAll, with the all-songs list read elsewhere (in DefaultOrder()) from the same rows.
+  bool InvalidateAllWith(TListSongs AllSongs);
+  // Counts every change of any store's caches in this process: a list read elsewhere meanwhile is stale.
+  static quint64 CacheChanges();
 
   // The songs of cache SonglistId (lists 1..40 one after the other when SonglistId < 1) that pass the
   // filter: the title contains FilterBy, or with FilterExt the file name, title or singer does (any case).
@@ -68,6 +76,7 @@ public:
   const QString& LastError() const { return lastError_; }
 
 private:
+  bool loadLists(int LoIndex, int HiIndex, TListSongs* allSongs);
   bool LoadList(int k, const QString& order);
   void ClearSongCache(int k);
   void changed(int k);
@@ -102,6 +111,8 @@ private:
   qint64 FCurrentID = 0;
   bool FAfterImported = false;
   QSet<QString> FExistingPaths;
+  // The database's state (databaseState) when an import with SkipDuplicates committed its paths.
+  std::optional<std::pair<qint64, qint64>> FKeptPaths;
   bool FSkipDuplicates = false;
   bool FImporting = false;
   std::unique_ptr<TImportBatch> FBatch;  // the insert prepared once for the import

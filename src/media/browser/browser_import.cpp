@@ -5,6 +5,7 @@
 #include "library/files/song_import.h"
 #include "library/lists/current_list.h"
 #include "library/lists/song_selection.h"
+#include "library/songs/grid_rows.h"
 #include "library/songs/song_store.h"
 #include "library/songs/songlist_slots.h"
 #include "media/browser/browser_window.h"
@@ -14,6 +15,7 @@
 #include "playback/services/shell_services.h"
 #include "playback/state/shell_state.h"
 #include "playback/transport/transport.h"
+#include "platform/db/native_statement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +35,22 @@ constexpr int kNamedInReport = 16;
 constexpr qint64 kYieldMs = 40;
 
 bool databaseOpen() { return SongStore && DMMain && DMMain->Connected(); }
+
+// Every list read again after an import. The all-songs list, most of the work for a big folder, is read
+// on a thread of its own while the window answers; it is read here once more when anything changed the
+// database or the caches meanwhile, and the slot's list when the reload fails. False when the program's
+// end closed the database meanwhile.
+bool reloadLists(int slot) {
+  const qint64 changes = db::TotalChanges(DMMain->DB);
+  const quint64 cacheChanges = TZonvaleSongs::CacheChanges();
+  std::optional<TListSongs> all = ReadAllSongsWhileEventsRun(DMMain->DB.path(), SongStore->DefaultOrder());
+  if (!databaseOpen()) return false;
+  const bool fresh = all && changes >= 0 && changes == db::TotalChanges(DMMain->DB) &&
+                     cacheChanges == TZonvaleSongs::CacheChanges();
+  if (!(fresh ? SongStore->InvalidateAllWith(std::move(*all)) : SongStore->InvalidateAll(false)))
+    SongStore->LoadLists(slot + 1, slot + 1);
+  return true;
+}
 
 QString report(const QStringList& paths, const QString& what) {
   const QString crlf = QStringLiteral("\n\r");
@@ -240,7 +258,9 @@ void TFormBrowserIos::ImportFilesToDatabase() {
     if (committed > 0) SongStore->LoadLists(slot + 1, slot + 1);
   } else {
     LogMsg(QStringLiteral("start endImport"));
-    const bool stored = SongStore->EndImport(false, false);
+    // Committed first and the caches read again after the window's events: for a big folder each step
+    // takes a while.
+    const bool stored = SongStore->EndImport(false, true);
     LogMsg(QStringLiteral("end endImport"));
     if (!stored) {
       if (SongStore->Importing()) SongStore->AbortImport();
@@ -248,11 +268,7 @@ void TFormBrowserIos::ImportFilesToDatabase() {
                       QStringLiteral("): ") + QString::number(committed) + QStringLiteral(" songs are stored."));
       SongStore->LoadLists(slot + 1, slot + 1);
     } else {
-      // The last commit and the lists read again take a while for a big folder: the window answers
-      // between them.
-      if (!yieldToWindow()) return finish();
-      SongStore->LoadLists(slot + 1, slot + 1);
-      if (!yieldToWindow()) return finish();
+      if (!yieldToWindow() || !reloadLists(slot) || !yieldToWindow()) return finish();
       LOAD_SONGLISTS(slot);
       if (imported > 0) BrowserShowInfo(QString::number(imported) + QStringLiteral(" files imported"));
     }

@@ -107,6 +107,21 @@ QVariant NativeStatement::value(int column) const {
   }
 }
 
+QByteArrayView NativeStatement::bytes(int column) const {
+  const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+  return text ? QByteArrayView(text, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
+}
+
+QString NativeStatement::text(int column) const { return QString::fromUtf8(bytes(column)); }
+
+qint64 NativeStatement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+
 int NativeStatement::changes() const { return stmt_ ? sqlite3_changes(sqlite3_db_handle(stmt_)) : 0; }
+
+qint64 TotalChanges(Database& db) {
+  QString error;
+  sqlite3* handle = db.isOpen() ? nativeHandle(db, error) : nullptr;
+  return handle ? sqlite3_total_changes64(handle) : -1;
+}
 
 }  // namespace zv::db

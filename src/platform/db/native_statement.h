@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -39,6 +40,11 @@ public:
   // A column of the current row, typed as Qt's driver gives it: qint64, double, QString, QByteArray, or
   // a null QString for NULL.
   QVariant value(int column) const;
+  // The same column read without a QVariant between: its text ('' for NULL), its integer, or its UTF-8
+  // bytes as SQLite holds them (valid until the next step).
+  QString text(int column) const;
+  qint64 integer(int column) const;
+  QByteArrayView bytes(int column) const;
   const QString& error() const { return error_; }
 
 private:
@@ -47,5 +53,8 @@ private:
   std::vector<QByteArray> text_;  // the text bound at each position
   QString error_;
 };
+
+// The rows this connection has inserted, changed or deleted since it opened; -1 without an SQLite handle.
+qint64 TotalChanges(Database& db);
 
 }  // namespace zv::db

@@ -316,7 +316,8 @@ bool openAudio(StartContext& c, TZonvaleSongFormatMime format) {
   audio::Handle h = 0;
   if (decode) {
     LogMsg("Audio pass3");
-    h = audio::tempoCreate(decode, audio::kFxFreeSource);
+    // A probe reads the stream's facts, the same before the tempo stage as after it at 100%.
+    h = c.probeOnly ? decode : audio::tempoCreate(decode, audio::kFxFreeSource);
     if (!h) c.streamError = audio::errorCode();
     LogMsg("Audio pass4");
     if (!c.probeOnly && FAST_AUDIO) AudioStartPos = AudioStartBytes(c.file, h);

@@ -2,9 +2,12 @@
 // delete seen in exactly the right lists, song IDs shared with copies, duplicates, the list order.
 #include "../library_db_fixture.h"
 
+#include "library/songs/grid_rows.h"
 #include "library/songs/song_list_order.h"
 #include "platform/db/cursor.h"
+#include "platform/db/database.h"
 
+#include <QTimer>
 #include <utility>
 
 using namespace zv;
@@ -99,6 +102,29 @@ TEST_F(SongStoreTest, KindsAndFlagsAreReadFromTheirTexts) {
   EXPECT_FALSE(list[0].Chords);  // only an upper-case Y is true
   EXPECT_EQ(list[0].Filename, "/songs/1/T0.kar");
   EXPECT_FALSE(list[0].Edited);
+}
+
+TEST_F(SongStoreTest, TheAllSongsListReadAsideWhileEventsRunIsTheStoresOwnRead) {
+  addRow(1, 1, "banana", "Zoe");
+  addRow(2, 3, "Apple", "Adam");
+  addRow(3, 1, "(live) cherry");
+  addRow(4, 2, "apple pie");
+  setSort(0, {"TITLE"}, {"DESC"});
+  ASSERT_TRUE(SongStore->InvalidateAll(false));
+  const QList<int> own = ids(SongStore->Songs(0));
+  const QStringList ownFirst = titles(SongStore->Songs(1));
+  bool answered = false;
+  QTimer::singleShot(0, [&] { answered = true; });
+  std::optional<TListSongs> aside = ReadAllSongsWhileEventsRun(DatabaseFilePath, SongStore->DefaultOrder());
+  EXPECT_TRUE(answered);  // the window's events ran during the read
+  ASSERT_TRUE(aside);
+  EXPECT_EQ(ids(*aside), own);
+  ASSERT_TRUE(SongStore->InvalidateAllWith(std::move(*aside)));
+  EXPECT_EQ(ids(SongStore->Songs(0)), own);
+  EXPECT_EQ(titles(SongStore->Songs(1)), ownFirst);  // the lists made from it as from the store's own read
+  EXPECT_EQ(titles(SongStore->Songs(1)), QStringList({"(live) cherry", "banana"}));
+
+  EXPECT_FALSE(ReadAllSongsWhileEventsRun(path("no such.zvmdb"), "ID"));  // the caller reads it itself
 }
 
 TEST_F(SongStoreTest, TheFilterLooksAtTitlesOrAlsoFileNamesAndSingers) {
@@ -338,6 +364,34 @@ TEST_F(SongStoreTest, DuplicatesAreSkippedAndAnAbortedImportLeavesNothing) {
   EXPECT_TRUE(SongStore->ImportSong(importRecord(1, "/songs/1/Stored.kar", "Again")));
   ASSERT_TRUE(SongStore->EndImport(false, false));
   EXPECT_EQ(SongStore->Songs(1).size(), 2u);
+}
+
+TEST_F(SongStoreTest, TheNextBatchKnowsTheImportedPathsAndSeesWhatWasWrittenMeanwhile) {
+  addRow(1, 1, "Stored");
+  ASSERT_GE(SongStore->StartImport(true), 0);
+  ASSERT_TRUE(SongStore->ImportSong(importRecord(1, "/music/a.mp3", "A")));
+  ASSERT_TRUE(SongStore->EndImport(false, true));
+  // The next batch: the paths of the last one and of the rows stored before it.
+  ASSERT_GE(SongStore->StartImport(true), 0);
+  EXPECT_TRUE(SongStore->CheckDuplicate("/music/A.mp3"));
+  EXPECT_TRUE(SongStore->CheckDuplicate("/songs/1/Stored.kar"));
+  ASSERT_TRUE(SongStore->EndImport(false, true));
+
+  // A row renamed on this connection, and one added by another, between two batches.
+  ASSERT_EQ(db().exec("UPDATE SONGS SET FILENAME = '/music/renamed.mp3' WHERE FILENAME = '/music/a.mp3'"), 1);
+  ASSERT_GE(SongStore->StartImport(true), 0);
+  EXPECT_FALSE(SongStore->CheckDuplicate("/music/a.mp3"));
+  EXPECT_TRUE(SongStore->CheckDuplicate("/music/renamed.mp3"));
+  ASSERT_TRUE(SongStore->EndImport(false, true));
+  {
+    db::Database other;
+    ASSERT_TRUE(other.open(DatabaseFilePath));
+    ASSERT_EQ(other.exec("UPDATE SONGS SET FILENAME = '/music/other.mp3' WHERE FILENAME = '/music/renamed.mp3'"), 1);
+  }
+  ASSERT_GE(SongStore->StartImport(true), 0);
+  EXPECT_FALSE(SongStore->CheckDuplicate("/music/renamed.mp3"));
+  EXPECT_TRUE(SongStore->CheckDuplicate("/music/other.mp3"));
+  SongStore->AbortImport();
 }
 
 TEST_F(SongStoreTest, ANewListOrderIsStoredAndKeptByTheCache) {
