@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 
 namespace zv::audio::detail {
 namespace {
@@ -40,16 +41,19 @@ struct Settings {
 
 // The font being loaded: FluidSynth opens it by name through our callbacks, which read it through
 // the caller's reader (plain memory, or a stored form decoded as it is read).
+// Each load has a name of its own: FluidSynth shares the samples of fonts whose name, time stamp and
+// sample range match, which would give a second font of the same layout the first one's sounds.
 struct MemoryFile {
   const FontReadFn* read;
   std::size_t size;
   std::size_t pos;
+  std::string name;
 };
 MemoryFile* g_loading = nullptr;
-constexpr const char* kMemoryName = "zv-memory-font";
+std::uint64_t g_loads = 0;
 
 void* memOpen(const char* name) {
-  if (g_loading == nullptr || std::strcmp(name, kMemoryName) != 0) return nullptr;
+  if (g_loading == nullptr || g_loading->name != name) return nullptr;
   g_loading->pos = 0;
   return g_loading;
 }
@@ -137,12 +141,12 @@ MidiFontRef loadMidiFont(std::size_t bytes, const FontReadFn& read, int& error) 
     error = kErrInit;
     return nullptr;
   }
-  MemoryFile file{&read, bytes, 0};
+  MemoryFile file{&read, bytes, 0, "zv-memory-font-" + std::to_string(++g_loads)};
   g_loading = &file;
   // The loader checks the samples in an OpenMP team whose threads then spin waiting for more work:
   // measured, that costs several times the checks' own CPU, and under load also time. One thread here.
   const int team = setOpenMpThreads(1);
-  const int id = fluid_synth_sfload(host->synth, kMemoryName, 0);
+  const int id = fluid_synth_sfload(host->synth, file.name.c_str(), 0);
   setOpenMpThreads(team);
   g_loading = nullptr;
   if (id < 0) {

@@ -14,8 +14,11 @@
 #include <QFileInfo>
 
 #include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -49,6 +52,29 @@ void addToFamily(int column, int& fill, int program, int bank) {
   ++fill;
 }
 
+// Fills `to` with `count` bytes of the file from `offset`; false on a short read or an error.
+bool readAt(int fd, std::uint8_t* to, std::size_t count, std::size_t offset) {
+  while (count > 0) {
+    const ssize_t got = ::pread(fd, to, count, off_t(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    to += got;
+    offset += std::size_t(got);
+    count -= std::size_t(got);
+  }
+  return true;
+}
+
+// The synth's buffer for the sample data is fresh memory most of a bank's size: in huge pages it is
+// made ready in a few hundred faults instead of tens of thousands, most of the load's time on a
+// virtual machine. Only advice: the kernel may keep small pages.
+void adviseHugePages(void* buffer, std::size_t count) {
+  constexpr std::uintptr_t kPage = 4096;
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(buffer) + kPage - 1) & ~(kPage - 1);
+  const std::uintptr_t until = (reinterpret_cast<std::uintptr_t>(buffer) + count) & ~(kPage - 1);
+  if (until > from) ::madvise(reinterpret_cast<void*>(from), until - from, MADV_HUGEPAGE);
+}
+
 }  // namespace
 
 QString GetAppFilePath(const QString& name) {
@@ -75,18 +101,23 @@ audio::Handle LoadSoundBankFont(const QString& path) {
   const qint64 size = f.size();
   const uchar* mapped = f.map(0, size);
   if (!mapped) return 0;
+  const int fd = f.handle();
   LogMsg("sf put in mem");
-  // The synth reads the font through us and we unscramble as it reads: one pass, no second copy. The
-  // sample data comes in one read of most of the file: that one is unscrambled in slices side by side.
-  const audio::Handle font = audio::midiFontInitReader(std::size_t(size), [mapped](std::size_t offset, void* buffer, std::size_t count) {
+  // The synth reads the font through us and we unscramble as it reads: one pass, no second copy. Its
+  // many small reads come from the mapped file; the sample data comes in one read of most of the file,
+  // read straight into the synth's buffer (no fault per page of the mapping) and unscrambled there in
+  // slices side by side.
+  const audio::Handle font = audio::midiFontInitReader(std::size_t(size), [mapped, fd](std::size_t offset, void* buffer, std::size_t count) {
     auto* to = static_cast<std::uint8_t*>(buffer);
     if (count < kParallelUnscrambleBytes) {
       ScrambleBankCopy(mapped + offset, to, count, offset);
       return true;
     }
+    adviseHugePages(buffer, count);
+    if (!readAt(fd, to, count, offset)) return false;
     ParallelFor(count / kUnscrambleGrain + 1, 1, [&](std::size_t begin, std::size_t end) {
       const std::size_t from = begin * kUnscrambleGrain, until = std::min(count, end * kUnscrambleGrain);
-      if (from < until) ScrambleBankCopy(mapped + offset + from, to + from, until - from, offset + from);
+      if (from < until) ScrambleBankCopy(to + from, to + from, until - from, offset + from);
     });
     return true;
   }, 0);

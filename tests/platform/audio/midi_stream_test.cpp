@@ -2,6 +2,7 @@
 // injected events, filters and syncs, fonts, and damaged files.
 #include "midi_fixture.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace zv::test {
@@ -325,6 +326,35 @@ TEST_F(MidiTest, FontsGivePresetNamesAndRejectWhatIsNotAFont) {
   midiStreamEvent(s, 0, kMidiEventNote, 60 | (100 << 8));
   EXPECT_GT(peak(decode(s, 4410)), 0.01f);
   EXPECT_FALSE(midiStreamSetFonts(s, {{second, -1, 0}}));
+}
+
+TEST_F(MidiTest, TwoFontsOfOneLayoutEachSoundTheirOwnSamples) {
+  // The same font with its sample data silenced: same names, same sample ranges, other sounds.
+  const auto bytes = readBytes(testSoundFont());
+  auto silent = bytes;
+  const char tag[] = "smpl";
+  const auto smpl = std::search(silent.begin(), silent.end(), tag, tag + 4);
+  ASSERT_NE(smpl, silent.end());
+  const std::size_t at = std::size_t(smpl - silent.begin()) + 8;
+  const std::size_t size = silent[at - 4] | silent[at - 3] << 8 | silent[at - 2] << 16 | std::size_t(silent[at - 1]) << 24;
+  ASSERT_LE(at + size, silent.size());
+  std::fill_n(silent.begin() + std::ptrdiff_t(at), size, 0);
+  const Handle loud = midiFontInitMemory(bytes.data(), bytes.size(), 0);
+  const Handle quiet = midiFontInitMemory(silent.data(), silent.size(), 0);
+  ASSERT_NE(loud, 0u);
+  ASSERT_NE(quiet, 0u);
+  const auto play = [&](Handle font) {
+    const Handle s = midiStreamCreate(16, kStreamDecode);
+    EXPECT_TRUE(midiStreamSetFonts(s, {{font, -1, 0}}));
+    midiStreamEvent(s, 0, kMidiEventNote, 60 | (100 << 8));
+    const float p = peak(decode(s, 4410));
+    streamFree(s);
+    return p;
+  };
+  EXPECT_GT(play(loud), 0.01f);
+  EXPECT_LT(play(quiet), 1e-6f);
+  midiFontFree(loud);
+  midiFontFree(quiet);
 }
 
 TEST_F(MidiTest, DamagedFilesPlayWhatCanBeReadOrFailWithAnError) {

@@ -10,6 +10,7 @@
 #include "test_support.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace zv {
@@ -74,6 +75,32 @@ TEST_F(SoundBanksTest, ScrambleIsItsOwnInverseAndHidesTheSoundFont) {
   for (std::size_t at = 0, n = 1; at < stored.size(); at += n, n = n * 3 % 17 + 1)
     ScrambleBankCopy(stored.data() + at, pieces.data() + at, std::min(n, stored.size() - at), at);
   EXPECT_EQ(pieces, plain);
+}
+
+TEST_F(SoundBanksTest, AScrambledBankSoundsAsThePlainFontSampleForSample) {
+  makeBank("H_dataI.gsf2");
+  // Two notes rendered with each font: the sample data (one read of most of the file) and the small
+  // reads before it unscramble to the plain font's bytes.
+  const auto render = [](audio::Handle font) {
+    const audio::Handle h = audio::midiStreamCreate(16, audio::kStreamDecode);
+    EXPECT_TRUE(audio::midiStreamSetFonts(h, {{font, -1, 0}}));
+    audio::midiStreamEvent(h, 0, audio::kMidiEventNote, 60 | (100 << 8));
+    audio::midiStreamEvent(h, 9, audio::kMidiEventNote, 38 | (100 << 8));
+    std::vector<float> out(22050 * 2);
+    const auto bytes = std::int64_t(out.size() * sizeof(float));
+    EXPECT_EQ(audio::channelGetData(h, out.data(), bytes), bytes);
+    audio::streamFree(h);
+    return out;
+  };
+  const audio::Handle scrambled = LoadSoundBankFont(QString::fromStdString(dir.file("H_dataI.gsf2")));
+  const audio::Handle plain = audio::midiFontInit(test::testSoundFont(), 0);
+  ASSERT_NE(scrambled, 0u);
+  ASSERT_NE(plain, 0u);
+  const std::vector<float> heard = render(scrambled);
+  EXPECT_GT(*std::max_element(heard.begin(), heard.end()), 0.01f);
+  EXPECT_EQ(heard, render(plain));
+  audio::midiFontFree(scrambled);
+  audio::midiFontFree(plain);
 }
 
 TEST_F(SoundBanksTest, NamesOfProgramsKitsAndPremiumSoundsAreRead) {
