@@ -15,6 +15,7 @@ namespace zv {
 
 namespace {
 
+// The ten fields the song grid shows, the only ones a cache holds.
 const QString kGridColumns =
     QStringLiteral("ID, ID_SONGLIST, FILENAME, TITLE, SINGER, AUTHOR, KARAOKE, CHORDS, EDITED, MIME");
 

@@ -37,7 +37,6 @@ TSonglistSort readSort(db::Database& db, int id) {
   return sort;
 }
 
-// The ten fields the song grid shows, the only ones a cache holds.
 }  // namespace
 
 // One insert statement prepared for a whole import: a row costs one bound execution. The statement on
