@@ -28,10 +28,10 @@ void TFlatProgressBar::setPaintedValue(int v) {
   painted_ = v;
   paintedOver_ = value();
   animated_ = true;
-  // Only the columns that change colour are painted again, in the window's paint pass after the animation
-  // clock's step, with the karaoke rows' frame of that step; a step within one column paints nothing.
+  // Only the columns that change colour are painted again, at once (the animation clock steps it: a posted
+  // update would wake the event loop a second time); a step within one column paints nothing.
   const int after = FilledWidth(v);
-  if (after != before) update(QRect(std::min(before, after), 0, std::abs(after - before), height()));
+  if (after != before) repaint(QRect(std::min(before, after), 0, std::abs(after - before), height()));
 }
 
 int TFlatProgressBar::FilledWidth(int v) const {

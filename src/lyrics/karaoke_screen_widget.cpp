@@ -175,8 +175,8 @@ QRectF TKaraokeScreenWidget::SungEdge(double sungChars) const {
 }
 
 void TKaraokeScreenWidget::Frame() {
-  // A frame is marked, not painted on the spot: the window's one paint pass after the animation clock's
-  // step paints it together with the count-down bars the same step moved.
+  // A frame is painted at once, inside the clock's step: a posted update would wake the event loop a
+  // second time for every frame.
   QRegion moved;
   if (animation_.Running()) {
     // The slide moves the rows only: their bands where they were and where they are now are painted.
@@ -186,7 +186,6 @@ void TKaraokeScreenWidget::Frame() {
     seen_.positionY = layout_.PositionY;
     restingFrames_ = 0;
   } else if (const double chars = SungCharsNow(); std::abs(chars - paintedChars_) > 0.005) {
-    frameChars_ = chars;  // the paint shows the highlight where this frame found it
     // Only the highlight moved: repaint the strip its edge crossed, or its row when it went to another.
     const QRectF edge = SungEdge(chars);
     if (edge.height() > 0 && paintedEdge_.height() > 0 && std::abs(edge.top() - paintedEdge_.top()) < 0.5) {
@@ -199,7 +198,7 @@ void TKaraokeScreenWidget::Frame() {
   } else {
     ++restingFrames_;
   }
-  if (!moved.isEmpty()) update(moved);
+  if (!moved.isEmpty()) repaint(moved);
   SetFrameInterval(restingFrames_ < kFramesBeforeRest);
   if (!Moving()) StopFrames();
 }
@@ -383,11 +382,10 @@ void TKaraokeScreenWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   // While the frames run they move the slide, and paint where they moved it to.
   if (animation_.Running() && !FramesRunning()) ProcessSlide();
+  const double sungChars = SungCharsNow();
   // A paint into the window (not a grab of the panel) is what the frames go on from.
   QBackingStore* store = window()->backingStore();
   const bool onScreen = store && painter.paintEngine() && painter.paintEngine()->paintDevice() == store->paintDevice();
-  const double sungChars = onScreen && frameChars_ >= 0 ? frameChars_ : SungCharsNow();
-  if (onScreen) frameChars_ = -1;
   // A frame (less than the whole panel) comes from the faces; a whole paint is direct.
   if (!onScreen || event->region() == QRegion(rect()) || !PaintFromFaces(painter, event->region(), sungChars)) {
     if (backdrop_.isValid())

@@ -136,7 +136,6 @@ private:
   int frameMs_ = 16;
   int restingFrames_ = 0;
   double paintedChars_ = -1;
-  double frameChars_ = -1;  // the sung characters the last frame marked for painting; -1 once painted
   QRectF paintedEdge_;
   QColor backdrop_;
   TRowsSeen seen_;
