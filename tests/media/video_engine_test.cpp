@@ -373,6 +373,7 @@ TEST_F(VideoControlTest, TheEndOfAVideoEndsTheSongAsTheListSays) {
     PlaybackEnded = false;
     shell.remote.clear();
     Video_Load();
+    ASSERT_TRUE(VideoTimer && VideoTimer->isActive()) << "a video's timer runs from its load, " << c.what;
     Video_Play();
     ASSERT_TRUE(waitFor([] { return FFReachedEOF(); })) << c.what;
     // The picture's end while the sound still plays, or is paused: the song goes on.
@@ -386,6 +387,8 @@ TEST_F(VideoControlTest, TheEndOfAVideoEndsTheSongAsTheListSays) {
     onVTimerTimer();
     EXPECT_EQ(PlayNextRequested.load(), c.next) << c.what;
     EXPECT_EQ(CurrentSong.tipo == mftAudio, c.next) << c.what;
+    onVTimerTimer();
+    EXPECT_EQ(VideoTimer->isActive(), !c.next) << "it stops once another kind of song is current, " << c.what;
     EXPECT_EQ(PlaybackEnded.load(), !c.loop) << c.what;
     EXPECT_EQ(shell.remote, c.loop ? QStringList() : QStringList{"42|finish"}) << c.what;
     if (c.loop) {

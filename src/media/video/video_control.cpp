@@ -98,6 +98,10 @@ void endOfVideo() {
   if (!EndOfSong(QStringLiteral("Ended Video"))) VideoEndArmed = false;
 }
 
+void runVideoTimer() {
+  if (VideoTimer && !VideoTimer->isActive()) VideoTimer->start();
+}
+
 void clearLegacy() {
   if (LegacyPlayerMain) LegacyPlayerMain->Clear();
   if (LegacyPlayerMonitor) LegacyPlayerMonitor->Clear();
@@ -186,7 +190,7 @@ void VideoInit() {
     VideoTimer = new QTimer;
     VideoTimer->setInterval(200);
     QObject::connect(VideoTimer, &QTimer::timeout, [] { onVTimerTimer(); });
-    VideoTimer->start();
+    // It runs from a video's load until another kind of song is current.
   }
 }
 
@@ -216,6 +220,7 @@ void Video_Load() {
     cutTold = false;
     if (VIDEO_LEGACY_MODE) {
       VideoInit();
+      runVideoTimer();
       clearLegacy();
       if (LegacyPlayerMain) LegacyPlayerMain->SetFileName(file);
       if (LegacyPlayerMonitor) LegacyPlayerMonitor->SetFileName(file);
@@ -237,6 +242,7 @@ void Video_Load() {
     }
     if (FFVideoReady) FFClearOutputs();
     VideoInit();
+    runVideoTimer();
     if (QFileInfo(file).isFile()) LogMsg(QStringLiteral("File exist"));
     if (FFLoad(file, false)) {
       SetKeyShift(KeyShift);
@@ -257,6 +263,7 @@ void Video_Load() {
 }
 
 void Video_Play() {
+  runVideoTimer();
   if (!VIDEO_LEGACY_MODE) {
     if (!FFVideoReady) {
       Shell().SetPlayButtonImage(0);
@@ -379,7 +386,10 @@ void VideoSafeStop() {
 }
 
 void onVTimerTimer() {
-  if (CurrentSong.tipo != mftVideo) return;
+  if (CurrentSong.tipo != mftVideo) {
+    if (VideoTimer) VideoTimer->stop();  // the next video's load starts it again
+    return;
+  }
   if (!VIDEO_LEGACY_MODE) {
     if (!FFVideoReady) return;
     VideoPollState();

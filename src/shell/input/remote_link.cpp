@@ -66,6 +66,7 @@ void TRemoteLink::SendLine(const QString& line) {
 
 void TRemoteLink::IdThreadComponent1Run() {
   QPointer<QTcpSocket> alive(IdTCPClient1);
+  w_.WakeTick();  // the host's commands change the title and the song the tick shows
   buffer_.append(IdTCPClient1->readAll());
   while (alive) {
     const qsizetype end = buffer_.indexOf('\n');

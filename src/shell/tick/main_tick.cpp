@@ -1,5 +1,6 @@
 // The 100 ms main tick: the one place where what the audio callbacks leave (position, beat, lyric and
-// chord progress, end-of-song and play-next requests) reaches the screen.
+// chord progress, end-of-song and play-next requests) reaches the screen. It rests while nothing moves
+// (tick_pace.cpp).
 #include "shell/tick/main_tick.h"
 
 #include "library/files/song_events.h"
@@ -78,6 +79,11 @@ double LyricClockMs() {
 }
 
 void TwMainW::TimerEventTimer() {
+  TickOnce();
+  PaceTick();
+}
+
+void TwMainW::TickOnce() {
   if (!InitDone) return;
   const bool midi = CurrentSong.tipo == mftMidi;
 

@@ -55,6 +55,7 @@ void cancelPendingStart(TwMainW& w) {
 
 void RESET_INTERFACE(TwMainW& w, int mode) {
   cancelPendingStart(w);
+  w.WakeTick();
 
   SungText.clear();
   SyncLyricCount = 0;
@@ -153,6 +154,7 @@ void HideFunctionKeyPanel(TwMainW& w) { w.PanelGridFn->hide(); }
 
 void PrepareSongScreen(TwMainW& w) {
   cancelPendingStart(w);
+  w.WakeTick();
   w.PanelKaraoke->hide();  // the next tick shows it again, with the new song
   // The chooser the user is clicking in stays: closed under the pointer, the click would fall on the
   // karaoke panel behind it.

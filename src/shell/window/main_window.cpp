@@ -216,6 +216,7 @@ void TwMainW::Button2Click() {
 }
 
 void TwMainW::SetPlayImage(int index) {
+  WakeTick();  // a song starts, pauses or stops: the tick follows it from now
   ButtonPlay->setProperty("imageIndex", index);
   ButtonPlay->setText(index == 1 ? QStringLiteral("Pause") : QStringLiteral("Play"));
 }

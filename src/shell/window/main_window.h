@@ -5,6 +5,7 @@
 #include "shell/panels/chord_row.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <memory>
@@ -59,6 +60,10 @@ public:
   void Warning(const QString& text);
   // The 100 ms main tick (main_tick.cpp) and the lyric-time correction of MIDI songs at another tempo.
   void TimerEventTimer();
+  // The tick's pace (tick_pace.cpp): whether any of its duties moves with time now, and the 100 ms pace
+  // again at once (the user's input, a song's start), the next tick 100 ms later.
+  bool TickNeeded() const;
+  void WakeTick();
   void TimerTempoGapTimer();
   // Count-down bars to the next sung syllable and the next chord (0 hides the bar).
   void setProgressMelody(unsigned ms);
@@ -264,6 +269,7 @@ public:
   bool FStartupFileDone = false;
   int FWarningSeq = 0;
   int TimerEventTag = 0;    // the tick counter (the Tag of TimerEvent)
+  QPointer<QObject> TickWaker;  // watches the user's input while the tick rests (tick_pace.cpp)
   int PanelListsTag = 0;    // auto-hide counters
   int PanelGridFnTag = 0;
   bool FMixerInstrumentMode = false;
@@ -276,6 +282,8 @@ protected:
 
 private:
   void CreateControls();  // the window's widgets (main_window_ui.cpp)
+  void TickOnce();  // the tick's duties (main_tick.cpp)
+  void PaceTick();  // 100 ms while TickNeeded(), else the resting pace (tick_pace.cpp)
   void FormCreate();
   void FormShow();
   bool FormCloseQuery();  // true when the window may close now

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QTest>
 #include <QTimer>
 
 #include <fstream>
@@ -263,6 +264,43 @@ TEST_F(MainTickTest, TheTickIdlesBeforeStartUpAndHeldButtonsStopAtTheirLimits) {
   NextTempoDownHeld = false;
   EXPECT_EQ(wMainW->LabelTempoNext->text(), "T: 50 %");
   TempoFactor = 1.0;
+}
+
+// Between songs the tick rests at a slow pace; a click on a control and a song's start bring the 100 ms
+// pace back at once, and it holds while the song plays.
+TEST_F(MainTickTest, TheTickRestsBetweenSongsAndAClickOrASongStartWakesIt) {
+  TwMainW& w = *wMainW;
+  w.resize(1280, 720);
+  QCoreApplication::processEvents();
+  KeyShift = 0;
+  CurrentSong.tipo = mftAudio;  // no stream, but a key to change
+  w.TimerEvent->start(100);
+  // The seek bar's time after the start runs out first.
+  for (int i = 0; i < 30 && w.TimerEvent->interval() == 100; ++i) w.TimerEventTimer();
+  EXPECT_TRUE(w.TimerEvent->isActive());
+  EXPECT_GT(w.TimerEvent->interval(), 100) << "nothing moves: the tick rests";
+
+  QTest::mouseClick(w.ButtonTonePiu, Qt::LeftButton, {}, w.ButtonTonePiu->rect().center());
+  EXPECT_EQ(w.TimerEvent->interval(), 100) << "the click woke it";
+  EXPECT_TRUE(processUntil([&] { return w.LabelTone->text() == "Key 1"; })) << "the next tick shows the new key";
+  w.TimerEventTimer();
+  EXPECT_GT(w.TimerEvent->interval(), 100) << "it rests again";
+
+  const std::string song = dir.file("rest.wav");
+  writeWav16(song, sine16(440.0, 0.4, 22050, 44100, 2), 44100, 2);  // half a second
+  NextSongIsStop = true;
+  PlaySongAt(0, QString::fromStdString(song));
+  EXPECT_EQ(w.TimerEvent->interval(), 100) << "the song's start woke it";
+  int ticks = 0;
+  for (; ticks < 30 && !PlaybackEnded; ++ticks) {
+    step();
+    if (!PlaybackEnded) EXPECT_EQ(w.TimerEvent->interval(), 100) << "while the song plays, tick " << ticks;
+  }
+  ASSERT_TRUE(PlaybackEnded);
+  step();
+  EXPECT_GT(w.TimerEvent->interval(), 100) << "at rest after the song's end";
+  w.TimerEvent->stop();
+  KeyShift = 0;
 }
 
 TEST(TickTexts, LabelsAndTheChordRowsEnd) {
