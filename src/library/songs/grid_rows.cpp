@@ -8,7 +8,8 @@
 #include "playback/messages/log.h"
 
 #include <QEventLoop>
-#include <QMetaObject>
+#include <QTimer>
+#include <atomic>
 #include <thread>
 
 namespace zv {
@@ -84,7 +85,14 @@ bool ReadGridRows(db::Database& db, int list, const QString& order, TListSongs& 
 
 std::optional<TListSongs> ReadAllSongsWhileEventsRun(const QString& path, const QString& order) {
   std::optional<TListSongs> result;
+  std::atomic<bool> done{false};
   QEventLoop loop;
+  // The loop looks at the flag: no call crosses from the reader's thread into Qt's.
+  QTimer poll;
+  poll.setInterval(2);
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (done) loop.quit();
+  });
   std::thread reader([&] {
     {
       // A connection of this thread's own: Qt SQL connections belong to the thread that opened them.
@@ -99,11 +107,10 @@ std::optional<TListSongs> ReadAllSongsWhileEventsRun(const QString& path, const 
       }
       if (!result) LogTag(QStringLiteral("Song store"), QStringLiteral("Cannot read the songs aside: ") + error);
     }
-    // Queued: the loop below takes it whether it is running by then or not, and answers the events
-    // waiting before it.
-    QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    done = true;
   });
-  loop.exec();
+  poll.start();
+  loop.exec();  // answers the events waiting, then the window's until the read is over
   reader.join();  // also when the program's end left the loop early: the read ends by itself
   return result;
 }
