@@ -100,13 +100,6 @@ namespace {
 
 std::atomic<quint64> cacheChanges{0};
 
-// This connection's row changes and the count of other connections' commits: equal pairs, nothing wrote.
-std::pair<qint64, qint64> databaseState(db::Database& db) {
-  bool ok = false;
-  const qint64 version = db.scalar(QStringLiteral("PRAGMA data_version"), {}, &ok).toLongLong();
-  return {db::TotalChanges(db), ok ? version : -1};
-}
-
 }  // namespace
 
 quint64 TZonvaleSongs::CacheChanges() { return cacheChanges.load(); }
@@ -311,7 +304,7 @@ qint64 TZonvaleSongs::StartImport(bool SkipDuplicates) {
   FSkipDuplicates = SkipDuplicates;
   // The paths the last import's batch knew are the stored ones while nothing wrote since: a folder's
   // next batch does not read them all again.
-  const bool kept = SkipDuplicates && FKeptPaths && *FKeptPaths == databaseState(db);
+  const bool kept = SkipDuplicates && FKeptPaths && *FKeptPaths == db::DatabaseState(db);
   FKeptPaths.reset();
   if (!kept) FExistingPaths.clear();
   if (SkipDuplicates && !kept) {
@@ -397,7 +390,7 @@ bool TZonvaleSongs::EndImport(bool Refresh, bool SkipInvalidate) {
     return fail(QStringLiteral("Cannot save the imported songs: ") + why);
   }
   if (FSkipDuplicates) {
-    FKeptPaths = databaseState(dm_.DB);
+    FKeptPaths = db::DatabaseState(dm_.DB);
     if (FKeptPaths->first < 0 || FKeptPaths->second < 0) FKeptPaths.reset();
   }
   if (!FKeptPaths) FExistingPaths.clear();

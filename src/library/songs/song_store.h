@@ -111,7 +111,7 @@ private:
   qint64 FCurrentID = 0;
   bool FAfterImported = false;
   QSet<QString> FExistingPaths;
-  // The database's state (databaseState) when an import with SkipDuplicates committed its paths.
+  // The database's state (db::DatabaseState) when an import with SkipDuplicates committed its paths.
   std::optional<std::pair<qint64, qint64>> FKeptPaths;
   bool FSkipDuplicates = false;
   bool FImporting = false;
