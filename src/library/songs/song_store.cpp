@@ -389,10 +389,7 @@ bool TZonvaleSongs::EndImport(bool Refresh, bool SkipInvalidate) {
     FExistingPaths.clear();
     return fail(QStringLiteral("Cannot save the imported songs: ") + why);
   }
-  if (FSkipDuplicates) {
-    FKeptPaths = db::DatabaseState(dm_.DB);
-    if (FKeptPaths->first < 0 || FKeptPaths->second < 0) FKeptPaths.reset();
-  }
+  if (FSkipDuplicates) FKeptPaths = db::DatabaseState(dm_.DB);
   if (!FKeptPaths) FExistingPaths.clear();
   if (!SkipInvalidate) {
     FAfterImported = true;

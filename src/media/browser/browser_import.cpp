@@ -41,11 +41,11 @@ bool databaseOpen() { return SongStore && DMMain && DMMain->Connected(); }
 // database or the caches meanwhile, and the slot's list when the reload fails. False when the program's
 // end closed the database meanwhile.
 bool reloadLists(int slot) {
-  const std::pair<qint64, qint64> state = db::DatabaseState(DMMain->DB);
+  const auto state = db::DatabaseState(DMMain->DB);
   const quint64 cacheChanges = TZonvaleSongs::CacheChanges();
   std::optional<TListSongs> all = ReadAllSongsWhileEventsRun(DMMain->DB.path(), SongStore->DefaultOrder());
   if (!databaseOpen()) return false;
-  const bool fresh = all && state.first >= 0 && state.second >= 0 && state == db::DatabaseState(DMMain->DB) &&
+  const bool fresh = all && state && state == db::DatabaseState(DMMain->DB) &&
                      cacheChanges == TZonvaleSongs::CacheChanges();
   if (!(fresh ? SongStore->InvalidateAllWith(std::move(*all)) : SongStore->InvalidateAll(false)))
     SongStore->LoadLists(slot + 1, slot + 1);

@@ -124,10 +124,12 @@ qint64 TotalChanges(Database& db) {
   return handle ? sqlite3_total_changes64(handle) : -1;
 }
 
-std::pair<qint64, qint64> DatabaseState(Database& db) {
+std::optional<std::pair<qint64, qint64>> DatabaseState(Database& db) {
   bool ok = false;
   const qint64 version = db.scalar(QStringLiteral("PRAGMA data_version"), {}, &ok).toLongLong();
-  return {TotalChanges(db), ok ? version : -1};
+  const qint64 changes = TotalChanges(db);
+  if (!ok || changes < 0) return std::nullopt;
+  return std::pair{changes, version};
 }
 
 }  // namespace zv::db

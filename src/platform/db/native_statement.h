@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 #include <QVariant>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -58,7 +59,7 @@ private:
 // The rows this connection has inserted, changed or deleted since it opened; -1 without an SQLite handle.
 qint64 TotalChanges(Database& db);
 // This connection's row changes and the count of other connections' commits: two equal readings, nothing
-// wrote in between. A part is -1 when it cannot be read.
-std::pair<qint64, qint64> DatabaseState(Database& db);
+// wrote in between. Empty when either cannot be read.
+std::optional<std::pair<qint64, qint64>> DatabaseState(Database& db);
 
 }  // namespace zv::db
