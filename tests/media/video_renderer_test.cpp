@@ -70,6 +70,8 @@ protected:
     renderer->Pause();
     clock->Release();
     ASSERT_TRUE(waitFor([&] { return renderer->State() == psPaused; }));
+    // The held picture lands after the pause; only then does the run wait for something to do.
+    ASSERT_TRUE(waitFor([&] { return clock->Awaiting(); }));
   }
 
   std::shared_ptr<FakeRendererClock> clock = std::make_shared<FakeRendererClock>();
@@ -183,10 +185,16 @@ TEST_F(VideoRendererTest, SeekWhilePlayingShowsNothingBeforeTheTarget) {
 
 TEST_F(VideoRendererTest, AFirstPictureAfterTheTargetWaitsInSlicesThenTheClockRestarts) {
   playAndPause("late.mp4");
+  clearShown();
   renderer->Seek(0.0);  // the first picture, at its own time
-  // (The picture held in pacing may land after the pause, at position 0 on a slow build: not that one.)
-  ASSERT_TRUE(waitFor([&] { return !shown().empty() && shown().back().frame == 0 && shown().back().position > 0; }));
-  const double first = shown().back().position;
+  Shown owed{};
+  ASSERT_TRUE(waitFor([&] {
+    const auto s = shown();  // one copy: the run may deliver between two looks
+    if (!s.empty()) owed = s.back();
+    return !s.empty();
+  }));
+  ASSERT_EQ(owed.frame, 0);
+  const double first = owed.position;
   ASSERT_GT(first, 0.35);
   clock->ClearWaits();
   clearShown();
