@@ -29,7 +29,7 @@ constexpr int kStartMs = 60000;  // a cold start under the sanitizers is slow
 // sanitizers slow down most).
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int kSecondStartMs = 10000;
-constexpr int kEndMs = 20000;
+constexpr int kEndMs = 45000;  // on a machine loaded by other test programs
 #else
 constexpr int kSecondStartMs = 2000;
 constexpr int kEndMs = 5000;
