@@ -354,26 +354,29 @@ bool TKaraokeScreenWidget::PaintFromFaces(QPainter& painter, const QRegion& regi
   }
   // Panel row y shows face row y - positionY - top.
   const double shift = -double(positionY) - top;
-  const auto copy = [&](const QImage& face) {
-    for (const QRect& r : region)
+  // `within` cuts the copy itself rather than a clip: a clip of the painter's own makes every copy take
+  // the raster engine's clipped path instead of a plain block copy.
+  const auto copy = [&](const QImage& face, const QRect& within) {
+    for (const QRect& whole : region) {
+      const QRect r = whole & within;
+      if (r.isEmpty()) continue;
       painter.drawImage(QRectF(r), face, QRectF(r.x() * ratio, (r.y() + shift) * ratio, r.width() * ratio,
                                                 r.height() * ratio));
+    }
   };
-  copy(faces_.unlit);
+  const QRect everywhere(QPoint(kFarLeft, kFarLeft), QPoint(kFarRight, kFarRight));
+  copy(faces_.unlit, everywhere);
   // The lit face only where the highlight has reached, clipped as a direct paint of the row clips it.
   if (ownerDrawn) {
     const QRectF rect(back.X, back.Y + positionY, back.Width, back.Height);
     for (const QRectF& lit : screen_.MultiLineLit(back, rect, sungChars)) {
       painter.save();
       painter.setClipRect(lit, Qt::IntersectClip);
-      copy(faces_.lit);
+      copy(faces_.lit, everywhere);
       painter.restore();
     }
   } else if (const int edge = LitEdgeX(back, sungChars); edge > kFarLeft) {
-    painter.save();
-    painter.setClipRect(QRect(QPoint(kFarLeft, kFarLeft), QPoint(edge - 1, kFarRight)), Qt::IntersectClip);
-    copy(faces_.lit);
-    painter.restore();
+    copy(faces_.lit, QRect(QPoint(kFarLeft, kFarLeft), QPoint(edge - 1, kFarRight)));
   }
   return true;
 }
