@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace zv {
 
@@ -342,14 +343,18 @@ bool TKaraokeScreenWidget::PaintFromFaces(QPainter& painter, const QRegion& regi
     faces_.top = top;
     faces_.bottom = bottom;
     const double whole = ownerDrawn ? double(back.Text.size()) + 1 : double(back.Text.size());
-    for (auto [face, chars] : {std::pair{&faces_.unlit, 0.0}, std::pair{&faces_.lit, whole}}) {
+    // The lit face differs from the unlit one in the sung row's band only, and is copied there only: the
+    // other rows are not painted into it (a new line makes both faces again, on the window thread).
+    const QRect allRows(0, int(positionY) + top, width(), bottom - top);
+    const QRect sungBand = RowBand(back, positionY).toAlignedRect();
+    for (auto [face, chars, bounds] : {std::tuple{&faces_.unlit, 0.0, allRows}, std::tuple{&faces_.lit, whole, sungBand}}) {
       *face = QImage(QSize(int(std::ceil(width() * ratio)), int(std::ceil((bottom - top) * ratio))), format);
       face->setDevicePixelRatio(ratio);
       face->fill(backdrop_);
       QPainter facePainter(face);
       facePainter.setRenderHint(QPainter::TextAntialiasing);
       facePainter.translate(0, -positionY - float(top));  // a whole number of pixels
-      PaintRows(facePainter, QRect(0, int(positionY) + top, width(), bottom - top), chars);
+      PaintRows(facePainter, bounds, chars);
     }
   }
   // Panel row y shows face row y - positionY - top.
@@ -364,19 +369,19 @@ bool TKaraokeScreenWidget::PaintFromFaces(QPainter& painter, const QRegion& regi
                                                 r.height() * ratio));
     }
   };
-  const QRect everywhere(QPoint(kFarLeft, kFarLeft), QPoint(kFarRight, kFarRight));
-  copy(faces_.unlit, everywhere);
+  copy(faces_.unlit, QRect(QPoint(kFarLeft, kFarLeft), QPoint(kFarRight, kFarRight)));
+  const QRect sungBand = RowBand(back, positionY).toAlignedRect();
   // The lit face only where the highlight has reached, clipped as a direct paint of the row clips it.
   if (ownerDrawn) {
     const QRectF rect(back.X, back.Y + positionY, back.Width, back.Height);
     for (const QRectF& lit : screen_.MultiLineLit(back, rect, sungChars)) {
       painter.save();
       painter.setClipRect(lit, Qt::IntersectClip);
-      copy(faces_.lit, everywhere);
+      copy(faces_.lit, sungBand);
       painter.restore();
     }
   } else if (const int edge = LitEdgeX(back, sungChars); edge > kFarLeft) {
-    copy(faces_.lit, QRect(QPoint(kFarLeft, kFarLeft), QPoint(edge - 1, kFarRight)));
+    copy(faces_.lit, sungBand & QRect(QPoint(kFarLeft, kFarLeft), QPoint(edge - 1, kFarRight)));
   }
   return true;
 }
