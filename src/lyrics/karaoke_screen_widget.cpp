@@ -347,7 +347,8 @@ bool TKaraokeScreenWidget::PaintFromFaces(QPainter& painter, const QRegion& regi
     // other rows are not painted into it (a new line makes both faces again, on the window thread).
     const QRect allRows(0, int(positionY) + top, width(), bottom - top);
     const QRect sungBand = RowBand(back, positionY).toAlignedRect();
-    for (auto [face, chars, bounds] : {std::tuple{&faces_.unlit, 0.0, allRows}, std::tuple{&faces_.lit, whole, sungBand}}) {
+    for (auto [face, chars, bounds] :
+         {std::tuple{&faces_.unlit, 0.0, allRows}, std::tuple{&faces_.lit, whole, sungBand}}) {
       *face = QImage(QSize(int(std::ceil(width() * ratio)), int(std::ceil((bottom - top) * ratio))), format);
       face->setDevicePixelRatio(ratio);
       face->fill(backdrop_);
