@@ -334,6 +334,8 @@ bool TKaraokeScreenWidget::PaintFromFaces(QPainter& painter, const QRegion& regi
   const float highest = std::max({positionY, animation_.StartValue, animation_.StopValue});
   const float lowest = std::min({positionY, animation_.StartValue, animation_.StopValue});
   const int top = int(std::floor(-highest)), bottom = int(std::ceil(float(height()) - lowest));
+  // The sung row's band: the only place where the lit face differs from the unlit one.
+  const QRect sungBand = RowBand(back, positionY).toAlignedRect();
   if (faces_.unlit.isNull() || !(faces_.rows == rows) || faces_.backdrop != backdrop_ || faces_.format != format ||
       faces_.ratio != ratio || faces_.top != top || faces_.bottom != bottom) {
     faces_.rows = std::move(rows);
@@ -343,10 +345,9 @@ bool TKaraokeScreenWidget::PaintFromFaces(QPainter& painter, const QRegion& regi
     faces_.top = top;
     faces_.bottom = bottom;
     const double whole = ownerDrawn ? double(back.Text.size()) + 1 : double(back.Text.size());
-    // The lit face differs from the unlit one in the sung row's band only, and is copied there only: the
-    // other rows are not painted into it (a new line makes both faces again, on the window thread).
+    // The lit face is painted over that band only, and copied there only: the other rows are not painted
+    // into it (a new line makes both faces again, on the window thread).
     const QRect allRows(0, int(positionY) + top, width(), bottom - top);
-    const QRect sungBand = RowBand(back, positionY).toAlignedRect();
     for (auto [face, chars, bounds] :
          {std::tuple{&faces_.unlit, 0.0, allRows}, std::tuple{&faces_.lit, whole, sungBand}}) {
       *face = QImage(QSize(int(std::ceil(width() * ratio)), int(std::ceil((bottom - top) * ratio))), format);
@@ -371,7 +372,6 @@ bool TKaraokeScreenWidget::PaintFromFaces(QPainter& painter, const QRegion& regi
     }
   };
   copy(faces_.unlit, QRect(QPoint(kFarLeft, kFarLeft), QPoint(kFarRight, kFarRight)));
-  const QRect sungBand = RowBand(back, positionY).toAlignedRect();
   // The lit face only where the highlight has reached, clipped as a direct paint of the row clips it.
   if (ownerDrawn) {
     const QRectF rect(back.X, back.Y + positionY, back.Width, back.Height);

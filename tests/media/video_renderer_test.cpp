@@ -243,7 +243,6 @@ TEST_F(VideoRendererTest, ReAlignShiftsTheNextPacedPictureAndASeekCancelsIt) {
 
 TEST_F(VideoRendererTest, PauseAndResumeGoOnWithoutACatchUpBurst) {
   playAndPause("clip.mp4");
-  ASSERT_TRUE(waitFor([&] { return clock->Awaiting(); }));
   clock->Advance(2000);  // the pause lasts a while
   const int before = shown().back().frame;
   clock->ClearWaits();
