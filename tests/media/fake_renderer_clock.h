@@ -35,7 +35,7 @@ public:
   void Await(const std::function<bool()>& until) override {
     std::unique_lock lock(lock_);
     ++awaiting_;
-    cv_.wait(lock, until);
+    cv_.wait(lock, [&] { return !awaitsHeld_ && until(); });
     --awaiting_;
   }
   void Wake() override {
@@ -58,6 +58,17 @@ public:
     return held_ > 0;
   }
   void Advance(int ms) { now_ += ms; }
+  // While held, a renderer waiting for something to do stays in that wait: the calls made meanwhile reach
+  // it together, as one change.
+  void HoldAwaits() {
+    std::lock_guard lock(lock_);
+    awaitsHeld_ = true;
+  }
+  void ReleaseAwaits() {
+    std::lock_guard lock(lock_);
+    awaitsHeld_ = false;
+    cv_.notify_all();
+  }
   // True while the renderer waits, with no time limit, for something to do.
   bool Awaiting() {
     std::lock_guard lock(lock_);
@@ -75,6 +86,7 @@ public:
 
 private:
   std::atomic<std::int64_t> now_{100000};
+  bool awaitsHeld_ = false;
   std::mutex lock_;
   std::condition_variable cv_;
   std::vector<int> sleeps_;

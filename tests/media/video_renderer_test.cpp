@@ -198,9 +198,13 @@ TEST_F(VideoRendererTest, AFirstPictureAfterTheTargetWaitsInSlicesThenTheClockRe
   ASSERT_GT(first, 0.35);
   clock->ClearWaits();
   clearShown();
-  // Played from 300 ms before the first picture.
+  // Played from 300 ms before the first picture. The run must see the seek and the resume together: a seek
+  // it took while still paused would owe its picture at once, without the slices.
+  ASSERT_TRUE(waitFor([&] { return clock->Awaiting(); }));
+  clock->HoldAwaits();
   renderer->Seek(first - 0.3);
   renderer->ResumePlay();
+  clock->ReleaseAwaits();
   ASSERT_TRUE(waitFor([&] { return shown().size() >= 6; }));
   renderer->Stop();
   const auto w = clock->Waits();
