@@ -274,7 +274,6 @@ void TwMainW::SAnimationChordFinish() {
   ListChords->setUpdatesEnabled(false);
   ListChords->Thaw();
   FillChordLabels();
-  ListChords->move(0, ListChords->y());
   ListChords->setUpdatesEnabled(true);
 }
 

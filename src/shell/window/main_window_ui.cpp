@@ -511,7 +511,7 @@ void TwMainW::CreateControls() {
   TimerTempoGap->setInterval(250);
   connect(TimerTempoGap, &QTimer::timeout, this, &TwMainW::TimerTempoGapTimer);
   connect(SAnimationChord, &QVariantAnimation::valueChanged, this,
-          [this](const QVariant& x) { ListChords->move(int(x.toDouble()), ListChords->y()); });
+          [this](const QVariant& x) { ListChords->SlideTo(int(x.toDouble())); });
   connect(SAnimationChord, &QVariantAnimation::finished, this, &TwMainW::SAnimationChordFinish);
   connect(ButtonCloseApp, &QPushButton::clicked, this, &TwMainW::ButtonCloseAppClick);
   if (ButtonMyAccount != nullptr)

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QImage>
 #include <QListWidgetItem>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -15,6 +16,14 @@ namespace zv::test {
 namespace {
 
 QImage Look(TChordRow& row) { return row.grab().toImage(); }
+
+int DifferentPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height();
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
 
 struct ChordRowTest : ::testing::Test {
   ChordRowTest() {
@@ -28,16 +37,54 @@ struct ChordRowTest : ::testing::Test {
   TChordRow row;
 };
 
-TEST_F(ChordRowTest, AFrozenRowShowsThePixelsItHad) {
+TEST_F(ChordRowTest, AFrozenRowShowsThePixelsItHadShiftedBySlide) {
   const QImage before = Look(row);
   row.Freeze();
   ASSERT_TRUE(row.Frozen());
-  row.move(-30, 0);  // a step of the slide
   QApplication::processEvents();
   EXPECT_EQ(Look(row), before);
+  row.SlideTo(-30);  // a step of the slide
+  const QImage slid = Look(row);
+  EXPECT_EQ(slid.copy(0, 0, 370, 40), before.copy(30, 0, 370, 40));
   row.Thaw();
   EXPECT_FALSE(row.Frozen());
   EXPECT_EQ(Look(row), before);
+}
+
+// In a panel, each step looks as the row itself moved there would: slid into the panel's margin on the
+// left, the panel's own background on the right where the row has left.
+TEST(ChordRowInPanelTest, ASlideStepLooksAsTheRowMovedThere) {
+  QWidget panel;
+  QPalette green = panel.palette();
+  green.setColor(QPalette::Window, QColor(0, 90, 0));
+  panel.setPalette(green);
+  panel.setAutoFillBackground(true);
+  auto* lines = new QVBoxLayout(&panel);
+  lines->setContentsMargins(12, 8, 12, 8);
+  auto* row = new TChordRow;
+  row->setFlow(QListView::LeftToRight);
+  row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  row->setFixedHeight(40);
+  for (const char* chord : {"C", "Am", "F", "G", "Em"}) (new QListWidgetItem(QString::fromLatin1(chord), row))->setSizeHint(QSize(72, 32));
+  lines->addWidget(row);
+  lines->addStretch(1);
+  panel.resize(424, 120);
+  panel.show();
+  QApplication::processEvents();
+  const QPoint place = row->pos();
+
+  for (const int dx : {-5, -30, -72}) {
+    row->Freeze();
+    row->SlideTo(dx);
+    const QImage sliding = panel.grab().toImage();
+    row->Thaw();
+    QApplication::processEvents();
+    row->move(place.x() + dx, place.y());  // the row itself moved by as much, until the layout runs again
+    const QImage moved = panel.grab().toImage();
+    row->move(place);
+    EXPECT_LE(DifferentPixels(sliding, moved), 4) << "slid by " << dx << ": more than the frame's corners differ";
+    EXPECT_EQ(sliding.pixelColor(panel.width() - 12 - 2, place.y() + 20), QColor(0, 90, 0)) << "slid by " << dx;
+  }
 }
 
 TEST_F(ChordRowTest, AChangeWhileFrozenIsShownAtOnce) {
