@@ -10,6 +10,7 @@
 #include "playback/state/run_mode.h"
 #include "shell/mixer/mixer_panel.h"
 #include "shell/panels/cue_panel.h"
+#include "shell/panels/steady_label_box.h"
 #include "shell/panels/web_search.h"
 #include "shell/window/back_songs_button.h"
 #include "shell/window/main_menus.h"
@@ -35,6 +36,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace zv {
 
@@ -207,14 +210,6 @@ void TwMainW::CreateControls() {
   PanelExtended = MakeNamed<QWidget>(PanelBackGround, QStringLiteral("PanelExtended"));
   auto* extended = new QHBoxLayout(PanelExtended);
   extended->setContentsMargins(0, 0, 0, 0);
-  for (QWidget* w : std::initializer_list<QWidget*>{LabelCurrentMime, LabelTempo, LabelTone, LabelTimeSig, LabelMet,
-                                                    LabelTimeTitle, LabelTime, LabelDuration, ProgressSeek,
-                                                    LabelNextMime, LabelToneNext, LabelTempoNext,
-                                                    LabelSonglistName, ButtonModeNext, ButtonKarMon, ButtonMixer,
-                                                    ButtonBackGround}) {
-    w->setParent(PanelExtended);
-    extended->addWidget(w, w == LabelSonglistName ? 1 : 0);
-  }
   reserveWidth(LabelCurrentMime, QStringLiteral("Youtube"));
   reserveWidth(LabelNextMime, QStringLiteral("Youtube"));
   reserveWidth(LabelTempo, QStringLiteral("T:888"));
@@ -226,6 +221,21 @@ void TwMainW::CreateControls() {
   reserveWidth(LabelDuration, QStringLiteral("88:88"));
   reserveWidth(LabelToneNext, QStringLiteral("Key -12"));
   reserveWidth(LabelTempoNext, QStringLiteral("T: 888 %"));
+  // The labels the tick writes while a song plays stand in boxes of their own (TSteadyLabelBox).
+  const std::initializer_list<QLabel*> ticking{LabelTempo, LabelTone, LabelTimeSig, LabelMet, LabelTimeTitle,
+                                               LabelTime, LabelToneNext, LabelTempoNext};
+  for (QWidget* w : std::initializer_list<QWidget*>{LabelCurrentMime, LabelTempo, LabelTone, LabelTimeSig, LabelMet,
+                                                    LabelTimeTitle, LabelTime, LabelDuration, ProgressSeek,
+                                                    LabelNextMime, LabelToneNext, LabelTempoNext,
+                                                    LabelSonglistName, ButtonModeNext, ButtonKarMon, ButtonMixer,
+                                                    ButtonBackGround}) {
+    auto* label = qobject_cast<QLabel*>(w);
+    QWidget* item = label && std::find(ticking.begin(), ticking.end(), label) != ticking.end()
+                        ? new TSteadyLabelBox(label, PanelExtended)
+                        : w;
+    item->setParent(PanelExtended);
+    extended->addWidget(item, w == LabelSonglistName ? 1 : 0);
+  }
 
   // The song list: search bar, grid, status bars; the grid's layout docks the whole column.
   PanelSongList = MakeNamed<QWidget>(PanelBackGround, QStringLiteral("PanelSongList"));
