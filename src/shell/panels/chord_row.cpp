@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 
 namespace zv {
 
@@ -32,26 +33,49 @@ bool ChangesLook(QEvent::Type type) {
 
 }  // namespace
 
-// What the row showed when frozen, over the band of the row's parent that the row lies in (the whole
-// width: a row slid left shows in its parent's margin as it would if it moved). Not opaque: what lies
-// behind the row is painted under it as usual; the row itself paints nothing meanwhile.
+// What the band of the row's parent that the row lies in showed when the row froze (the whole width: a
+// row slid left shows in its parent's margin as it would if it moved): what lies behind the row, and the
+// row over it at its offset. Opaque: a step paints these two pictures and nothing under them.
 class TChordRow::TPicture : public QWidget {
 public:
   explicit TPicture(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);  // clicks and hovering reach the boxes
     setFocusPolicy(Qt::NoFocus);
     hide();
   }
-  QPixmap shown;
+  QPixmap behind, shown;
   int left = 0;  // where the row's own left edge lies in this band
   int dx = 0;
 
 protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(left + dx, 0, shown); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, behind);
+    painter.drawPixmap(left + dx, 0, shown);
+  }
 };
+
+namespace {
+
+// What the window shows over `area` of `band`, the frozen row left out (it paints nothing then).
+QPixmap DrawnBehind(QWidget* band, const QRect& area) {
+  QWidget* top = band->window();
+  const qreal ratio = top->devicePixelRatioF();
+  QPixmap behind(area.size() * ratio);
+  behind.setDevicePixelRatio(ratio);
+  behind.fill(top->palette().color(QPalette::Window));
+  top->render(&behind, QPoint(), QRegion(QRect(band->mapTo(top, area.topLeft()), area.size())),
+              QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  return behind;
+}
+
+}  // namespace
 
 TChordRow::TChordRow(QWidget* parent) : QListWidget(parent), picture_(new TPicture(this)) {
   SetOwnBackground(true);
+  verticalScrollBar()->installEventFilter(this);
+  horizontalScrollBar()->installEventFilter(this);
   // Any change of the boxes shows at once, frozen or not: a stale picture is never left on screen.
   QAbstractItemModel* boxes = model();
   connect(boxes, &QAbstractItemModel::dataChanged, this, &TChordRow::Thaw);
@@ -79,36 +103,36 @@ void TChordRow::Freeze() {
   // In its parent's band where it has one; on its own, over itself.
   QWidget* band = parentWidget() ? parentWidget() : this;
   if (picture_->parentWidget() != band) picture_->setParent(band);
-  if (band == this) {
-    picture_->left = 0;
-    picture_->setGeometry(rect());
-  } else {
-    picture_->left = x();
-    picture_->setGeometry(0, y(), band->width(), height());
-  }
+  const QRect area = band == this ? rect() : QRect(0, y(), band->width(), height());
+  picture_->left = band == this ? 0 : x();
+  picture_->setGeometry(area);
+  frozen_ = true;
   SetOwnBackground(false);
+  picture_->behind = DrawnBehind(band, area);
   picture_->raise();
   picture_->show();
 }
 
 void TChordRow::SlideTo(int dx) {
-  if (!Frozen() || dx == picture_->dx) return;
+  if (!Frozen() || !picture_ || dx == picture_->dx) return;
   picture_->dx = dx;
   picture_->repaint();
 }
 
 void TChordRow::Thaw() {
   if (!Frozen()) return;
-  picture_->hide();
-  picture_->shown = QPixmap();
+  frozen_ = false;
+  if (picture_) {
+    picture_->hide();
+    picture_->behind = picture_->shown = QPixmap();
+  }
   SetOwnBackground(true);
 }
 
-bool TChordRow::Frozen() const { return picture_ && !picture_->isHidden(); }
+bool TChordRow::Frozen() const { return frozen_; }
 
 // The row covers itself whole while it shows its boxes: saying so keeps the panels under it from being
-// drawn with each of its repaints. While frozen it is see-through, so that the band behind it shows
-// where the picture has slid away.
+// drawn with each of its repaints. Frozen, it is see-through, so that what lies behind it can be drawn.
 void TChordRow::SetOwnBackground(bool on) {
   setAutoFillBackground(on);
   viewport()->setAutoFillBackground(on);
@@ -117,6 +141,12 @@ void TChordRow::SetOwnBackground(bool on) {
 bool TChordRow::event(QEvent* event) {
   if (event->type() == QEvent::Paint && Frozen()) return true;  // its frame is in the picture
   return QListWidget::event(event);
+}
+
+bool TChordRow::eventFilter(QObject* watched, QEvent* event) {
+  const bool bar = watched == verticalScrollBar() || watched == horizontalScrollBar();
+  if (bar && event->type() == QEvent::Paint && Frozen()) return true;  // its scroll bars are in the picture too
+  return QListWidget::eventFilter(watched, event);
 }
 
 void TChordRow::moveEvent(QMoveEvent* event) {

@@ -1,7 +1,7 @@
 // The chord row of the karaoke panel: a list of chord boxes that slides one box to the left at each
-// chord change. Its look does not change while it slides, so it is drawn once, and each step of the slide
-// paints that picture, shifted, over what lies behind the row, at once: the row itself stays in its place
-// (a widget moved at each step posts a paint pass and a turn of the event loop of its own).
+// chord change. Its look does not change while it slides, so it is drawn once with what lies behind it,
+// and each step of the slide paints those two pictures at once, the row's shifted: the row itself stays
+// in its place (a widget moved at each step posts a paint pass and a turn of the event loop of its own).
 #pragma once
 
 #include <QListWidget>
@@ -25,6 +25,7 @@ public:
 
 protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -35,6 +36,7 @@ private:
   class TPicture;
   void SetOwnBackground(bool on);
   QPointer<TPicture> picture_;  // in the parent's band, which may delete it first
+  bool frozen_ = false;
 };
 
 }  // namespace zv
