@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTest>
+#include <QTimer>
 
 namespace zv::test {
 namespace {
@@ -56,10 +58,18 @@ class SteadyLabelsOnScreen : public ShellTest {};
 TEST_F(SteadyLabelsOnScreen, TheTimeLabelShowsEachSecondWithoutLayingTheWindowOut) {
   start();
   ASSERT_NE(wMainW, nullptr);
-  QCoreApplication::processEvents();
+  // Only this test writes the labels: the tick, which writes the bars' other labels once as it starts, rests,
+  // and what the start-up still lays out is over first.
+  wMainW->TimerEvent->stop();
+  LayoutRequests bars(wMainW->PanelExtended);
+  for (int settling = 0; settling < 50; ++settling) {
+    bars.count = 0;
+    QTest::qWait(100);
+    if (bars.count == 0) break;
+  }
+  ASSERT_EQ(bars.count, 0) << "the bars did not settle";
   ASSERT_TRUE(wMainW->LabelTime->isVisible());
   const QRect place(wMainW->LabelTime->mapTo(wMainW, QPoint()), wMainW->LabelTime->size());
-  LayoutRequests bars(wMainW->PanelExtended);
   for (const char* text : {"00:01", "00:02", "01:10", "-03:59"}) {
     wMainW->LabelTime->setText(QString::fromLatin1(text));  // as the tick writes it
     QCoreApplication::processEvents();
