@@ -1,5 +1,7 @@
 #include "lyrics/flat_progress_bar.h"
 
+#include "lyrics/window_paint.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -31,7 +33,9 @@ void TFlatProgressBar::setPaintedValue(int v) {
   // Only the columns that change colour are painted again, at once (the animation clock steps it: a posted
   // update would wake the event loop a second time); a step within one column paints nothing.
   const int after = FilledWidth(v);
-  if (after != before) repaint(QRect(std::min(before, after), 0, std::abs(after - before), height()));
+  if (after == before) return;
+  const QRect columns(std::min(before, after), 0, std::abs(after - before), height());
+  if (!PaintIntoWindow(this, columns, [&](QPainter& painter) { Paint(painter, columns); })) repaint(columns);
 }
 
 int TFlatProgressBar::FilledWidth(int v) const {
@@ -41,12 +45,16 @@ int TFlatProgressBar::FilledWidth(int v) const {
   return std::clamp(int(width() * done + 0.5), 0, width());
 }
 
+void TFlatProgressBar::Paint(QPainter& painter, const QRect& within) const {
+  const QRect all = rect();
+  const QRect filled(all.left(), all.top(), FilledWidth(paintedValue()), all.height());
+  painter.fillRect(all & within, palette().color(QPalette::Base));
+  painter.fillRect(filled & within, palette().color(QPalette::Highlight));
+}
+
 void TFlatProgressBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QRect all = rect();
-  painter.fillRect(all, palette().color(QPalette::Base));
-  painter.fillRect(QRect(all.left(), all.top(), FilledWidth(paintedValue()), all.height()),
-                   palette().color(QPalette::Highlight));
+  Paint(painter, rect());
 }
 
 TFlatProgressBar* MakeFlatBar(QWidget* parent, const QString& name, int maximum) {

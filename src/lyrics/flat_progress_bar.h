@@ -4,6 +4,8 @@
 
 #include <QProgressBar>
 
+class QPainter;
+
 namespace zv {
 
 class TFlatProgressBar : public QProgressBar {
@@ -24,6 +26,7 @@ protected:
 
 private:
   int FilledWidth(int value) const;  // the columns painted in the highlight colour for `value`
+  void Paint(QPainter& painter, const QRect& within) const;  // the bar where it crosses `within`
 
   int painted_ = 0;
   int paintedOver_ = 0;  // the value() painted_ was set over

@@ -1,5 +1,6 @@
 #include "karaoke_screen_widget.h"
 
+#include "lyrics/window_paint.h"
 #include "playback/state/player_state.h"
 
 #include <QBackingStore>
@@ -179,14 +180,17 @@ void TKaraokeScreenWidget::Frame() {
   // A frame is painted at once, inside the clock's step: a posted update would wake the event loop a
   // second time for every frame.
   QRegion moved;
-  if (animation_.Running()) {
+  const bool sliding = animation_.Running();
+  if (sliding) {
     // The slide moves the rows only: their bands where they were and where they are now are painted.
     const float before = layout_.PositionY;
     ProcessSlide();
     moved = RowsRegion(before).united(RowsRegion(layout_.PositionY));
     seen_.positionY = layout_.PositionY;
     restingFrames_ = 0;
-  } else if (const double chars = SungCharsNow(); std::abs(chars - paintedChars_) > 0.005) {
+  }
+  const double chars = SungCharsNow();
+  if (!sliding && std::abs(chars - paintedChars_) > 0.005) {
     // Only the highlight moved: repaint the strip its edge crossed, or its row when it went to another.
     const QRectF edge = SungEdge(chars);
     if (edge.height() > 0 && paintedEdge_.height() > 0 && std::abs(edge.top() - paintedEdge_.top()) < 0.5) {
@@ -196,12 +200,23 @@ void TKaraokeScreenWidget::Frame() {
       moved = RowBand(layout_.Back[std::size_t(row)], layout_.PositionY).toAlignedRect();
     }
     restingFrames_ = 0;
-  } else {
+  } else if (!sliding) {
     ++restingFrames_;
   }
-  if (!moved.isEmpty()) repaint(moved);
+  if (!moved.isEmpty()) PaintFrame(moved, chars);
   SetFrameInterval(restingFrames_ < kFramesBeforeRest);
   if (!Moving()) StopFrames();
+}
+
+void TKaraokeScreenWidget::PaintFrame(const QRegion& region, double sungChars) {
+  if (region != QRegion(rect()) && FacesShow(sungChars) &&
+      PaintIntoWindow(this, region, [&](QPainter& painter) { PaintFromFaces(painter, region, sungChars); })) {
+    paintedChars_ = sungChars;
+    paintedEdge_ = SungEdge(sungChars);
+    ++framesShown_;
+    return;
+  }
+  repaint(region);
 }
 
 TKaraokeScreenWidget::TShapedLabel& TKaraokeScreenWidget::Shaped(const TKaraokeLabel& label) const {
@@ -306,7 +321,7 @@ void TKaraokeScreenWidget::PaintRows(QPainter& painter, const QRect& bounds, dou
   }
 }
 
-bool TKaraokeScreenWidget::PaintFromFaces(QPainter& painter, const QRegion& region, double sungChars) {
+bool TKaraokeScreenWidget::FacesShow(double sungChars) const {
   const int sung = screen_.SungRow();
   if (sung < 0 || sungChars < 0 || !clock_ || !backdrop_.isValid() || backdrop_.alpha() != 255) return false;
   const TKaraokeLabel& back = layout_.Back[std::size_t(sung)];
@@ -316,8 +331,16 @@ bool TKaraokeScreenWidget::PaintFromFaces(QPainter& painter, const QRegion& regi
     return false;
   // The rows move by whole pixels (the slide's frames round them), so a face shifted as they moved
   // shows what painting them there would.
+  return layout_.PositionY == std::round(layout_.PositionY);
+}
+
+bool TKaraokeScreenWidget::PaintFromFaces(QPainter& painter, const QRegion& region, double sungChars) {
+  if (!FacesShow(sungChars)) return false;
+  const int sung = screen_.SungRow();
+  const TKaraokeLabel& back = layout_.Back[std::size_t(sung)];
+  const TKaraokeLabel& fore = layout_.Fore[std::size_t(sung)];
+  const bool ownerDrawn = back.Visible && back.OwnerDrawn;
   const float positionY = layout_.PositionY;
-  if (positionY != std::round(positionY)) return false;
   // The faces take the format of what the window paints into, so that the text is drawn the same way.
   const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
   const QImage::Format format = device && device->devType() == QInternal::Image
@@ -405,6 +428,7 @@ void TKaraokeScreenWidget::paintEvent(QPaintEvent* event) {
   if (!onScreen) return;
   paintedChars_ = sungChars;
   paintedEdge_ = SungEdge(sungChars);
+  ++framesShown_;
 }
 
 void TKaraokeScreenWidget::resizeEvent(QResizeEvent* event) {

@@ -54,6 +54,8 @@ public:
   // What shows under the rows: a plain colour the panel paints itself (then nothing under it is painted
   // again with each frame), or, with an invalid colour, whatever lies below (a picture).
   void SetBackdrop(const QColor& color);
+  // The paints of the rows that reached the window so far, a paint pass's or a frame's own.
+  long FramesShown() const { return framesShown_; }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -119,6 +121,10 @@ private:
   // A frame from the two faces (made again when the rows changed); false when the rows are not in a
   // state the faces show (a see-through panel, no highlight gliding, a wrapped sung row).
   bool PaintFromFaces(QPainter& painter, const QRegion& region, double sungChars);
+  bool FacesShow(double sungChars) const;  // the rows are in a state the faces show
+  // Paints a frame's region: from the faces straight into the window where nothing lies over it, else by
+  // the window's paint pass.
+  void PaintFrame(const QRegion& region, double sungChars);
   // Moves the slide to now, by whole pixels.
   void ProcessSlide();
   TRowsSeen RowsNow() const;
@@ -136,6 +142,7 @@ private:
   int frameMs_ = 16;
   int restingFrames_ = 0;
   double paintedChars_ = -1;
+  long framesShown_ = 0;
   QRectF paintedEdge_;
   QColor backdrop_;
   TRowsSeen seen_;

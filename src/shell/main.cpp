@@ -15,7 +15,6 @@
 #include "shell/window/main_window.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -31,35 +30,23 @@ void report(const char* line) {
   std::fflush(stdout);
 }
 
-// Counts the karaoke rows' paint passes: one per frame the window shows of them.
-class TPaintCounter : public QObject {
-public:
-  long Count = 0;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++Count;
-    return QObject::eventFilter(watched, event);
-  }
-};
-
 // For the playing benchmark, ZONVALE_REPORT_PLAY prints "sound" once the playing song is first heard
-// (its last block's level above zero), then "minute <frames>" 60 s later with the karaoke rows' paint
-// passes in that minute.
+// (its last block's level above zero), then "minute <frames>" 60 s later with the frames of the karaoke
+// rows the window showed in that minute.
 void reportPlayHooks(QApplication& app) {
   if (!qEnvironmentVariableIsSet("ZONVALE_REPORT_PLAY") || !zv::wMainW || !zv::wMainW->KaraokeView) return;
-  auto* counter = new TPaintCounter;
-  counter->setParent(&app);
-  zv::wMainW->KaraokeView->installEventFilter(counter);
   auto* poll = new QTimer(&app);
   poll->setInterval(2);
-  QObject::connect(poll, &QTimer::timeout, &app, [poll, counter, &app] {
+  QObject::connect(poll, &QTimer::timeout, &app, [poll, &app] {
     const zv::audio::Handle stream = zv::CurrentStream();
     const std::int64_t level = stream ? zv::audio::channelGetLevel(stream) : 0;
     if (level <= 0) return;
     poll->stop();
-    counter->Count = 0;
+    const long shownBefore = zv::wMainW->KaraokeView->FramesShown();
     report("sound\n");
-    QTimer::singleShot(60000, &app, [counter] {
-      report(("minute " + std::to_string(counter->Count) + "\n").c_str());
+    QTimer::singleShot(60000, &app, [shownBefore] {
+      if (!zv::wMainW) return;
+      report(("minute " + std::to_string(zv::wMainW->KaraokeView->FramesShown() - shownBefore) + "\n").c_str());
     });
   });
   poll->start();

@@ -118,6 +118,9 @@ std::int64_t channelGetLength(Handle channel, std::uint32_t mode = kPosByte);  /
 std::int64_t channelGetPosition(Handle channel, std::uint32_t mode = kPosByte);
 bool channelSetPosition(Handle channel, std::int64_t pos, std::uint32_t mode = kPosByte);
 double channelBytes2Seconds(Handle channel, std::int64_t bytes);  // negative on error
+// The position being heard, in seconds, in one call (a frame of the lyrics asks for it at every step);
+// negative on error.
+double channelGetPositionSeconds(Handle channel);
 std::int64_t channelSeconds2Bytes(Handle channel, double seconds);
 
 // ---- attributes and slides -----------------------------------------------------------------

@@ -203,6 +203,14 @@ bool channelSetPosition(Handle channel, std::int64_t pos, std::uint32_t mode) {
   return true;
 }
 
+double channelGetPositionSeconds(Handle channel) {
+  std::lock_guard lock(engineLock());
+  auto ch = channelOf(channel);
+  if (!ch) return -1.0;
+  setError(kOk);
+  return double(ch->heardPosition()) / double(ch->rate());
+}
+
 double channelBytes2Seconds(Handle channel, std::int64_t bytes) {
   std::lock_guard lock(engineLock());
   auto ch = channelOf(channel);

@@ -90,7 +90,7 @@ void jumpTo(double seconds, bool quick) {
 }  // namespace
 
 double StreamPositionSec(audio::Handle stream) {
-  const double s = audio::channelBytes2Seconds(stream, audio::channelGetPosition(stream));
+  const double s = audio::channelGetPositionSeconds(stream);
   return s > 0 ? s : 0.0;
 }
 

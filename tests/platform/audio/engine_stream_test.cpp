@@ -20,6 +20,7 @@ TEST_F(EngineTest, WavLengthAndPositionAreExactInEngineBytes) {
   EXPECT_EQ(channelGetPosition(h), 1000 * kFrameBytes);
   ASSERT_TRUE(channelSetPosition(h, 30000 * kFrameBytes, kPosScan));
   EXPECT_EQ(channelGetPosition(h), 30000 * kFrameBytes);
+  EXPECT_DOUBLE_EQ(channelGetPositionSeconds(h), 30000.0 / 44100);
   EXPECT_FALSE(channelSetPosition(h, 50000 * kFrameBytes));  // past the end
   EXPECT_EQ(errorCode(), kErrPosition);
 }
@@ -155,6 +156,7 @@ TEST_F(EngineTest, FreedHandleIsNeverValidAgainNorReused) {
   EXPECT_FALSE(channelPlay(h, true));
   EXPECT_EQ(channelIsActive(h), kStopped);
   EXPECT_EQ(channelGetPosition(h), -1);
+  EXPECT_LT(channelGetPositionSeconds(h), 0);
   EXPECT_EQ(channelSetSync(h, kSyncEnd, 0, [](Handle, Handle, std::uint32_t) {}), 0u);
   EXPECT_EQ(errorCode(), kErrHandle);
   const Handle next = streamCreateFile(wav("b.wav", 1000), 0);

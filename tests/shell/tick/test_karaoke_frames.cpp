@@ -1,7 +1,8 @@
 // The main window while a karaoke MIDI song plays, as its frames leave it on screen: at chosen song times
 // the karaoke rows and the bar of the song's tempo, beat and time show what the reference pictures beside
 // this test show, pixel for pixel, and the rows what a whole paint of them shows. A picture that differs
-// is written to the build folder ("karaoke_frames/"), to compare or to take as the new reference.
+// is written to the build folder ("karaoke_frames/"), to compare or to take as the new reference. Between
+// the ticks the frames paint the rows straight into the window.
 #include "event_wait.h"
 #include "on_screen.h"
 #include "../shell_fixture.h"
@@ -107,6 +108,37 @@ TEST_F(KaraokeFramesTest, TheRowsAndTheSongBarShowTheirReferencePicturesAtChosen
     expectReference(shown, QStringLiteral("karaoke_rows_%1.png").arg(at));
     expectReference(OnScreen(wMainW->PanelExtended), QStringLiteral("song_bar_%1.png").arg(at));
   }
+}
+
+// The frames between two ticks move the highlight straight in the window, not through its paint pass:
+// the rows get a paint event at most when a tick changed them, not one for every frame.
+TEST_F(KaraokeFramesTest, BetweenTheTicksTheFramesPaintTheRowsWithoutAPaintPass) {
+  const std::string song = dir.file("frames.kar");
+  writeKaraokeSong(song);
+  PlaySongAt(0, QString::fromStdString(song));
+  TKaraokeScreenWidget* rows = wMainW->KaraokeView;
+  QTest::qWait(1100);
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      paints += e->type() == QEvent::Paint;
+      return false;
+    }
+  } count;
+  rows->installEventFilter(&count);
+  const QImage before = OnScreen(rows);
+  const long shownBefore = rows->FramesShown();
+  constexpr int kTicks = 20;
+  for (int k = 0; k < kTicks; ++k) {
+    stepProgram([](int) {});
+    QTest::qWait(100);  // six frames or so
+  }
+  rows->removeEventFilter(&count);
+  EXPECT_NE(OnScreen(rows), before) << "the highlight did not move";
+  EXPECT_LE(count.paints, kTicks);
+  EXPECT_GT(rows->FramesShown() - shownBefore, count.paints) << "the frames shown count those painted straight";
+  const auto whole = [rows] { return rows->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  EXPECT_TRUE(WaitFor([&] { return OnScreen(rows) == whole(); }, 5000));
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#include "lyrics/window_paint.h"
+
+#include <QBackingStore>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QWidget>
+#include <QWindow>
+
+namespace zv {
+
+namespace {
+
+// No widget stacked above `widget` in any of its parents, nor any child of its own, crosses `rect`
+// (the widget's coordinates), and `rect` lies inside the widget and each parent up to the window.
+bool UncoveredInside(const QWidget* widget, QRect rect) {
+  if (!widget->rect().contains(rect)) return false;
+  for (const QObject* child : widget->children())
+    if (child->isWidgetType() && static_cast<const QWidget*>(child)->isVisible() &&
+        static_cast<const QWidget*>(child)->geometry().intersects(rect))
+      return false;
+  for (const QWidget* w = widget; !w->isWindow(); w = w->parentWidget()) {
+    if (w->testAttribute(Qt::WA_NativeWindow) || w->graphicsEffect()) return false;
+    const QWidget* parent = w->parentWidget();
+    rect.translate(w->pos());
+    if (!parent->rect().contains(rect)) return false;
+    const QObjectList& siblings = parent->children();
+    for (qsizetype k = siblings.indexOf(const_cast<QWidget*>(w)) + 1; k < siblings.size(); ++k) {
+      if (!siblings[k]->isWidgetType()) continue;
+      const auto* above = static_cast<const QWidget*>(siblings[k]);
+      if (!above->isWindow() && above->isVisible() && above->geometry().intersects(rect)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PaintIntoWindow(QWidget* widget, const QRegion& region, const std::function<void(QPainter&)>& paint) {
+  if (region.isEmpty() || !widget->isVisible() || !widget->updatesEnabled()) return false;
+  QWidget* top = widget->window();
+  QWindow* handle = top->windowHandle();
+  QBackingStore* store = top->backingStore();
+  // A window that composes textures (a GL child) is flushed by Qt's own composition, not a plain flush.
+  if (!handle || !store || !handle->isExposed() || handle->surfaceType() != QSurface::RasterSurface ||
+      top->testAttribute(Qt::WA_TranslucentBackground) || top->graphicsEffect())
+    return false;
+  if (!UncoveredInside(widget, region.boundingRect())) return false;
+  const QPoint offset = widget->mapTo(top, QPoint());
+  const QRegion inWindow = region.translated(offset);
+  store->beginPaint(inWindow);
+  QPaintDevice* device = store->paintDevice();
+  if (!device || device->devType() != QInternal::Image) {  // a store we do not know how to paint into
+    store->endPaint();
+    return false;
+  }
+  {
+    QPainter painter(device);
+    painter.translate(offset);
+    paint(painter);
+  }
+  store->endPaint();
+  store->flush(inWindow, handle);
+  return true;
+}
+
+}  // namespace zv

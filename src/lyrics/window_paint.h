@@ -1,0 +1,23 @@
+// Paints part of a widget straight into its window's backing store and shows it at once, outside Qt's
+// paint pass: for the frames that change a few pixels many times a second (the highlight, the count-down
+// bars), where the pass (its dirty bookkeeping, the clip of every widget it crosses, a painter redirected
+// to the widget) costs more than the pixels themselves.
+#pragma once
+
+#include <QRegion>
+
+#include <functional>
+
+class QPainter;
+class QWidget;
+
+namespace zv {
+
+// Paints `region` of `widget` (the widget's coordinates) with `paint`, whose painter is in the widget's
+// coordinates and draws into the window; `paint` must cover every pixel of the region. True when shown.
+// False, with nothing painted, where the pass could show something else: another widget of the window may
+// lie over the region, the region is not all inside the widget and its parents, the window is hidden, see-
+// through, or not painted by plain raster. The caller then repaints the region the usual way.
+bool PaintIntoWindow(QWidget* widget, const QRegion& region, const std::function<void(QPainter&)>& paint);
+
+}  // namespace zv
