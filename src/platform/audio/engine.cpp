@@ -12,24 +12,6 @@ namespace zv::audio {
 
 namespace detail {
 
-EngineLock::EngineLock() {
-  pthread_mutexattr_t attr;
-  pthread_mutexattr_init(&attr);
-  pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
-  pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT);
-  pthread_mutex_init(&mutex_, &attr);
-  pthread_mutexattr_destroy(&attr);
-}
-EngineLock::~EngineLock() { pthread_mutex_destroy(&mutex_); }
-void EngineLock::lock() { pthread_mutex_lock(&mutex_); }
-void EngineLock::unlock() { pthread_mutex_unlock(&mutex_); }
-bool EngineLock::try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
-
-EngineLock& engineLock() {
-  static EngineLock lock;
-  return lock;
-}
-
 Handle nextHandle() {
   static std::atomic<Handle> counter{0};
   Handle h = ++counter;

@@ -7,14 +7,18 @@
 
 #include <pthread.h>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
 namespace zv::audio::detail {
 
-// The one engine lock; re-entrant so that mix-time syncs can call the engine from inside the mix. It
-// passes on the priority of whoever waits for it: a real-time mixer waiting for a call that holds it is
-// not held up behind the other work of the machine.
+// The one engine lock; re-entrant so that mix-time syncs can call the engine from inside the mix. A
+// real-time mixer waiting for it passes its priority on to whoever holds it, so that it is not held up
+// behind the other work of the machine. Any other thread sleeps until the lock is let go: a waiter that
+// passes its priority on spins as long as the holder runs, and a mixer holds the lock for the whole
+// render of a block (the window thread asking for the song position burnt its CPU for milliseconds).
 class EngineLock {
 public:
   EngineLock();
@@ -27,6 +31,8 @@ public:
 
 private:
   pthread_mutex_t mutex_;
+  std::atomic<int> sleepers_{0};
+  std::atomic<std::uint32_t> releases_{0};  // counts the lets-go while anyone sleeps
 };
 EngineLock& engineLock();
 
