@@ -10,9 +10,10 @@ namespace zv {
 
 namespace {
 
-// No widget stacked above `widget` in any of its parents, nor any child of its own, crosses `rect`
-// (the widget's coordinates), and `rect` lies inside the widget and each parent up to the window.
-bool UncoveredInside(const QWidget* widget, QRect rect) {
+// No widget stacked above `widget` in any of its parents but those `paintedOver`, nor any child of its
+// own, crosses `rect` (the widget's coordinates), and `rect` lies inside the widget and each parent up to
+// the window.
+bool UncoveredInside(const QWidget* widget, QRect rect, const QList<const QWidget*>& paintedOver) {
   if (!widget->rect().contains(rect)) return false;
   for (const QObject* child : widget->children())
     if (child->isWidgetType() && static_cast<const QWidget*>(child)->isVisible() &&
@@ -27,7 +28,9 @@ bool UncoveredInside(const QWidget* widget, QRect rect) {
     for (qsizetype k = siblings.indexOf(const_cast<QWidget*>(w)) + 1; k < siblings.size(); ++k) {
       if (!siblings[k]->isWidgetType()) continue;
       const auto* above = static_cast<const QWidget*>(siblings[k]);
-      if (!above->isWindow() && above->isVisible() && above->geometry().intersects(rect)) return false;
+      if (!above->isWindow() && above->isVisible() && above->geometry().intersects(rect) &&
+          !paintedOver.contains(above))
+        return false;
     }
   }
   return true;
@@ -35,7 +38,8 @@ bool UncoveredInside(const QWidget* widget, QRect rect) {
 
 }  // namespace
 
-bool PaintIntoWindow(QWidget* widget, const QRegion& region, const std::function<void(QPainter&)>& paint) {
+bool PaintIntoWindow(QWidget* widget, const QRegion& region, const std::function<void(QPainter&)>& paint,
+                     const QList<const QWidget*>& paintedOver) {
   if (region.isEmpty() || !widget->isVisible() || !widget->updatesEnabled()) return false;
   QWidget* top = widget->window();
   QWindow* handle = top->windowHandle();
@@ -44,7 +48,7 @@ bool PaintIntoWindow(QWidget* widget, const QRegion& region, const std::function
   if (!handle || !store || !handle->isExposed() || handle->surfaceType() != QSurface::RasterSurface ||
       top->testAttribute(Qt::WA_TranslucentBackground) || top->graphicsEffect())
     return false;
-  if (!UncoveredInside(widget, region.boundingRect())) return false;
+  if (!UncoveredInside(widget, region.boundingRect(), paintedOver)) return false;
   const QPoint offset = widget->mapTo(top, QPoint());
   const QRegion inWindow = region.translated(offset);
   store->beginPaint(inWindow);

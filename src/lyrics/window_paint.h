@@ -4,6 +4,7 @@
 // to the widget) costs more than the pixels themselves.
 #pragma once
 
+#include <QList>
 #include <QRegion>
 
 #include <functional>
@@ -18,6 +19,8 @@ namespace zv {
 // False, with nothing painted, where the pass could show something else: another widget of the window may
 // lie over the region, the region is not all inside the widget and its parents, the window is hidden, see-
 // through, or not painted by plain raster. The caller then repaints the region the usual way.
-bool PaintIntoWindow(QWidget* widget, const QRegion& region, const std::function<void(QPainter&)>& paint);
+// Widgets named in `paintedOver` may lie over the region: `paint` draws them itself.
+bool PaintIntoWindow(QWidget* widget, const QRegion& region, const std::function<void(QPainter&)>& paint,
+                     const QList<const QWidget*>& paintedOver = {});
 
 }  // namespace zv

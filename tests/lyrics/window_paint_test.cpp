@@ -65,6 +65,22 @@ TEST(WindowPaint, AnUncoveredRegionShowsAtOnceAndOnlyThere) {
   EXPECT_EQ(scene.shownAt({-5, -5}), QColor(Qt::green).rgb());  // the sibling below, around it
 }
 
+// A widget over the region that the caller names as drawn by its paint is no reason to refuse; any other
+// still is.
+TEST(WindowPaint, AWidgetOverItThatThePaintDrawsItselfIsLetBe) {
+  Scene scene;
+  auto* drawn = new Plain(scene.panel, Qt::green);
+  drawn->setGeometry(100, 50, 50, 50);
+  scene.show();
+  EXPECT_TRUE(PaintIntoWindow(scene.target, QRect(100, 50, 20, 10), [](QPainter& p) { p.fillRect(100, 50, 20, 10, Qt::red); },
+                              {drawn}));
+  EXPECT_EQ(scene.shownAt({105, 55}), QColor(Qt::red).rgb());
+  auto* other = new Plain(scene.panel, Qt::green);
+  other->setGeometry(115, 62, 10, 10);
+  other->show();
+  EXPECT_FALSE(PaintIntoWindow(scene.target, QRect(100, 50, 20, 10), [](QPainter&) {}, {drawn}));
+}
+
 TEST(WindowPaint, ItIsRefusedWhereThePaintPassCouldShowSomethingElse) {
   struct Case {
     const char* what;

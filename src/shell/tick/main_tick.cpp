@@ -271,10 +271,7 @@ void TwMainW::FillChordLabels() {
 }
 
 void TwMainW::SAnimationChordFinish() {
-  ListChords->setUpdatesEnabled(false);
-  ListChords->Thaw();
-  FillChordLabels();
-  ListChords->setUpdatesEnabled(true);
+  ListChords->Refill([this] { FillChordLabels(); });
 }
 
 }  // namespace zv

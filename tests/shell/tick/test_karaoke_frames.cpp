@@ -2,12 +2,14 @@
 // the karaoke rows and the bar of the song's tempo, beat and time show what the reference pictures beside
 // this test show, pixel for pixel, and the rows what a whole paint of them shows. A picture that differs
 // is written to the build folder ("karaoke_frames/"), to compare or to take as the new reference. Between
-// the ticks the frames paint the rows straight into the window.
+// the ticks the frames paint the rows straight into the window. At each chord change the chord boxes are
+// drawn once and the row shows what it would show itself.
 #include "event_wait.h"
 #include "on_screen.h"
 #include "../shell_fixture.h"
 
 #include "lyrics/karaoke_screen_widget.h"
+#include "shell/panels/chord_row.h"
 #include "playback/start/song_start.h"
 #include "playback/state/paths.h"
 #include "playback/state/player_state.h"
@@ -25,8 +27,8 @@ namespace zv::test {
 namespace {
 
 // 16 s at 120 BPM: drums, bass and a melody with a syllable on every beat, four lines of eight, a chord a
-// bar.
-void writeKaraokeSong(const std::string& path) {
+// bar (as a text event, too few for the chord row; or among the lyrics, where the row shows them).
+void writeKaraokeSong(const std::string& path, bool chordsAmongLyrics = false) {
   constexpr std::uint32_t q = 480, bars = 8;
   SmfTrack conductor, drums, melody, band;
   conductor.tempo(0, 500000).timeSignature(0, 4, 2);
@@ -37,7 +39,7 @@ void writeKaraokeSong(const std::string& path) {
   band.program(0, 1, 33);
   for (std::uint32_t bar = 0; bar < bars; ++bar) {
     const std::uint32_t t0 = bar * 4 * q;
-    melody.meta(t0, 1, chords[bar % 4]);
+    melody.meta(t0, chordsAmongLyrics ? 5 : 1, chords[bar % 4]);
     for (int s = 0; s < 8; ++s) drums.note(t0 + std::uint32_t(s) * q / 2, q / 4, 9, s % 2 ? 38 : 36, 100);
     for (std::uint32_t b = 0; b < 4; ++b) {
       const std::uint32_t t = t0 + b * q;
@@ -139,6 +141,44 @@ TEST_F(KaraokeFramesTest, BetweenTheTicksTheFramesPaintTheRowsWithoutAPaintPass)
   EXPECT_GT(rows->FramesShown() - shownBefore, count.paints) << "the frames shown count those painted straight";
   const auto whole = [rows] { return rows->grab().toImage().convertToFormat(QImage::Format_RGB32); };
   EXPECT_TRUE(WaitFor([&] { return OnScreen(rows) == whole(); }, 5000));
+}
+
+// At each chord change the row slides one box on and shows the new chords: the boxes are drawn once a
+// change (into the picture the row shows until the next one), and that picture is what the row shows.
+TEST_F(KaraokeFramesTest, EachChordChangeDrawsTheBoxesOnceAndShowsWhatTheRowShows) {
+  const std::string song = dir.file("chords.kar");
+  writeKaraokeSong(song, true);
+  PlaySongAt(0, QString::fromStdString(song));
+  TChordRow* row = wMainW->ListChords;
+  for (int k = 0; k < 20 && !row->isVisible(); ++k) stepProgram([](int) {});  // the song's start
+  ASSERT_TRUE(row->isVisible()) << "a song with chords shows the chord row";
+  QTest::qWait(50);  // its first paint
+  struct BoxPaints : QObject {
+    TChordRow* row = nullptr;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      paints += e->type() == QEvent::Paint && !row->Frozen();  // a frozen row's paints are let go
+      return false;
+    }
+  } count;
+  count.row = row;
+  row->viewport()->installEventFilter(&count);
+  int changes = 0, chord = CurrentChordIndex;
+  for (int k = 0; k < 50; ++k) {  // five seconds of the song: a chord every two
+    stepProgram([](int) {});
+    if (CurrentChordIndex == chord) continue;
+    chord = CurrentChordIndex;
+    ++changes;
+    QTest::qWait(400);  // the slide takes a quarter of a second
+  }
+  row->viewport()->removeEventFilter(&count);
+  ASSERT_GE(changes, 2);
+  EXPECT_LE(count.paints, changes + 1) << "the first slide draws the row it starts from, and each change its new boxes";
+  EXPECT_TRUE(row->Frozen()) << "between two changes the row shows as its picture";
+  const QImage shown = OnScreen(row);
+  row->Thaw();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(OnScreen(row), shown) << "the picture shows what the row itself shows";
 }
 
 }  // namespace
