@@ -55,26 +55,36 @@ TEST_F(ChordRowTest, AFrozenRowShowsThePixelsItHadShiftedBySlide) {
   EXPECT_EQ(Look(row), before);
 }
 
+// A green panel of 424x120 with margins of 12 and 8 around a row of five chord boxes at its top, shown.
+struct ChordRowInPanelTest : ::testing::Test {
+  ChordRowInPanelTest() {
+    QPalette green = panel.palette();
+    green.setColor(QPalette::Window, QColor(0, 90, 0));
+    panel.setPalette(green);
+    panel.setAutoFillBackground(true);
+    auto* lines = new QVBoxLayout(&panel);
+    lines->setContentsMargins(12, 8, 12, 8);
+    row->setFlow(QListView::LeftToRight);
+    row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    row->setFixedHeight(40);
+    for (const char* chord : {"C", "Am", "F", "G", "Em"})
+      (new QListWidgetItem(QString::fromLatin1(chord), row))->setSizeHint(QSize(72, 32));
+    lines->addWidget(row);
+    lines->addStretch(1);
+    panel.resize(424, 120);
+  }
+  void show() {
+    panel.show();
+    QApplication::processEvents();
+  }
+  QWidget panel;
+  TChordRow* row = new TChordRow(&panel);
+};
+
 // In a panel, each step looks as the row itself moved there would: slid into the panel's margin on the
 // left, the panel's own background on the right where the row has left.
-TEST(ChordRowInPanelTest, ASlideStepLooksAsTheRowMovedThere) {
-  QWidget panel;
-  QPalette green = panel.palette();
-  green.setColor(QPalette::Window, QColor(0, 90, 0));
-  panel.setPalette(green);
-  panel.setAutoFillBackground(true);
-  auto* lines = new QVBoxLayout(&panel);
-  lines->setContentsMargins(12, 8, 12, 8);
-  auto* row = new TChordRow;
-  row->setFlow(QListView::LeftToRight);
-  row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  row->setFixedHeight(40);
-  for (const char* chord : {"C", "Am", "F", "G", "Em"}) (new QListWidgetItem(QString::fromLatin1(chord), row))->setSizeHint(QSize(72, 32));
-  lines->addWidget(row);
-  lines->addStretch(1);
-  panel.resize(424, 120);
-  panel.show();
-  QApplication::processEvents();
+TEST_F(ChordRowInPanelTest, ASlideStepLooksAsTheRowMovedThere) {
+  show();
   const QPoint place = row->pos();
 
   for (const int dx : {-5, -30, -72}) {
@@ -95,17 +105,7 @@ TEST(ChordRowInPanelTest, ASlideStepLooksAsTheRowMovedThere) {
 // arrow lies over its first box): the window shows what it shows with the row itself moved there, and the
 // widget over it is not painted again at each step (it is drawn into the steps' picture as the row
 // freezes), from a thawed row or a refilled one.
-TEST(ChordRowInPanelTest, AStepUnderAWidgetShowsInTheWindowAsTheRowMovedThere) {
-  QWidget panel;
-  auto* lines = new QVBoxLayout(&panel);
-  lines->setContentsMargins(12, 8, 12, 8);
-  auto* row = new TChordRow;
-  row->setFlow(QListView::LeftToRight);
-  row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  row->setFixedHeight(40);
-  for (const char* chord : {"C", "Am", "F", "G", "Em"}) (new QListWidgetItem(QString::fromLatin1(chord), row))->setSizeHint(QSize(72, 32));
-  lines->addWidget(row);
-  lines->addStretch(1);
+TEST_F(ChordRowInPanelTest, AStepUnderAWidgetShowsInTheWindowAsTheRowMovedThere) {
   auto* arrow = new QLabel(QStringLiteral("\u25B2"), &panel);
   arrow->setAlignment(Qt::AlignCenter);
   arrow->setGeometry(0, 0, 49, 39);
@@ -116,9 +116,7 @@ TEST(ChordRowInPanelTest, AStepUnderAWidgetShowsInTheWindowAsTheRowMovedThere) {
       return false;
     }
   } arrowPaints;
-  panel.resize(424, 120);
-  panel.show();
-  QApplication::processEvents();
+  show();
   const QPoint place = row->pos();
   for (const bool refilled : {false, true}) {
     for (const int dx : {-5, -30, -72}) {
@@ -158,20 +156,8 @@ struct BoxPaints : QObject {
   int paints = 0;
 };
 
-TEST(ChordRowInPanelTest, ARefilledRowShowsItsNewBoxesAndSlidesOnFromThatPicture) {
-  QWidget panel;
-  auto* lines = new QVBoxLayout(&panel);
-  lines->setContentsMargins(12, 8, 12, 8);
-  auto* row = new TChordRow;
-  row->setFlow(QListView::LeftToRight);
-  row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  row->setFixedHeight(40);
-  for (const char* chord : {"C", "Am", "F", "G", "Em"}) (new QListWidgetItem(QString::fromLatin1(chord), row))->setSizeHint(QSize(72, 32));
-  lines->addWidget(row);
-  lines->addStretch(1);
-  panel.resize(424, 120);
-  panel.show();
-  QApplication::processEvents();
+TEST_F(ChordRowInPanelTest, ARefilledRowShowsItsNewBoxesAndSlidesOnFromThatPicture) {
+  show();
   const QStringList next{"Am", "F", "G", "Em", "D"};
   const auto fill = [&] {
     for (int i = 0; i < row->count(); ++i) row->item(i)->setText(next[i]);
