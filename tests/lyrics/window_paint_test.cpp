@@ -72,8 +72,8 @@ TEST(WindowPaint, AWidgetOverItThatThePaintDrawsItselfIsLetBe) {
   auto* drawn = new Plain(scene.panel, Qt::green);
   drawn->setGeometry(100, 50, 50, 50);
   scene.show();
-  EXPECT_TRUE(PaintIntoWindow(scene.target, QRect(100, 50, 20, 10), [](QPainter& p) { p.fillRect(100, 50, 20, 10, Qt::red); },
-                              {drawn}));
+  const auto red = [](QPainter& p) { p.fillRect(100, 50, 20, 10, Qt::red); };
+  EXPECT_TRUE(PaintIntoWindow(scene.target, QRect(100, 50, 20, 10), red, {drawn}));
   EXPECT_EQ(scene.shownAt({105, 55}), QColor(Qt::red).rgb());
   auto* other = new Plain(scene.panel, Qt::green);
   other->setGeometry(115, 62, 10, 10);

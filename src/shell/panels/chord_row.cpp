@@ -44,7 +44,7 @@ bool ChangesLook(QEvent::Type type) {
 // What the band of the row's parent that the row lies in showed when the row froze (the whole width: a
 // row slid left shows in its parent's margin as it would if it moved): what lies behind the row, and the
 // row over it at its offset. Opaque: a step paints these two pictures and nothing under them. Between
-// two slides it covers the row's own place only, with the row's picture.
+// two slides it paints the row's picture in the row's own place only.
 class TChordRow::TPicture : public QWidget {
 public:
   explicit TPicture(QWidget* parent) : QWidget(parent) {
@@ -67,8 +67,9 @@ public:
   void PaintStep(QPainter& painter) const {
     PaintPictures(painter);
     const QRect lit = QRect(overAt, over.deviceIndependentSize().toSize()) & RowNow();
-    if (!lit.isEmpty()) painter.drawPixmap(lit, over, QRectF(QPointF(lit.topLeft() - overAt) * over.devicePixelRatio(),
-                                                             QSizeF(lit.size()) * over.devicePixelRatio()));
+    const qreal ratio = over.devicePixelRatio();
+    if (!lit.isEmpty())
+      painter.drawPixmap(lit, over, QRectF(QPointF(lit.topLeft() - overAt) * ratio, QSizeF(lit.size()) * ratio));
   }
   QRect RowNow() const { return QRect(QPoint(left + dx, 0), shown.deviceIndependentSize().toSize()); }
 
@@ -323,8 +324,9 @@ bool TChordRow::event(QEvent* event) {
 }
 
 bool TChordRow::eventFilter(QObject* watched, QEvent* event) {
+  const auto isOver = [watched](const QPointer<QWidget>& w) { return w == watched; };
   if (event->type() == QEvent::Paint && picture_ && !drawingOver_ &&
-      std::any_of(picture_->above.begin(), picture_->above.end(), [watched](const QPointer<QWidget>& w) { return w == watched; }))
+      std::any_of(picture_->above.begin(), picture_->above.end(), isOver))
     picture_->overStale = true;
   const bool bar = watched == verticalScrollBar() || watched == horizontalScrollBar();
   if (bar && event->type() == QEvent::Paint && Frozen()) return true;  // its scroll bars are in the picture too
