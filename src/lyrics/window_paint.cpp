@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace zv {
 
 namespace {
@@ -13,30 +15,37 @@ namespace {
 // No widget stacked above `widget` in any of its parents but those `paintedOver`, nor any child of its
 // own, crosses `rect` (the widget's coordinates), and `rect` lies inside the widget and each parent up to
 // the window.
-bool UncoveredInside(const QWidget* widget, QRect rect, const QList<const QWidget*>& paintedOver) {
+bool UncoveredInside(const QWidget* widget, const QRect& rect, const QList<const QWidget*>& paintedOver) {
   if (!widget->rect().contains(rect)) return false;
   for (const QObject* child : widget->children())
     if (child->isWidgetType() && static_cast<const QWidget*>(child)->isVisible() &&
         static_cast<const QWidget*>(child)->geometry().intersects(rect))
       return false;
+  QRect inParent = rect;
   for (const QWidget* w = widget; !w->isWindow(); w = w->parentWidget()) {
     if (w->testAttribute(Qt::WA_NativeWindow) || w->graphicsEffect()) return false;
-    const QWidget* parent = w->parentWidget();
-    rect.translate(w->pos());
-    if (!parent->rect().contains(rect)) return false;
-    const QObjectList& siblings = parent->children();
-    for (qsizetype k = siblings.indexOf(const_cast<QWidget*>(w)) + 1; k < siblings.size(); ++k) {
-      if (!siblings[k]->isWidgetType()) continue;
-      const auto* above = static_cast<const QWidget*>(siblings[k]);
-      if (!above->isWindow() && above->isVisible() && above->geometry().intersects(rect) &&
-          !paintedOver.contains(above))
-        return false;
-    }
+    inParent.translate(w->pos());
+    if (!w->parentWidget()->rect().contains(inParent)) return false;
   }
-  return true;
+  const QList<QWidget*> over = WidgetsOver(widget, rect);
+  return std::all_of(over.begin(), over.end(), [&](const QWidget* w) { return paintedOver.contains(w); });
 }
 
 }  // namespace
+
+QList<QWidget*> WidgetsOver(const QWidget* widget, QRect rect) {
+  QList<QWidget*> found;
+  for (const QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+    rect.translate(w->pos());
+    const QObjectList& siblings = w->parentWidget()->children();
+    for (qsizetype k = siblings.indexOf(const_cast<QWidget*>(w)) + 1; k < siblings.size(); ++k) {
+      if (!siblings[k]->isWidgetType()) continue;
+      auto* above = static_cast<QWidget*>(siblings[k]);
+      if (!above->isWindow() && above->isVisible() && above->geometry().intersects(rect)) found.append(above);
+    }
+  }
+  return found;
+}
 
 bool PaintIntoWindow(QWidget* widget, const QRegion& region, const std::function<void(QPainter&)>& paint,
                      const QList<const QWidget*>& paintedOver) {

@@ -23,4 +23,9 @@ namespace zv {
 bool PaintIntoWindow(QWidget* widget, const QRegion& region, const std::function<void(QPainter&)>& paint,
                      const QList<const QWidget*>& paintedOver = {});
 
+// The widgets of the window stacked over `widget` that cross `rect` (the widget's coordinates), lowest
+// first: those after it among its parent's children, then those after its parent among its own, and so
+// on up to the window.
+QList<QWidget*> WidgetsOver(const QWidget* widget, QRect rect);
+
 }  // namespace zv

@@ -81,6 +81,25 @@ TEST(WindowPaint, AWidgetOverItThatThePaintDrawsItselfIsLetBe) {
   EXPECT_FALSE(PaintIntoWindow(scene.target, QRect(100, 50, 20, 10), [](QPainter&) {}, {drawn}));
 }
 
+// The widgets over a widget, lowest first: a sibling over it before a widget over its parent; one below
+// it, hidden, or beside the place asked about is none of them.
+TEST(WindowPaint, TheWidgetsOverAWidgetComeLowestFirst) {
+  Scene scene;
+  auto* overParent = new Plain(&scene.window, Qt::green);
+  overParent->setGeometry(150, 95, 20, 20);
+  auto* sibling = new Plain(scene.panel, Qt::green);
+  sibling->setGeometry(100, 50, 50, 50);
+  auto* below = new Plain(scene.panel, Qt::green);
+  below->setGeometry(0, 0, 200, 100);
+  below->stackUnder(scene.target);
+  (new Plain(scene.panel, Qt::green))->setGeometry(0, 0, 5, 5);  // beside the place
+  auto* hidden = new Plain(scene.panel, Qt::green);
+  hidden->setGeometry(0, 0, 200, 100);
+  scene.show();
+  hidden->hide();
+  EXPECT_EQ(WidgetsOver(scene.target, QRect(90, 40, 30, 20)), (QList<QWidget*>{sibling, overParent}));
+}
+
 TEST(WindowPaint, ItIsRefusedWhereThePaintPassCouldShowSomethingElse) {
   struct Case {
     const char* what;

@@ -134,24 +134,6 @@ void StackOver(QWidget* picture, QWidget* row) {
   picture->raise();
 }
 
-// The widgets stacked over `widget` in the window that cross it, in their stacking order.
-QList<QPointer<QWidget>> WidgetsOver(QWidget* widget) {
-  QList<QPointer<QWidget>> found;
-  QRect rect = widget->rect();
-  for (QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
-    rect.translate(w->pos());
-    const QObjectList& siblings = w->parentWidget()->children();
-    QList<QPointer<QWidget>> level;
-    for (qsizetype k = siblings.indexOf(w) + 1; k < siblings.size(); ++k) {
-      if (!siblings[k]->isWidgetType()) continue;
-      auto* above = static_cast<QWidget*>(siblings[k]);
-      if (!above->isWindow() && above->isVisible() && above->geometry().intersects(rect)) level.append(above);
-    }
-    found = level + found;  // a parent's widgets over lie over its children's
-  }
-  return found;
-}
-
 // What `widgets` draw over `widget`'s place, on a clear picture of the part they cover, which lies at
 // `at` in the widget.
 QPixmap DrawnOver(const QWidget* widget, const QList<QPointer<QWidget>>& widgets, QPoint& at) {
@@ -224,7 +206,9 @@ void TChordRow::Freeze() {
   StackOver(picture_, this);
   picture_->show();
   if (refilled && moved) picture_->update();
-  WatchOver(WidgetsOver(picture_));
+  QList<QPointer<QWidget>> over;
+  for (QWidget* w : WidgetsOver(picture_, picture_->rect())) over.append(w);
+  WatchOver(over);
   DrawOver();
 }
 
